@@ -1,0 +1,136 @@
+#include "engine/object.h"
+
+#include "engine/component.h"
+#include "engine/world.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Object* ObjectRef::Get() const {
+    World* world = World::CurrentOrNull();
+    return world ? world->Resolve(index, serial) : nullptr;
+}
+
+// --- Transform ---------------------------------------------------------------
+
+Vec3 Transform::Position() const {
+    const Object* parent = owner.Parent();
+    return parent ? parent->GetTransform().TransformPoint(localPosition) : localPosition;
+}
+
+Vec3 Transform::TransformPoint(Vec3 local) const { return Position() + Rotation() * (LossyScale() * local); }
+
+Quat Transform::Rotation() const {
+    const Object* parent = owner.Parent();
+    return parent ? parent->GetTransform().Rotation() * localRotation : localRotation;
+}
+
+Vec3 Transform::LossyScale() const {
+    const Object* parent = owner.Parent();
+    return parent ? parent->GetTransform().LossyScale() * localScale : localScale;
+}
+
+namespace {
+float SafeDivide(float a, float b) { return b == 0 ? 0 : a / b; }
+} // namespace
+
+void Transform::SetPosition(Vec3 worldPosition) {
+    const Object* parent = owner.Parent();
+    if (!parent) {
+        localPosition = worldPosition;
+        return;
+    }
+    const Transform& p = parent->GetTransform();
+    Vec3 unrotated = p.Rotation().Inverse() * (worldPosition - p.Position());
+    Vec3 s = p.LossyScale();
+    localPosition = {SafeDivide(unrotated.x, s.x), SafeDivide(unrotated.y, s.y), SafeDivide(unrotated.z, s.z)};
+}
+
+void Transform::SetRotation(Quat worldRotation) {
+    const Object* parent = owner.Parent();
+    localRotation = parent ? parent->GetTransform().Rotation().Inverse() * worldRotation : worldRotation;
+}
+
+void Transform::Translate(Vec3 localDelta) { SetPosition(Position() + Rotation() * localDelta); }
+
+// --- Object --------------------------------------------------------------------
+
+Object::Object(World& ownerWorld, std::string objectName, ObjectRef selfRef)
+    : world(ownerWorld), name(std::move(objectName)), self(selfRef), transform(*this) {}
+
+Object::~Object() = default;
+
+void Object::SetActive(bool active) {
+    if (activeSelf == active) {
+        return;
+    }
+    activeSelf = active;
+    RefreshActiveInHierarchy(parent ? parent->activeInHierarchy : true);
+}
+
+void Object::RefreshActiveInHierarchy(bool parentActive) {
+    bool now = parentActive && activeSelf;
+    if (now == activeInHierarchy) {
+        return;
+    }
+    activeInHierarchy = now;
+    if (now) {
+        world.OnActivated(*this);
+    } else {
+        world.OnDeactivated(*this);
+    }
+    // Children copied: a handler may reparent while we walk.
+    std::vector<Object*> snapshot = children;
+    for (Object* child : snapshot) {
+        if (child->parent == this) {
+            child->RefreshActiveInHierarchy(activeInHierarchy);
+        }
+    }
+}
+
+void Object::SetParent(Object* newParent, bool keepWorld) {
+    if (newParent == parent || newParent == this) {
+        return;
+    }
+    Vec3 worldPosition = transform.Position();
+    Quat worldRotation = transform.Rotation();
+    Vec3 worldScale = transform.LossyScale();
+    if (parent) {
+        auto& siblings = parent->children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    parent = newParent;
+    if (parent) {
+        parent->children.push_back(this);
+    }
+    if (keepWorld) {
+        transform.SetPosition(worldPosition);
+        transform.SetRotation(worldRotation);
+        Vec3 ps = parent ? parent->transform.LossyScale() : Vec3{1, 1, 1};
+        transform.SetLocalScale({SafeDivide(worldScale.x, ps.x), SafeDivide(worldScale.y, ps.y),
+                                 SafeDivide(worldScale.z, ps.z)});
+    }
+    RefreshActiveInHierarchy(parent ? parent->activeInHierarchy : true);
+}
+
+Object* Object::FindChild(const std::string& childName) const {
+    for (Object* child : children) {
+        if (child->name == childName) {
+            return child;
+        }
+        if (Object* deeper = child->FindChild(childName)) {
+            return deeper;
+        }
+    }
+    return nullptr;
+}
+
+void Object::Attach(std::unique_ptr<Component> component) {
+    component->owner = this;
+    Component& c = *component;
+    components.push_back(std::move(component));
+    world.ComponentAttached(c);
+}
+
+} // namespace engine

@@ -1,0 +1,171 @@
+// Objects, their transforms and handles.
+//
+// An object has a name, a tag, a layer, its own active flag, a parent and
+// ordered children, a transform and components. It is active in the scene when
+// it and all its parents are. The world owns every object; game code keeps
+// `ObjectRef` handles across frames (a handle of a destroyed object reads as
+// empty) and raw `Object*` only within one frame.
+//
+//   ObjectRef boss = world.CreateObject("Boss");
+//   boss->GetTransform().SetPosition({3, 0, 0});
+//   boss->AddComponent<BossManager>();
+//   boss->SetActive(false);            // ends the routines of its components
+//
+// Lifetime: Destroy() is deferred to the end of the frame; until then the
+// object is still alive (and can still be found).
+#pragma once
+
+#include "engine/math.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class Object;
+class World;
+
+// A handle: slot index plus a serial number that no other object ever gets.
+class ObjectRef {
+public:
+    ObjectRef() = default;
+    ObjectRef(uint32_t slotIndex, uint32_t objectSerial) : index(slotIndex), serial(objectSerial) {}
+
+    // The object, or nullptr when it has been destroyed (or the handle is empty).
+    [[nodiscard]] Object* Get() const;
+    Object* operator->() const { return Get(); }
+    Object& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    friend bool operator==(const ObjectRef& a, const ObjectRef& b) {
+        return a.index == b.index && a.serial == b.serial;
+    }
+    uint32_t Serial() const { return serial; }
+    uint32_t Index() const { return index; }
+
+private:
+    uint32_t index = UINT32_MAX;
+    uint32_t serial = 0;
+};
+
+// Position, rotation and scale relative to the parent, with world-space views.
+class Transform {
+public:
+    explicit Transform(Object& ownerObject) : owner(ownerObject) {}
+
+    Vec3 LocalPosition() const { return localPosition; }
+    void SetLocalPosition(Vec3 p) { localPosition = p; }
+    Quat LocalRotation() const { return localRotation; }
+    void SetLocalRotation(Quat q) { localRotation = q; }
+    Vec3 LocalScale() const { return localScale; }
+    void SetLocalScale(Vec3 s) { localScale = s; }
+
+    Vec3 Position() const;
+    void SetPosition(Vec3 worldPosition);
+    Quat Rotation() const;
+    void SetRotation(Quat worldRotation);
+    // Product of the scales up the parent chain (rotations ignored).
+    Vec3 LossyScale() const;
+    // Moves along the object's own axes (a bullet flies along its local x).
+    void Translate(Vec3 localDelta);
+    // Local point to world point.
+    Vec3 TransformPoint(Vec3 local) const;
+    Object& GetObject() const { return owner; }
+
+private:
+    Object& owner;
+    Vec3 localPosition{};
+    Quat localRotation{};
+    Vec3 localScale{1, 1, 1};
+};
+
+class Object {
+public:
+    Object(World& world, std::string name, ObjectRef self);
+    ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    const std::string& Name() const { return name; }
+    void SetName(std::string newName) { name = std::move(newName); }
+    const std::string& Tag() const { return tag; }
+    void SetTag(std::string newTag) { tag = std::move(newTag); }
+    bool CompareTag(const std::string& t) const { return tag == t; }
+    int Layer() const { return layer; }
+    void SetLayer(int newLayer) { layer = newLayer; }
+
+    ObjectRef Handle() const { return self; }
+    World& GetWorld() const { return world; }
+    Transform& GetTransform() { return transform; }
+    const Transform& GetTransform() const { return transform; }
+
+    // Activation. Going inactive in the scene ends the routines of every
+    // component below; going active again starts nothing by itself.
+    void SetActive(bool active);
+    bool ActiveSelf() const { return activeSelf; }
+    bool ActiveInHierarchy() const { return activeInHierarchy; }
+
+    // Hierarchy. SetParent keeps the world position when keepWorld is true.
+    Object* Parent() const { return parent; }
+    void SetParent(Object* newParent, bool keepWorld = true);
+    const std::vector<Object*>& Children() const { return children; }
+    size_t ChildCount() const { return children.size(); }
+    Object* Child(size_t i) const { return i < children.size() ? children[i] : nullptr; }
+    // First descendant (depth first) with that name, or nullptr.
+    Object* FindChild(const std::string& childName) const;
+
+    template <class T, class... Args> T* AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = component.get();
+        Attach(std::move(component));
+        return raw;
+    }
+    template <class T> T* GetComponent() const {
+        for (const auto& c : components) {
+            if (auto* t = dynamic_cast<T*>(c.get())) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    template <class T> T* GetComponentInChildren() const {
+        if (auto* t = GetComponent<T>()) {
+            return t;
+        }
+        for (Object* child : children) {
+            if (auto* t = child->GetComponentInChildren<T>()) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+
+    // Survives scene loads (only roots can).
+    void KeepAcrossScenes() { keepAcrossScenes = true; }
+    bool KeptAcrossScenes() const { return keepAcrossScenes; }
+    bool IsDestroyPending() const { return destroyPending; }
+
+private:
+    friend class World;
+    void Attach(std::unique_ptr<Component> component);
+    void RefreshActiveInHierarchy(bool parentActive);
+
+    World& world;
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+    ObjectRef self;
+    Transform transform;
+    bool activeSelf = true;
+    bool activeInHierarchy = false; // set when the world registers the object
+    bool keepAcrossScenes = false;
+    bool destroyPending = false;
+    Object* parent = nullptr;
+    std::vector<Object*> children;
+    std::vector<std::unique_ptr<Component>> components;
+};
+
+} // namespace engine

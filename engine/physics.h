@@ -1,0 +1,81 @@
+// 2D trigger contacts.
+//
+//   auto* c = obj->AddComponent<Collider2D>();
+//   c->shape = Collider2D::Shape::Circle; c->radius = 0.3f;
+//   world.Physics().SetLayerCollision(kLayerBossSkill, kLayerFighter, true);
+//
+// A contact begins when two enabled colliders on active objects, whose layers
+// may touch, start to overlap. Every component of both objects is told
+// (OnTriggerEnter2D) with the other object. No repeat while they stay
+// overlapped; a new contact after they part, or after one side is disabled or
+// deactivated and then enabled again. Contacts are found once per frame,
+// after tweens. Boxes turn with the object's rotation on the screen plane.
+#pragma once
+
+#include "engine/component.h"
+#include "engine/math.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class Collider2D : public Component {
+public:
+    BOSSFALL_COMPONENT(Collider2D)
+    enum class Shape { Box, Circle };
+
+    Shape shape = Shape::Box;
+    Vec2 offset{};
+    Vec2 size{1, 1}; // box, before the object's scale
+    float radius = 0.5f; // circle, before the object's scale
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    uint32_t ContactId() const { return contactId; }
+
+private:
+    friend class Physics2D;
+    uint32_t contactId = 0; // renewed on every enable, so stale pairs never match
+};
+
+class Physics2D {
+public:
+    static constexpr int kLayerCount = 32;
+    Physics2D();
+
+    // Layers touch each other by default; a game turns off the pairs it must not see.
+    void SetLayerCollision(int layerA, int layerB, bool collide);
+    bool LayersCollide(int layerA, int layerB) const;
+
+    // Called by the world once per frame: finds begun contacts and tells both sides.
+    void Step();
+    // Exact overlap test of two colliders in world space.
+    static bool Overlaps(const Collider2D& a, const Collider2D& b);
+
+    void Register(Collider2D* collider);
+    void Unregister(Collider2D* collider);
+    size_t ColliderCount() const { return colliders.size(); }
+
+private:
+    struct Pair {
+        uint32_t a, b; // contact ids, a < b
+        friend bool operator==(const Pair& x, const Pair& y) { return x.a == y.a && x.b == y.b; }
+        friend bool operator<(const Pair& x, const Pair& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; }
+    };
+    struct Candidate {
+        float minX, maxX;
+        Collider2D* collider;
+    };
+    std::array<uint32_t, kLayerCount> matrix{};
+    std::vector<Collider2D*> colliders;
+    std::vector<Pair> touching;    // sorted
+    std::vector<Pair> current;     // scratch, sorted
+    std::vector<Candidate> sweep;  // scratch
+    std::vector<std::pair<ObjectRef, ObjectRef>> begun; // scratch
+    uint32_t nextContactId = 1;
+};
+
+} // namespace engine

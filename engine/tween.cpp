@@ -1,0 +1,130 @@
+#include "engine/tween.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+float EaseValue(Ease ease, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    constexpr float c1 = 1.70158f;
+    switch (ease) {
+    case Ease::Linear:
+        return t;
+    case Ease::OutBack: {
+        constexpr float c3 = c1 + 1;
+        float u = t - 1;
+        return 1 + c3 * u * u * u + c1 * u * u;
+    }
+    case Ease::InOutBack: {
+        constexpr float c2 = c1 * 1.525f;
+        if (t < 0.5f) {
+            return (4 * t * t * ((c2 + 1) * 2 * t - c2)) / 2;
+        }
+        float u = 2 * t - 2;
+        return (u * u * ((c2 + 1) * u + c2) + 2) / 2;
+    }
+    case Ease::Smooth:
+    default: {
+        float u = 1 - t; // ease-out quad
+        return 1 - u * u;
+    }
+    }
+}
+
+TweenHandle TweenSystem::Move(ObjectRef target, Vec3 to, float duration, Ease ease, Clock clock,
+                              Callback onComplete) {
+    return Add(Kind::Move, target, to, duration, ease, clock, std::move(onComplete));
+}
+
+TweenHandle TweenSystem::Scale(ObjectRef target, Vec3 to, float duration, Ease ease, Clock clock,
+                               Callback onComplete) {
+    return Add(Kind::Scale, target, to, duration, ease, clock, std::move(onComplete));
+}
+
+TweenHandle TweenSystem::Add(Kind kind, ObjectRef target, Vec3 to, float duration, Ease ease, Clock clock,
+                             Callback onComplete) {
+    Object* object = target.Get();
+    if (!object) {
+        return {};
+    }
+    Transform& t = object->GetTransform();
+    Vec3 from = kind == Kind::Move ? t.Position() : t.LocalScale();
+    uint32_t id = nextId++;
+    Tween tween{id, kind, target, from, to, std::max(0.0, static_cast<double>(duration)), 0, ease, clock,
+                std::move(onComplete), false};
+    if (tween.duration == 0) {
+        Apply(tween, *object, 1); // the end value at once; completion on the next step
+    }
+    tweens.push_back(std::move(tween));
+    return {id};
+}
+
+void TweenSystem::Apply(Tween& t, Object& target, float eased) {
+    Vec3 value = t.from + (t.to - t.from) * eased;
+    if (t.kind == Kind::Move) {
+        target.GetTransform().SetPosition(value);
+    } else {
+        target.GetTransform().SetLocalScale(value);
+    }
+}
+
+void TweenSystem::Kill(TweenHandle handle) {
+    for (auto& t : tweens) {
+        if (t.id == handle.id) {
+            t.dead = true;
+        }
+    }
+}
+
+bool TweenSystem::IsRunning(TweenHandle handle) const {
+    for (const auto& t : tweens) {
+        if (t.id == handle.id && !t.dead) {
+            return t.target.Get() != nullptr;
+        }
+    }
+    return false;
+}
+
+size_t TweenSystem::RunningCount() const {
+    size_t n = 0;
+    for (const auto& t : tweens) {
+        n += t.dead ? 0 : 1;
+    }
+    return n;
+}
+
+void TweenSystem::Advance(double gameDelta, double realDelta) {
+    ++advancing;
+    // Index loop: a completion may start new tweens, which begin next frame.
+    size_t count = tweens.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (tweens[i].dead) {
+            continue;
+        }
+        Object* object = tweens[i].target.Get();
+        if (!object) {
+            tweens[i].dead = true; // the target is gone: finish quietly
+            continue;
+        }
+        Tween& t = tweens[i];
+        t.elapsed += t.clock == Clock::Game ? gameDelta : realDelta;
+        bool finished = t.duration == 0 || t.elapsed >= t.duration;
+        float progress = finished ? 1.0f : static_cast<float>(t.elapsed / t.duration);
+        Apply(t, *object, EaseValue(t.ease, progress));
+        if (finished) {
+            t.dead = true;
+            Callback done = std::move(t.onComplete);
+            if (done) {
+                done();
+            }
+        }
+    }
+    --advancing;
+    if (advancing == 0) {
+        tweens.erase(std::remove_if(tweens.begin(), tweens.end(), [](const Tween& t) { return t.dead; }),
+                     tweens.end());
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,492 @@
+#include "engine/world.h"
+
+#include "engine/main_thread.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+namespace engine {
+
+namespace detail {
+// Presses on buttons and sliders (engine/ui.cpp).
+void ReadWidgetInput(World& world);
+} // namespace detail
+
+namespace {
+World* currentWorld = nullptr;
+// Serials are never reused, not even across worlds, so a stale handle never matches.
+std::atomic<uint32_t> nextSerial{1};
+constexpr double kWaitEpsilon = 1e-6;
+} // namespace
+
+World::World() {
+    previous = currentWorld;
+    currentWorld = this;
+    MainThreadQueue::AdoptCurrentThreadAsMain();
+}
+
+World::~World() {
+    for (size_t i = 0; i < slots.size(); ++i) {
+        if (slots[i].object && !slots[i].object->Parent()) {
+            DestroyNow(*slots[i].object);
+        }
+    }
+    for (auto& entry : routines) {
+        if (!entry.dead) {
+            entry.handle.destroy();
+        }
+    }
+    routines.clear();
+    slots.clear();
+    currentWorld = previous;
+}
+
+World& World::Current() {
+    if (!currentWorld) {
+        std::fprintf(stderr, "engine: no world exists\n");
+        std::abort();
+    }
+    return *currentWorld;
+}
+
+World* World::CurrentOrNull() { return currentWorld; }
+
+// --- Objects -------------------------------------------------------------------
+
+Object* World::Resolve(uint32_t index, uint32_t serial) const {
+    if (index >= slots.size()) {
+        return nullptr;
+    }
+    const Slot& slot = slots[index];
+    return slot.object && slot.serial == serial ? slot.object.get() : nullptr;
+}
+
+ObjectRef World::NewObject(std::string name, Object* parent) {
+    uint32_t index;
+    if (!freeSlots.empty()) {
+        index = freeSlots.back();
+        freeSlots.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots.size());
+        slots.emplace_back();
+    }
+    uint32_t serial = nextSerial.fetch_add(1);
+    ObjectRef ref(index, serial);
+    slots[index].serial = serial;
+    slots[index].object = std::make_unique<Object>(*this, std::move(name), ref);
+    Object& object = *slots[index].object;
+    ++liveObjects;
+    if (parent) {
+        object.parent = parent;
+        parent->children.push_back(&object);
+    }
+    object.activeInHierarchy = object.activeSelf && (!parent || parent->activeInHierarchy);
+    return ref;
+}
+
+ObjectRef World::CreateObject(std::string name, Object* parent) { return NewObject(std::move(name), parent); }
+
+ObjectRef World::Instantiate(const Template& recipe, Vec3 position, Quat rotation, Object* parent) {
+    ++buildDepth;
+    ObjectRef ref = NewObject(recipe.Name(), nullptr);
+    Object& root = *ref.Get();
+    recipe.Build(root);
+    root.GetTransform().SetLocalPosition(position);
+    root.GetTransform().SetLocalRotation(rotation);
+    if (parent) {
+        root.SetParent(parent, true);
+    }
+    --buildDepth;
+    if (buildDepth == 0) {
+        Wake(root);
+    }
+    return ref;
+}
+
+void World::Destroy(ObjectRef ref) {
+    Object* object = ref.Get();
+    if (!object || object->destroyPending) {
+        return;
+    }
+    object->destroyPending = true;
+    pendingDestroy.push_back(ref);
+}
+
+Object* World::Find(const std::string& name) const {
+    for (const auto& slot : slots) {
+        if (slot.object && slot.object->ActiveInHierarchy() && slot.object->Name() == name) {
+            return slot.object.get();
+        }
+    }
+    return nullptr;
+}
+
+Component* World::FindComponentByClass(std::string_view className) const {
+    for (const auto& slot : slots) {
+        if (!slot.object || !slot.object->ActiveInHierarchy()) {
+            continue;
+        }
+        for (const auto& c : slot.object->Components()) {
+            if (c->Enabled() && className == c->ClassName()) {
+                return c.get();
+            }
+        }
+    }
+    return nullptr;
+}
+
+// --- Lifecycle -------------------------------------------------------------------
+
+void World::ComponentAttached(Component& c) {
+    updatables.push_back(&c);
+    if (buildDepth == 0 && c.owner->ActiveInHierarchy()) {
+        WakeComponent(c);
+    }
+}
+
+void World::WakeComponent(Component& c) {
+    if (c.awoken || c.destroyed) {
+        return;
+    }
+    c.awoken = true;
+    c.Awake();
+    if (c.enabled && c.owner->ActiveInHierarchy() && !c.destroyed) {
+        c.OnEnable();
+        if (!c.started && !c.startQueued) {
+            c.startQueued = true;
+            pendingStarts.push_back(&c);
+        }
+    }
+}
+
+void World::Wake(Object& object) {
+    if (!object.ActiveInHierarchy()) {
+        return;
+    }
+    // Index loop: an awake step may add components.
+    for (size_t i = 0; i < object.components.size(); ++i) {
+        WakeComponent(*object.components[i]);
+    }
+    std::vector<Object*> snapshot = object.children;
+    for (Object* child : snapshot) {
+        Wake(*child);
+    }
+}
+
+void World::OnActivated(Object& object) {
+    if (buildDepth > 0) {
+        return; // woken when the build ends
+    }
+    for (size_t i = 0; i < object.components.size(); ++i) {
+        Component& c = *object.components[i];
+        if (!c.awoken) {
+            WakeComponent(c);
+        } else if (c.enabled && !c.destroyed) {
+            c.OnEnable();
+            if (!c.started && !c.startQueued) {
+                c.startQueued = true;
+                pendingStarts.push_back(&c);
+            }
+        }
+    }
+}
+
+void World::OnDeactivated(Object& object) {
+    for (size_t i = 0; i < object.components.size(); ++i) {
+        Component& c = *object.components[i];
+        StopRoutinesOf(c);
+        if (c.awoken && c.enabled && !c.destroyed) {
+            c.OnDisable();
+        }
+    }
+}
+
+void World::RunPendingStarts() {
+    // Index loop: starts may instantiate objects whose starts join this phase.
+    for (size_t i = 0; i < pendingStarts.size(); ++i) {
+        Component* c = pendingStarts[i];
+        c->startQueued = false;
+        if (c->destroyed || c->started || !c->IsActiveAndEnabled()) {
+            continue; // queued again when it is enabled or activated
+        }
+        c->started = true;
+        c->Start();
+    }
+    pendingStarts.clear();
+}
+
+void World::RunUpdates() {
+    size_t count = updatables.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = updatables[i];
+        if (c->started && !c->destroyed && c->IsActiveAndEnabled()) {
+            c->Update();
+        }
+    }
+}
+
+// --- Routines --------------------------------------------------------------------
+
+void detail::BeginWait(Routine::promise_type& promise, engine::Clock clock, double seconds) {
+    World& world = World::Current();
+    promise.clock = clock;
+    promise.waitSeconds = seconds;
+    promise.waitStart = clock == engine::Clock::Game ? world.Time().GameTime() : world.Time().RealTime();
+    promise.waitFrame = world.Time().FrameCount();
+}
+
+RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
+    if (!routine.Valid() || owner.destroyed || !owner.owner->ActiveInHierarchy()) {
+        return {};
+    }
+    uint32_t id = nextRoutineId++;
+    if (nextRoutineId == 0) {
+        nextRoutineId = 1;
+    }
+    routines.push_back({routine.Release(), &owner, id, false, false, false});
+    ++owner.liveRoutines;
+    Resume(routines.size() - 1);
+    return {id};
+}
+
+void World::Resume(size_t index) {
+    Routine::Handle handle = routines[index].handle;
+    routines[index].running = true;
+    ++resumeDepth;
+    handle.resume();
+    --resumeDepth;
+    RoutineEntry& entry = routines[index]; // the vector may have grown meanwhile
+    entry.running = false;
+    if (handle.done() || entry.stopRequested) {
+        handle.destroy();
+        entry.dead = true;
+        --entry.owner->liveRoutines;
+    }
+}
+
+void World::StopRoutine(RoutineHandle handle) {
+    if (!handle) {
+        return;
+    }
+    for (auto& entry : routines) {
+        if (entry.id != handle.id || entry.dead) {
+            continue;
+        }
+        if (entry.running) {
+            entry.stopRequested = true; // ends at its next wait
+        } else {
+            entry.handle.destroy();
+            entry.dead = true;
+            --entry.owner->liveRoutines;
+        }
+        return;
+    }
+}
+
+void World::StopRoutinesOf(Component& owner) {
+    if (owner.liveRoutines == 0) {
+        return;
+    }
+    for (auto& entry : routines) {
+        if (entry.owner != &owner || entry.dead) {
+            continue;
+        }
+        if (entry.running) {
+            entry.stopRequested = true;
+        } else {
+            entry.handle.destroy();
+            entry.dead = true;
+            --owner.liveRoutines;
+        }
+    }
+}
+
+size_t World::RoutineCount() const {
+    size_t n = 0;
+    for (const auto& entry : routines) {
+        n += entry.dead ? 0 : 1;
+    }
+    return n;
+}
+
+void World::ResumeRoutines() {
+    for (size_t i = 0; i < routines.size(); ++i) {
+        const RoutineEntry& entry = routines[i];
+        if (entry.dead || entry.running) {
+            continue;
+        }
+        const Routine::promise_type& p = entry.handle.promise();
+        if (p.waitFrame >= time.frame) {
+            continue; // waits begun this frame resume on a later one
+        }
+        double now = p.clock == engine::Clock::Game ? time.gameTime : time.realTime;
+        if (now - p.waitStart + kWaitEpsilon >= p.waitSeconds) {
+            Resume(i);
+        }
+    }
+    CompactRoutines();
+}
+
+void World::CompactRoutines() {
+    if (resumeDepth > 0) {
+        return;
+    }
+    routines.erase(std::remove_if(routines.begin(), routines.end(), [](const RoutineEntry& e) { return e.dead; }),
+                   routines.end());
+}
+
+// --- Destruction and scenes ---------------------------------------------------------
+
+void World::DestroyNow(Object& object) {
+    if (object.activeInHierarchy) {
+        object.activeInHierarchy = false;
+        OnDeactivated(object);
+    }
+    std::vector<Object*> snapshot = object.children;
+    for (Object* child : snapshot) {
+        DestroyNow(*child);
+    }
+    for (auto& c : object.components) {
+        StopRoutinesOf(*c);
+        if (c->awoken && !c->destroyed) {
+            c->OnDestroy();
+        }
+        c->destroyed = true;
+    }
+    if (object.parent) {
+        auto& siblings = object.parent->children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
+        object.parent = nullptr;
+    }
+    object.children.clear();
+    updatablesDirty = true;
+    // The slot empties now (handles read empty); the memory goes after the flush.
+    uint32_t index = object.self.Index();
+    if (index < slots.size() && slots[index].object.get() == &object) {
+        graveyard.push_back(std::move(slots[index].object));
+        slots[index].serial = 0;
+        freeSlots.push_back(index);
+        --liveObjects;
+    }
+}
+
+void World::FlushDestroyed() {
+    // Index loop: OnDestroy may destroy more.
+    for (size_t i = 0; i < pendingDestroy.size(); ++i) {
+        if (Object* object = pendingDestroy[i].Get()) {
+            DestroyNow(*object);
+        }
+    }
+    pendingDestroy.clear();
+    ReleaseGraveyard();
+}
+
+void World::ReleaseGraveyard() {
+    if (!updatablesDirty) {
+        return;
+    }
+    auto isDestroyed = [](const Component* c) { return c->destroyed; };
+    updatables.erase(std::remove_if(updatables.begin(), updatables.end(), isDestroyed), updatables.end());
+    pendingStarts.erase(std::remove_if(pendingStarts.begin(), pendingStarts.end(), isDestroyed),
+                        pendingStarts.end());
+    CompactRoutines();
+    graveyard.clear();
+    updatablesDirty = false;
+}
+
+void World::RegisterScene(const std::string& name, SceneBuilder builder) { scenes[name] = std::move(builder); }
+
+void World::LoadScene(const std::string& name) { pendingScene = name; }
+
+void World::DoSceneLoad() {
+    if (pendingScene.empty()) {
+        return;
+    }
+    std::string name;
+    name.swap(pendingScene);
+    auto it = scenes.find(name);
+    if (it == scenes.end()) {
+        std::fprintf(stderr, "engine: no scene named \"%s\"\n", name.c_str());
+        return;
+    }
+    for (size_t i = 0; i < slots.size(); ++i) {
+        Object* object = slots[i].object.get();
+        if (object && !object->Parent() && !object->KeptAcrossScenes()) {
+            DestroyNow(*object);
+        }
+    }
+    pendingDestroy.clear();
+    ReleaseGraveyard();
+
+    activeScene = name;
+    ++buildDepth;
+    it->second(*this);
+    --buildDepth;
+    for (size_t i = 0; i < slots.size(); ++i) {
+        Object* object = slots[i].object.get();
+        if (object && !object->Parent()) {
+            Wake(*object);
+        }
+    }
+    for (size_t i = 0; i < slots.size(); ++i) {
+        Object* object = slots[i].object.get();
+        if (object && object->KeptAcrossScenes()) {
+            for (size_t c = 0; c < object->components.size(); ++c) {
+                object->components[c]->OnSceneLoaded();
+            }
+        }
+    }
+    if (hooks.sceneLoaded) {
+        hooks.sceneLoaded(name);
+    }
+}
+
+// --- Time and the frame ----------------------------------------------------------
+
+void World::SetTimeScale(float scale) {
+    if (scale < 0) {
+        scale = 0;
+    }
+    time.timeScale = scale;
+    if (hooks.timeScaleChanged) {
+        hooks.timeScaleChanged(scale);
+    }
+}
+
+void World::Quit() {
+    quitRequested = true;
+    if (hooks.quitRequested) {
+        hooks.quitRequested();
+    }
+}
+
+void World::Step(double realDelta) {
+    if (realDelta < 0) {
+        realDelta = 0;
+    }
+    MainThreadQueue::Drain();
+
+    ++time.frame;
+    time.realDelta = realDelta;
+    time.delta = realDelta * time.timeScale;
+    time.gameTime += time.delta;
+    time.realTime += realDelta;
+
+    detail::ReadWidgetInput(*this);
+    RunPendingStarts();
+    RunUpdates();
+    ResumeRoutines();
+    tweens.Advance(time.delta, time.realDelta);
+    physics.Step();
+    FlushDestroyed();
+    DoSceneLoad();
+
+    input.keysReleased.fill(false);
+    if (prefs->IsDirty()) {
+        prefs->Flush();
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,222 @@
+// The world: every object of the running game, the frame loop, time, scenes.
+//
+//   World world;                                   // becomes World::Current()
+//   world.RegisterScene("Menu", BuildMenu);
+//   world.LoadScene("Menu");                       // takes place at the end of the frame
+//   world.Step(1.0 / 60);                          // one frame
+//
+// Frame order of Step(realDelta), kept exactly in this order:
+//   1. callbacks queued from other threads run (MainThreadQueue)
+//   2. time advances (real delta times the time scale)
+//   3. input is read (the platform has filled Input(); widgets see presses)
+//   4. pending start steps run
+//   5. the frame update of every active, enabled component
+//   6. timed routines resume
+//   7. tweens advance
+//   8. trigger contacts are delivered
+//   9. deferred destruction happens
+//  10. a requested scene load takes place
+//  11. the preferences store is flushed if something was written
+//
+// Lifetime: the world owns every object; only one world is current at a time
+// (the last one constructed); handles of another world's objects read empty.
+#pragma once
+
+#include "engine/clock.h"
+#include "engine/component.h"
+#include "engine/input.h"
+#include "engine/object.h"
+#include "engine/physics.h"
+#include "engine/prefs.h"
+#include "engine/routine.h"
+#include "engine/template.h"
+#include "engine/tween.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AudioBackend;
+
+class FrameTime {
+public:
+    float DeltaTime() const { return static_cast<float>(delta); }
+    float UnscaledDeltaTime() const { return static_cast<float>(realDelta); }
+    double GameTime() const { return gameTime; }
+    double RealTime() const { return realTime; }
+    float TimeScale() const { return timeScale; }
+    uint64_t FrameCount() const { return frame; }
+
+private:
+    friend class World;
+    double delta = 0, realDelta = 0, gameTime = 0, realTime = 0;
+    float timeScale = 1;
+    uint64_t frame = 0;
+};
+
+// What the platform and the scenario runner want to hear about.
+struct WorldHooks {
+    std::function<void(const std::string& scene)> sceneLoaded;
+    std::function<void(float scale)> timeScaleChanged;
+    std::function<void()> quitRequested;
+};
+
+class World {
+public:
+    using SceneBuilder = std::function<void(World&)>;
+
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static World* CurrentOrNull();
+
+    // Runs one frame (see the order above).
+    void Step(double realDelta);
+
+    // Objects.
+    ObjectRef CreateObject(std::string name, Object* parent = nullptr);
+    ObjectRef Instantiate(const Template& recipe, Vec3 position, Quat rotation, Object* parent = nullptr);
+    void Destroy(ObjectRef object);
+    Object* Resolve(uint32_t index, uint32_t serial) const;
+    // First active object with that name, or nullptr.
+    Object* Find(const std::string& name) const;
+    template <class T> T* FindComponent() const {
+        for (const auto& slot : slots) {
+            if (slot.object && slot.object->ActiveInHierarchy() && !slot.object->IsDestroyPending()) {
+                if (auto* c = slot.object->GetComponent<T>()) {
+                    return c;
+                }
+            }
+        }
+        return nullptr;
+    }
+    template <class T> std::vector<T*> FindComponents(bool includeInactive = false) const {
+        std::vector<T*> found;
+        for (const auto& slot : slots) {
+            if (slot.object && (includeInactive || slot.object->ActiveInHierarchy())) {
+                for (const auto& c : slot.object->Components()) {
+                    if (auto* t = dynamic_cast<T*>(c.get())) {
+                        found.push_back(t);
+                    }
+                }
+            }
+        }
+        return found;
+    }
+    // First active, enabled component whose class name matches.
+    Component* FindComponentByClass(std::string_view className) const;
+    size_t ObjectCount() const { return liveObjects; }
+
+    // Scenes.
+    void RegisterScene(const std::string& name, SceneBuilder builder);
+    bool HasScene(const std::string& name) const { return scenes.count(name) != 0; }
+    void LoadScene(const std::string& name);
+    const std::string& ActiveSceneName() const { return activeScene; }
+    bool IsSceneLoadPending() const { return !pendingScene.empty(); }
+    // True when no start step waits to run (a loaded scene has fully started).
+    bool StartStepsPending() const { return !pendingStarts.empty(); }
+
+    // Time.
+    const FrameTime& Time() const { return time; }
+    void SetTimeScale(float scale);
+
+    // Services.
+    TweenSystem& Tweens() { return tweens; }
+    Physics2D& Physics() { return physics; }
+    InputState& Input() { return input; }
+    const Camera& MainCamera() const { return camera; }
+    PrefsStore& Prefs() { return *prefs; }
+    void SetPrefs(PrefsStore* store) { prefs = store ? store : &memoryPrefs; }
+    const UtcClock& Clock() const { return *clock; }
+    void SetClock(const UtcClock* utc) { clock = utc ? utc : &systemClock; }
+    AudioBackend* Audio() const { return audio; }
+    void SetAudio(AudioBackend* backend) { audio = backend; }
+    WorldHooks& Hooks() { return hooks; }
+
+    void Quit();
+    bool QuitRequested() const { return quitRequested; }
+    // Releases assets nothing refers to; counted so tests can see the request.
+    void UnloadUnusedAssets() { ++unloadRequests; }
+    int UnloadRequests() const { return unloadRequests; }
+
+    // Routine scheduler (used by Component).
+    RoutineHandle StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopRoutinesOf(Component& owner);
+    size_t RoutineCount() const;
+
+private:
+    friend class Object;
+    friend class Component;
+    friend void detail::BeginWait(Routine::promise_type&, engine::Clock, double);
+
+    struct Slot {
+        std::unique_ptr<Object> object;
+        uint32_t serial = 0;
+    };
+    struct RoutineEntry {
+        Routine::Handle handle;
+        Component* owner;
+        uint32_t id;
+        bool running;
+        bool stopRequested;
+        bool dead;
+    };
+
+    ObjectRef NewObject(std::string name, Object* parent);
+    void Wake(Object& object);
+    void WakeComponent(Component& c);
+    void OnActivated(Object& object);
+    void OnDeactivated(Object& object);
+    void ComponentAttached(Component& c);
+    void RunPendingStarts();
+    void RunUpdates();
+    void ResumeRoutines();
+    void Resume(size_t index);
+    void CompactRoutines();
+    void FlushDestroyed();
+    void ReleaseGraveyard();
+    void DestroyNow(Object& object);
+    void DoSceneLoad();
+
+    std::vector<Slot> slots;
+    std::vector<uint32_t> freeSlots;
+    size_t liveObjects = 0;
+    std::vector<Component*> updatables;
+    bool updatablesDirty = false;
+    std::vector<Component*> pendingStarts;
+    std::vector<ObjectRef> pendingDestroy;
+    std::vector<std::unique_ptr<Object>> graveyard;
+    std::vector<RoutineEntry> routines;
+    uint32_t nextRoutineId = 1;
+    int resumeDepth = 0;
+    int buildDepth = 0;
+
+    std::map<std::string, SceneBuilder> scenes;
+    std::string activeScene;
+    std::string pendingScene;
+
+    FrameTime time;
+    TweenSystem tweens;
+    Physics2D physics;
+    InputState input;
+    Camera camera;
+    MemoryPrefsStore memoryPrefs;
+    PrefsStore* prefs = &memoryPrefs;
+    SystemUtcClock systemClock;
+    const UtcClock* clock = &systemClock;
+    AudioBackend* audio = nullptr;
+    WorldHooks hooks;
+    bool quitRequested = false;
+    int unloadRequests = 0;
+    World* previous = nullptr;
+};
+
+} // namespace engine
