@@ -1,0 +1,88 @@
+// Preferences store: typed reads with the reader's default, writes that mark
+// the store dirty and tell the observer, and the flush that hands the values
+// to the backend.
+#include "engine/prefs.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace engine {
+
+std::string FormatFloat(float value) {
+    if (std::isnan(value)) {
+        return "nan";
+    }
+    if (std::isinf(value)) {
+        return value < 0.0f ? "-inf" : "inf";
+    }
+    char text[32];
+    // Nine significant digits always read back exactly, so the loop ends with a match.
+    for (int precision = 1; precision <= 9; ++precision) {
+        std::snprintf(text, sizeof text, "%.*g", precision, static_cast<double>(value));
+        if (std::strtof(text, nullptr) == value) {
+            break;
+        }
+    }
+    return text;
+}
+
+int32_t PrefsStore::GetInt(const std::string& key, int32_t defaultValue) const {
+    auto found = values.find(key);
+    if (found == values.end()) {
+        return defaultValue;
+    }
+    const int32_t* stored = std::get_if<int32_t>(&found->second);
+    return stored != nullptr ? *stored : defaultValue;
+}
+
+float PrefsStore::GetFloat(const std::string& key, float defaultValue) const {
+    auto found = values.find(key);
+    if (found == values.end()) {
+        return defaultValue;
+    }
+    const float* stored = std::get_if<float>(&found->second);
+    return stored != nullptr ? *stored : defaultValue;
+}
+
+std::string PrefsStore::GetString(const std::string& key, const std::string& defaultValue) const {
+    auto found = values.find(key);
+    if (found == values.end()) {
+        return defaultValue;
+    }
+    const std::string* stored = std::get_if<std::string>(&found->second);
+    return stored != nullptr ? *stored : defaultValue;
+}
+
+void PrefsStore::SetInt(const std::string& key, int32_t value) {
+    Write(key, value);
+}
+
+void PrefsStore::SetFloat(const std::string& key, float value) {
+    Write(key, value);
+}
+
+void PrefsStore::SetString(const std::string& key, const std::string& value) {
+    Write(key, value);
+}
+
+void PrefsStore::Flush() {
+    if (!dirty) {
+        return;
+    }
+    // A failed write keeps the flag, so the next flush tries again.
+    if (Persist(values)) {
+        dirty = false;
+    }
+}
+
+void PrefsStore::Write(const std::string& key, PrefValue value) {
+    PrefValue& stored = values[key];
+    stored = std::move(value);
+    dirty = true;
+    if (writeObserver) {
+        writeObserver(key, stored);
+    }
+}
+
+} // namespace engine

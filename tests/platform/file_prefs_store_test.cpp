@@ -1,0 +1,409 @@
+#include "platform/common/file_prefs_store.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::PrefValue;
+using platform::FilePrefsStore;
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+size_t LineCount(const std::string& text) {
+    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// Each test gets a fresh folder; the save folder inside it does not exist yet.
+class FilePrefsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root =
+            fs::temp_directory_path() / ("bossfall-prefs-" + std::to_string(::getpid()) + "-" + info->name());
+        fs::remove_all(root);
+        fs::create_directories(root);
+        saveDir = root / "save";
+    }
+    void TearDown() override {
+        std::error_code error;
+        fs::permissions(saveDir, fs::perms::owner_all, fs::perm_options::add, error);
+        fs::remove_all(root, error);
+    }
+
+    fs::path PrefsFile() const { return saveDir / "prefs.json"; }
+
+    std::vector<fs::path> Backups() const {
+        std::vector<fs::path> found;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(saveDir, error)) {
+            if (entry.path().filename().string().rfind("prefs.json.bad", 0) == 0) {
+                found.push_back(entry.path());
+            }
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    // Loads a fresh store from the save folder and returns what it printed on stderr.
+    std::string LoadCapturingStderr(FilePrefsStore& store, bool& loaded) {
+        ::testing::internal::CaptureStderr();
+        loaded = store.Load();
+        return ::testing::internal::GetCapturedStderr();
+    }
+
+    std::string FlushCapturingStderr(FilePrefsStore& store) {
+        ::testing::internal::CaptureStderr();
+        store.Flush();
+        return ::testing::internal::GetCapturedStderr();
+    }
+
+    fs::path root;
+    fs::path saveDir;
+};
+
+uint32_t Bits(float value) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// Same keys, same types, floats equal bit for bit (NaN only as NaN).
+void ExpectSameValues(const std::map<std::string, PrefValue>& actual,
+                      const std::map<std::string, PrefValue>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (const auto& [key, value] : expected) {
+        const auto found = actual.find(key);
+        ASSERT_NE(found, actual.end()) << key;
+        ASSERT_EQ(found->second.index(), value.index()) << key;
+        if (const float* f = std::get_if<float>(&value)) {
+            const float loaded = std::get<float>(found->second);
+            if (std::isnan(*f)) {
+                EXPECT_TRUE(std::isnan(loaded)) << key;
+            } else {
+                EXPECT_EQ(Bits(loaded), Bits(*f)) << key << ": " << loaded << " vs " << *f;
+            }
+        } else {
+            EXPECT_EQ(found->second, value) << key;
+        }
+    }
+}
+
+TEST_F(FilePrefsStoreTest, RoundTripKeepsTypesAndExactValues) {
+    FilePrefsStore store(saveDir);
+    ASSERT_TRUE(store.Load());
+    store.SetInt("CoinManagernumberCoin", 1000000);
+    store.SetInt("negative", -42);
+    store.SetInt("min", std::numeric_limits<int32_t>::min());
+    store.SetInt("max", std::numeric_limits<int32_t>::max());
+    store.SetInt("zero", 0);
+    store.SetFloat("SoundManagernumberMusic", 0.0f);
+    store.SetFloat("tenth", 0.1f);
+    store.SetFloat("third", 1.0f / 3.0f);
+    store.SetFloat("one", 1.0f); // must come back a float, not an int
+    store.SetFloat("negativeFloat", -2.25f);
+    store.SetFloat("negativeZero", -0.0f);
+    store.SetFloat("tiny", 1e-7f);
+    store.SetFloat("subnormal", std::numeric_limits<float>::denorm_min());
+    store.SetFloat("largest", std::numeric_limits<float>::max());
+    store.SetFloat("lowest", std::numeric_limits<float>::lowest());
+    store.SetFloat("infinite", std::numeric_limits<float>::infinity());
+    store.SetFloat("notANumber", std::nanf(""));
+    store.SetString("timestart", "7:9:5:30");
+    store.SetString("empty", "");
+    store.SetString("tricky", "quote \" backslash \\ slash / newline \n tab \t nul-free \x01 end");
+    store.SetString("unicode", "Ünïcødé 日本語 🐉 \"quoted\"\nsecond line");
+    store.SetString("ключ 🔑", "keys may be any text too");
+    store.Flush();
+    ASSERT_FALSE(store.IsDirty());
+    EXPECT_FALSE(fs::exists(saveDir / "prefs.json.tmp"));
+
+    FilePrefsStore reloaded(saveDir);
+    bool loaded = false;
+    EXPECT_EQ(LoadCapturingStderr(reloaded, loaded), "");
+    ASSERT_TRUE(loaded);
+    ExpectSameValues(reloaded.All(), store.All());
+    EXPECT_FALSE(reloaded.IsDirty());
+
+    // The file is the documented shape, readable by a person.
+    const auto json = nlohmann::json::parse(ReadText(PrefsFile()));
+    EXPECT_EQ(json["version"], 1);
+    EXPECT_EQ(json["values"]["negative"], nlohmann::json({{"int", -42}}));
+    EXPECT_EQ(json["values"]["timestart"], nlohmann::json({{"string", "7:9:5:30"}}));
+    EXPECT_NE(ReadText(PrefsFile()).find("\"float\": 0.1\n"), std::string::npos) << ReadText(PrefsFile());
+}
+
+TEST_F(FilePrefsStoreTest, MissingFileGivesDefaultsSilently) {
+    FilePrefsStore store(saveDir);
+    bool loaded = false;
+    EXPECT_EQ(LoadCapturingStderr(store, loaded), "");
+    EXPECT_TRUE(loaded);
+    EXPECT_TRUE(store.All().empty());
+    EXPECT_EQ(store.GetInt("CoinManagernumberCoin", 1000000), 1000000);
+    EXPECT_FALSE(fs::exists(saveDir)) << "loading alone creates nothing";
+}
+
+TEST_F(FilePrefsStoreTest, BadFilesAreMovedAsideAndGiveDefaults) {
+    const std::string good = R"({"version":1,"values":{"a":{"int":1}}})";
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"empty file", ""},
+        {"not JSON", "coins=5"},
+        {"torn", good.substr(0, good.size() / 2)},
+        {"array root", "[1,2]"},
+        {"no version", R"({"values":{}})"},
+        {"future version", R"({"version":2,"values":{}})"},
+        {"values not an object", R"({"version":1,"values":[]})"},
+        {"int as text", R"({"version":1,"values":{"a":{"int":"5"}}})"},
+        {"int with fraction", R"({"version":1,"values":{"a":{"int":1.5}}})"},
+        {"int above int32", R"({"version":1,"values":{"a":{"int":2147483648}}})"},
+        {"int below int32", R"({"version":1,"values":{"a":{"int":-2147483649}}})"},
+        {"float as other text", R"({"version":1,"values":{"a":{"float":"0.5"}}})"},
+        {"float out of range", R"({"version":1,"values":{"a":{"float":1e39}}})"},
+        {"string as number", R"({"version":1,"values":{"a":{"string":5}}})"},
+        {"unknown type", R"({"version":1,"values":{"a":{"bool":true}}})"},
+        {"two types", R"({"version":1,"values":{"a":{"int":1,"float":1.0}}})"},
+        {"bare value", R"({"version":1,"values":{"a":5}})"},
+        {"bad UTF-8", "{\"version\":1,\"values\":{\"a\":{\"string\":\"\xff\xfe\"}}}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(saveDir);
+        fs::create_directories(saveDir);
+        WriteText(PrefsFile(), c.text);
+
+        FilePrefsStore store(saveDir);
+        store.SetInt("stale", 1); // Load replaces whatever was there
+        bool loaded = true;
+        const std::string message = LoadCapturingStderr(store, loaded);
+        EXPECT_FALSE(loaded);
+        EXPECT_TRUE(store.All().empty());
+        EXPECT_FALSE(fs::exists(PrefsFile()));
+        const std::vector<fs::path> backups = Backups();
+        ASSERT_EQ(backups.size(), 1u);
+        EXPECT_EQ(ReadText(backups[0]), c.text);
+        EXPECT_EQ(LineCount(message), 1u) << message;
+        EXPECT_NE(message.find(backups[0].string()), std::string::npos) << message;
+    }
+}
+
+TEST_F(FilePrefsStoreTest, GoodFileWithEveryTypeLoads) {
+    fs::create_directories(saveDir);
+    // Hand-written forms a save does not produce but that hold the same values.
+    WriteText(PrefsFile(), R"({"version":1,"extra":true,"values":{
+        "i":{"int":-7},"f":{"float":2},"g":{"float":"-inf"},"s":{"string":"\u00e9"}}})");
+
+    FilePrefsStore store(saveDir);
+    ASSERT_TRUE(store.Load());
+    EXPECT_EQ(store.GetInt("i"), -7);
+    EXPECT_EQ(store.GetFloat("f"), 2.0f);
+    EXPECT_EQ(store.GetFloat("g"), -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(store.GetString("s"), "\xc3\xa9");
+}
+
+TEST_F(FilePrefsStoreTest, UnreadableFileIsMovedAside) {
+    fs::create_directories(PrefsFile()); // a folder where the file should be cannot be read as one
+    FilePrefsStore store(saveDir);
+    bool loaded = true;
+    const std::string message = LoadCapturingStderr(store, loaded);
+    EXPECT_FALSE(loaded);
+    EXPECT_TRUE(store.All().empty());
+    EXPECT_EQ(Backups().size(), 1u);
+    EXPECT_EQ(LineCount(message), 1u) << message;
+
+    store.SetInt("a", 1);
+    store.Flush();
+    EXPECT_FALSE(store.IsDirty());
+    FilePrefsStore reloaded(saveDir);
+    ASSERT_TRUE(reloaded.Load());
+    EXPECT_EQ(reloaded.GetInt("a"), 1);
+}
+
+TEST_F(FilePrefsStoreTest, EarlierBackupsAreNeverOverwritten) {
+    fs::create_directories(saveDir);
+    // Several bad files within the same second would all want the same backup name.
+    for (int i = 0; i < 3; ++i) {
+        WriteText(PrefsFile(), "broken " + std::to_string(i));
+        FilePrefsStore store(saveDir);
+        bool loaded = true;
+        LoadCapturingStderr(store, loaded);
+        EXPECT_FALSE(loaded);
+    }
+    std::vector<std::string> contents;
+    for (const fs::path& backup : Backups()) {
+        contents.push_back(ReadText(backup));
+    }
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"broken 0", "broken 1", "broken 2"}));
+}
+
+TEST_F(FilePrefsStoreTest, PersistCreatesMissingFolders) {
+    const fs::path nested = root / "a" / "b" / "c";
+    FilePrefsStore store(nested);
+    ASSERT_TRUE(store.Load());
+    store.SetString("timestart", "1:2:3:4");
+    store.Flush();
+    EXPECT_FALSE(store.IsDirty());
+    ASSERT_TRUE(fs::is_regular_file(nested / "prefs.json"));
+
+    FilePrefsStore reloaded(nested);
+    ASSERT_TRUE(reloaded.Load());
+    EXPECT_EQ(reloaded.GetString("timestart"), "1:2:3:4");
+}
+
+TEST_F(FilePrefsStoreTest, FailedSaveKeepsTheGoodFile) {
+    FilePrefsStore store(saveDir);
+    ASSERT_TRUE(store.Load());
+    store.SetInt("CoinManagernumberCoin", 500);
+    store.Flush();
+    const std::string good = ReadText(PrefsFile());
+
+    // The temporary file cannot be created (a folder stands in its place), even for root.
+    fs::create_directories(saveDir / "prefs.json.tmp");
+    store.SetInt("CoinManagernumberCoin", 400);
+    const std::string message = FlushCapturingStderr(store);
+    EXPECT_EQ(LineCount(message), 1u) << message;
+    EXPECT_TRUE(store.IsDirty()) << "the write is retried later";
+    EXPECT_EQ(ReadText(PrefsFile()), good);
+    FilePrefsStore reloaded(saveDir);
+    ASSERT_TRUE(reloaded.Load());
+    EXPECT_EQ(reloaded.GetInt("CoinManagernumberCoin"), 500);
+
+    fs::remove(saveDir / "prefs.json.tmp");
+    store.Flush();
+    EXPECT_FALSE(store.IsDirty());
+    ASSERT_TRUE(reloaded.Load());
+    EXPECT_EQ(reloaded.GetInt("CoinManagernumberCoin"), 400);
+}
+
+TEST_F(FilePrefsStoreTest, FailedSaveInReadOnlyFolderKeepsTheGoodFile) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root ignores folder permissions";
+    }
+    FilePrefsStore store(saveDir);
+    ASSERT_TRUE(store.Load());
+    store.SetInt("CoinManagernumberCoin", 500);
+    store.Flush();
+    const std::string good = ReadText(PrefsFile());
+
+    fs::permissions(saveDir, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    store.SetInt("CoinManagernumberCoin", 400);
+    const std::string message = FlushCapturingStderr(store);
+    EXPECT_EQ(LineCount(message), 1u) << message;
+    EXPECT_TRUE(store.IsDirty());
+    EXPECT_EQ(ReadText(PrefsFile()), good);
+    EXPECT_FALSE(fs::exists(saveDir / "prefs.json.tmp"));
+}
+
+TEST_F(FilePrefsStoreTest, RepeatedSaveFailureIsReportedOncePerRun) {
+    WriteText(saveDir, "a file where the save folder should be");
+    FilePrefsStore store(saveDir);
+    std::string messages;
+    for (int frame = 0; frame < 5; ++frame) {
+        store.SetInt("xem", frame);
+        messages += FlushCapturingStderr(store);
+    }
+    EXPECT_EQ(LineCount(messages), 1u) << messages;
+    EXPECT_TRUE(store.IsDirty());
+
+    fs::remove(saveDir);
+    EXPECT_EQ(FlushCapturingStderr(store), "");
+    EXPECT_FALSE(store.IsDirty());
+
+    // A new failure after a success is a new run and is told again.
+    fs::remove_all(saveDir);
+    WriteText(saveDir, "in the way again");
+    store.SetInt("xem", 9);
+    EXPECT_EQ(LineCount(FlushCapturingStderr(store) + FlushCapturingStderr(store)), 1u);
+}
+
+TEST_F(FilePrefsStoreTest, LeftoverTempFileFromAnInterruptedSaveIsIgnored) {
+    FilePrefsStore store(saveDir);
+    ASSERT_TRUE(store.Load());
+    store.SetInt("CoinManagernumberCoin", 500);
+    store.Flush();
+    // A save cut off before its rename leaves a torn temporary file beside the good one.
+    WriteText(saveDir / "prefs.json.tmp", R"({"version":1,"values":{"CoinMan)");
+
+    FilePrefsStore reloaded(saveDir);
+    bool loaded = false;
+    EXPECT_EQ(LoadCapturingStderr(reloaded, loaded), "");
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(reloaded.GetInt("CoinManagernumberCoin"), 500);
+    reloaded.SetInt("CoinManagernumberCoin", 600);
+    reloaded.Flush();
+    EXPECT_FALSE(reloaded.IsDirty());
+    EXPECT_FALSE(fs::exists(saveDir / "prefs.json.tmp"));
+}
+
+// Sets or clears an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* variable, const char* value) : name(variable) {
+        if (const char* old = std::getenv(variable)) {
+            previous = old;
+        }
+        Set(value);
+    }
+    ~ScopedEnv() { Set(previous ? previous->c_str() : nullptr); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    void Set(const char* value) {
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    const char* name;
+    std::optional<std::string> previous;
+};
+
+TEST(DefaultSaveDirTest, PrefersAbsoluteXdgDataHomeThenHome) {
+    const struct {
+        const char* xdg;
+        const char* home;
+        fs::path expected;
+    } cases[] = {
+        {"/data", "/home/p", fs::path("/data") / "bossfall"},
+        {"", "/home/p", fs::path("/home/p") / ".local" / "share" / "bossfall"},
+        {"relative/data", "/home/p", fs::path("/home/p") / ".local" / "share" / "bossfall"},
+        {nullptr, "/home/p", fs::path("/home/p") / ".local" / "share" / "bossfall"},
+        {nullptr, nullptr, fs::path(".") / "bossfall-save"},
+        {nullptr, "", fs::path(".") / "bossfall-save"},
+    };
+    for (const auto& c : cases) {
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+        ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(platform::DefaultSaveDir(), c.expected)
+            << (c.xdg ? c.xdg : "(unset)") << " / " << (c.home ? c.home : "(unset)");
+    }
+}
+
+} // namespace
