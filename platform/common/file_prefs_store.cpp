@@ -211,7 +211,8 @@ bool SyncDirectory(const fs::path& dir, std::string& error) {
     const bool synced = ::fsync(fd) == 0;
     const int syncError = errno;
     ::close(fd);
-    if (!synced) {
+    // Some filesystems cannot sync a folder; the rename has happened all the same.
+    if (!synced && syncError != EINVAL && syncError != ENOTSUP) {
         error = "cannot sync folder " + dir.string() + ": " + ErrnoText(syncError);
         return false;
     }
