@@ -16,7 +16,18 @@ std::string FormatFloat(float value) {
     if (std::isinf(value)) {
         return value < 0.0f ? "-inf" : "inf";
     }
-    char text[32];
+    char text[64];
+    // Everyday magnitudes read best as plain decimals ("10", "1920", "0.25"):
+    // the fewest decimals that read back exactly.
+    const float magnitude = std::fabs(value);
+    if (magnitude == 0.0f || (magnitude >= 1e-4f && magnitude < 1e9f)) {
+        for (int decimals = 0; decimals <= 12; ++decimals) {
+            std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
+            if (std::strtof(text, nullptr) == value) {
+                return text;
+            }
+        }
+    }
     // Nine significant digits always read back exactly, so the loop ends with a match.
     for (int precision = 1; precision <= 9; ++precision) {
         std::snprintf(text, sizeof text, "%.*g", precision, static_cast<double>(value));

@@ -1,0 +1,20 @@
+#include "engine/ads.h"
+
+#include <atomic>
+
+namespace engine::ads {
+
+namespace {
+// Atomic: a network thread may read it while the platform sets it at start-up.
+std::atomic<AdNetwork*> current{nullptr};
+} // namespace
+
+AdNetwork* Network() {
+    return current.load();
+}
+
+void SetNetwork(AdNetwork* network) {
+    current.store(network);
+}
+
+} // namespace engine::ads
