@@ -1,0 +1,114 @@
+// The program: command line, script reading, and the headless run.
+#include "app/app_main.h"
+
+#include "app/command_line.h"
+#include "app/game_app.h"
+#include "app/script.h"
+#include "app/script_runner.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace app {
+
+namespace {
+
+constexpr int kExitUsage = 2;
+constexpr int kExitNoDesktop = 1;
+
+bool ReadStream(std::FILE* file, std::string& text) {
+    char buffer[4096];
+    size_t count = 0;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        text.append(buffer, count);
+    }
+    return std::ferror(file) == 0;
+}
+
+// The script's text from the file, or from standard input for "-".
+bool ReadScript(const std::string& path, std::string& text, std::string& error) {
+    if (path == "-") {
+        if (!ReadStream(stdin, text)) {
+            error = "cannot read the script from standard input";
+            return false;
+        }
+        return true;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        error = "cannot open script " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    const bool read = ReadStream(file, text);
+    std::fclose(file);
+    if (!read) {
+        error = "cannot read script " + path;
+        return false;
+    }
+    return true;
+}
+
+int RunHeadless(const CommandLine& line) {
+    std::string text;
+    std::string error;
+    if (!ReadScript(*line.script, text, error)) {
+        std::fprintf(stderr, "bossfall: %s\n", error.c_str());
+        return kExitUsage;
+    }
+    Script script;
+    ScriptError scriptError;
+    if (!ParseScript(text, script, scriptError)) {
+        std::fprintf(stderr, "%s\n", FormatScriptError(scriptError).c_str());
+        return kExitUsage;
+    }
+    GameConfig config;
+    config.saveDir = line.saveDir ? std::filesystem::path(*line.saveDir) : platform::DefaultSaveDir();
+    config.seed = line.seed;
+    if (line.step) {
+        config.frameStep = *line.step;
+    }
+    // One line at a time, so that the trace up to a crash is never lost in a buffer.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    GameApp game(config);
+    int status = 0;
+    {
+        ScriptRunner runner(game, stdout, stderr);
+        status = runner.Run(script);
+    }
+    game.Shutdown();
+    std::fflush(stdout);
+    return status;
+}
+
+} // namespace
+
+int RunBossfall(int argc, const char* const* argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        args.emplace_back(argv[i]);
+    }
+    CommandLine line;
+    std::string error;
+    if (!ParseCommandLine(args, line, error)) {
+        std::fprintf(stderr, "bossfall: %s\n%s", error.c_str(), UsageText().c_str());
+        return kExitUsage;
+    }
+    if (line.help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (line.headless) {
+        return RunHeadless(line);
+    }
+    // The desktop window (platform/sdl/) plugs in here once it exists; until then
+    // no build has one, whether SDL was found (BOSSFALL_HAVE_SDL) or not.
+    std::fprintf(stderr,
+                 "bossfall: this build has no desktop window yet; run a scenario script without one:\n"
+                 "  bossfall --headless --script FILE\n");
+    return kExitNoDesktop;
+}
+
+} // namespace app

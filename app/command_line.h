@@ -1,0 +1,35 @@
+// The command line of bossfall:
+//
+//   bossfall [--headless] [--script FILE|-] [--save-dir DIR] [--seed N] [--step SECONDS] [--help]
+//
+//   app::CommandLine line;
+//   std::string error;
+//   if (!app::ParseCommandLine(args, line, error)) { usage on stderr, exit 2 }
+//
+// --headless needs --script (a headless run has nothing else to do).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct CommandLine {
+    bool headless = false;
+    bool help = false;
+    std::optional<std::string> script;  // "-" reads standard input
+    std::optional<std::string> saveDir; // the default save folder when empty
+    std::optional<uint64_t> seed;
+    std::optional<double> step; // real seconds per frame, > 0
+};
+
+// `args` without the program name. False, with a message, for an unknown
+// option, a missing or bad value, a stray argument, or --headless without --script.
+bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, std::string& error);
+
+// The usage text (several lines, ending with a line break).
+std::string UsageText();
+
+} // namespace app

@@ -1,0 +1,35 @@
+// Game bootstrap: save folder, platform, world and scenes.
+#include "app/game_app.h"
+
+#include "engine/random.h"
+#include "scenes/scene_catalog.h"
+
+namespace app {
+
+GameApp::GameApp(const GameConfig& config) : prefs(config.saveDir) {
+    if (config.seed) {
+        engine::Random::Seed(*config.seed);
+    }
+    saveUsable = prefs.Load();
+    headless.SetFrameStep(config.frameStep);
+    world = std::make_unique<engine::World>();
+    world->SetPrefs(&prefs);
+    headless.Attach(*world);
+    scenes::RegisterScenes(*world);
+    world->LoadScene(scenes::kMenuScene);
+}
+
+GameApp::~GameApp() {
+    Shutdown();
+}
+
+void GameApp::Shutdown() {
+    if (!world) {
+        return;
+    }
+    headless.Detach();
+    world.reset(); // components may still write to the store while they are destroyed
+    prefs.Flush();
+}
+
+} // namespace app

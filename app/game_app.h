@@ -1,0 +1,60 @@
+// The game put together: the world, the preferences store in the save folder,
+// the headless platform and the four scenes, with "Menu" requested at start.
+//
+//   app::GameConfig config;
+//   config.saveDir = platform::DefaultSaveDir();
+//   app::GameApp game(config);           // loads prefs.json, registers the scenes
+//   while (...) game.Platform().StepFrame();  // "Menu" loads at the end of the first frame
+//   game.Shutdown();                     // destroys the world, then saves
+//
+// The save: prefs.json is read once here (a bad file is moved aside with one
+// line on stderr and the game starts from the defaults); the world saves it at
+// the end of every frame that wrote, and Shutdown() saves once more at exit.
+//
+// Lifetime: owns the store, the platform and the world, destroyed in this
+// order: world, platform, store (the world's components use the other two
+// while they are destroyed).
+#pragma once
+
+#include "engine/world.h"
+#include "platform/common/file_prefs_store.h"
+#include "platform/headless/headless_platform.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace app {
+
+struct GameConfig {
+    std::filesystem::path saveDir;
+    std::optional<uint64_t> seed; // the engine's default seed when empty
+    double frameStep = platform::HeadlessPlatform::kDefaultFrameStep;
+};
+
+class GameApp {
+public:
+    explicit GameApp(const GameConfig& config);
+    ~GameApp();
+    GameApp(const GameApp&) = delete;
+    GameApp& operator=(const GameApp&) = delete;
+
+    // The world; only until Shutdown().
+    engine::World& GetWorld() { return *world; }
+    platform::FilePrefsStore& Prefs() { return prefs; }
+    platform::HeadlessPlatform& Platform() { return headless; }
+    // False when prefs.json existed but could not be used (it was moved aside).
+    bool SaveWasUsable() const { return saveUsable; }
+
+    // Destroys the world and saves what is unsaved. Called by the destructor if not before.
+    void Shutdown();
+
+private:
+    platform::FilePrefsStore prefs;
+    platform::HeadlessPlatform headless;
+    std::unique_ptr<engine::World> world;
+    bool saveUsable = true;
+};
+
+} // namespace app

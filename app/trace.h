@@ -1,0 +1,62 @@
+// The scenario runner's trace: one line per happening on standard output,
+// first the real (unscaled) time since the run began in seconds with three
+// decimals, then a word and its details:
+//
+//   0.017 scene Menu
+//   1.250 event OnPlaySound 1 1
+//   1.250 pref SoundManagernumberMusic 0.5
+//   2.000 log Interstitial ad loaded
+//   2.000 error Failed to load the ad
+//   2.017 timescale 0
+//   2.017 play 1 button
+//   3.500 quit
+//
+// Lines of `print` commands carry no time: `pref KEY VALUE`, `object NAME ...`.
+// Text stays on its line: a line break inside it is written as \n (\r as \r).
+//
+// Lifetime: holds the output stream and the world's clock by reference; both
+// must outlive it. Writing allocates; nothing else does.
+#pragma once
+
+#include "core/event_callback.h"
+#include "core/event_id.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/world.h"
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+class Trace {
+public:
+    Trace(std::FILE* output, const engine::FrameTime& frameTime) : out(output), time(frameTime) {}
+
+    void Event(Observer::EventID eventID, const Observer::EventPayload& payload);
+    void Scene(const std::string& name);
+    void Pref(const std::string& key, const engine::PrefValue& value);
+    void Log(engine::LogLevel level, const std::string& text);
+    void TimeScale(float scale);
+    void Play(int channel, const std::string& clip);
+    void Quit();
+
+    // A line without the time (the output of `print`).
+    void Print(const std::string& line);
+    void Flush() { std::fflush(out); }
+
+private:
+    void Write(std::string& line);
+
+    std::FILE* out;
+    const engine::FrameTime& time;
+};
+
+// The value as the trace and `print prefs` show it: integers in decimal,
+// floats as the shortest text that reads back the same, text as it is.
+void AppendPrefValue(std::string& out, const engine::PrefValue& value);
+// Appends `text`, writing a line break inside it as \n (and \r as \r).
+void AppendOneLine(std::string& out, std::string_view text);
+
+} // namespace app

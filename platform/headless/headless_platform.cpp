@@ -1,0 +1,113 @@
+// Headless platform: fixed-step frames with scripted input, clock and audio.
+#include "platform/headless/headless_platform.h"
+
+#include <cmath>
+
+namespace platform {
+
+void HeadlessPlatform::Attach(engine::World& target) {
+    Detach();
+    world = &target;
+    world->SetClock(&clock);
+    world->SetAudio(&audio);
+    engine::InputState& input = world->Input();
+    input.platform = platformKind;
+    input.screenWidth = screenWidth;
+    input.screenHeight = screenHeight;
+}
+
+void HeadlessPlatform::Detach() {
+    if (world == nullptr) {
+        return;
+    }
+    // Only take back what is still ours; the world may have been given others since.
+    if (&world->Clock() == &clock) {
+        world->SetClock(nullptr);
+    }
+    if (world->Audio() == &audio) {
+        world->SetAudio(nullptr);
+    }
+    world = nullptr;
+}
+
+bool HeadlessPlatform::SetFrameStep(double seconds) {
+    if (!(seconds > 0) || !std::isfinite(seconds)) {
+        return false;
+    }
+    frameStep = seconds;
+    return true;
+}
+
+void HeadlessPlatform::SetPlatform(engine::PlatformKind kind) {
+    platformKind = kind;
+    if (world != nullptr) {
+        world->Input().platform = kind;
+    }
+}
+
+bool HeadlessPlatform::SetScreenSize(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        return false;
+    }
+    screenWidth = width;
+    screenHeight = height;
+    if (world != nullptr) {
+        world->Input().screenWidth = width;
+        world->Input().screenHeight = height;
+    }
+    return true;
+}
+
+void HeadlessPlatform::QueueTouch(engine::TouchPhase phase, engine::Vec2 pixel) {
+    queuedTouches.push_back({phase, pixel});
+}
+
+void HeadlessPlatform::QueueKeyReleased(engine::Key key) {
+    const auto index = static_cast<size_t>(key);
+    if (index < queuedKeys.size()) {
+        queuedKeys[index] = true;
+    }
+}
+
+void HeadlessPlatform::ApplyInput(engine::InputState& input) {
+    if (nextTouch < queuedTouches.size()) {
+        const QueuedTouch& next = queuedTouches[nextTouch++];
+        input.touches.clear(); // one finger: the new phase replaces the touch held so far
+        input.touches.push_back({0, next.pixel, next.phase});
+        if (nextTouch == queuedTouches.size()) {
+            queuedTouches.clear(); // keeps the capacity: no allocation in later frames
+            nextTouch = 0;
+        }
+    }
+    for (size_t k = 0; k < queuedKeys.size(); ++k) {
+        if (queuedKeys[k]) {
+            input.keysReleased[k] = true;
+            queuedKeys[k] = false;
+        }
+    }
+}
+
+void HeadlessPlatform::AgeTouches(engine::InputState& input) {
+    size_t kept = 0;
+    for (size_t i = 0; i < input.touches.size(); ++i) {
+        engine::Touch touch = input.touches[i];
+        if (touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Cancelled) {
+            continue;
+        }
+        touch.phase = engine::TouchPhase::Stationary;
+        input.touches[kept++] = touch;
+    }
+    input.touches.resize(kept);
+}
+
+void HeadlessPlatform::StepFrame() {
+    if (world == nullptr) {
+        return;
+    }
+    ApplyInput(world->Input());
+    clock.Advance(frameStep);
+    world->Step(frameStep);
+    AgeTouches(world->Input());
+}
+
+} // namespace platform

@@ -1,0 +1,97 @@
+// The headless platform: no window and no audio device. It runs the world at
+// a fixed frame step, feeds it scripted input, and gives it a scripted UTC
+// clock and an audio backend that only reports what would play. Tests and the
+// scenario runner drive the game through it.
+//
+//   platform::HeadlessPlatform headless;       // before the world: it must outlive it
+//   engine::World world;
+//   headless.Attach(world);                    // clock, audio, screen and platform kind
+//   headless.QueueTouch(engine::TouchPhase::Began, {300, 500});
+//   headless.StepFrame();                      // the frame sees touch 0 in phase began
+//   headless.StepFrame();                      // ... and now stationary, until it ends
+//
+// Scripted input: each queued touch is applied to touch 0 before one frame, in
+// queue order, one per frame. A touch that began or moved stays down as
+// stationary in the frames after it until an ended (or cancelled) one is
+// applied; that one is seen by its frame and is gone after it. Queued key
+// releases are all seen by the next frame only.
+//
+// Lifetime: owns nothing of the game. Attach() hands the world pointers to the
+// platform's clock and audio backend, so the platform must outlive the world
+// (components may still stop sounds while the world is destroyed). Its
+// destructor does not touch the world; Detach() does, so call it only while
+// the world is alive.
+#pragma once
+
+#include "engine/input.h"
+#include "engine/world.h"
+#include "platform/headless/recording_audio_backend.h"
+#include "platform/headless/scripted_utc_clock.h"
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+namespace platform {
+
+class HeadlessPlatform {
+public:
+    static constexpr double kDefaultFrameStep = 1.0 / 60;
+
+    HeadlessPlatform() = default;
+    HeadlessPlatform(const HeadlessPlatform&) = delete;
+    HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
+
+    // Gives `world` the clock, the audio backend, the screen size and the platform kind.
+    void Attach(engine::World& world);
+    // Takes them back (the world returns to its system clock and no audio). The world must be alive.
+    void Detach();
+    engine::World* AttachedWorld() const { return world; }
+
+    // Real seconds per frame; false (and no change) unless positive and finite.
+    bool SetFrameStep(double seconds);
+    double FrameStep() const { return frameStep; }
+
+    void SetPlatform(engine::PlatformKind kind);
+    engine::PlatformKind Platform() const { return platformKind; }
+    // False (and no change) unless both are positive.
+    bool SetScreenSize(int width, int height);
+    int ScreenWidth() const { return screenWidth; }
+    int ScreenHeight() const { return screenHeight; }
+
+    // Touch 0 at `pixel` (origin top-left, y down) in `phase`, for a coming frame.
+    void QueueTouch(engine::TouchPhase phase, engine::Vec2 pixel);
+    // The key is released in the next frame.
+    void QueueKeyReleased(engine::Key key);
+    size_t QueuedTouchCount() const { return queuedTouches.size() - nextTouch; }
+
+    // Runs one frame of the attached world: applies the input, advances the
+    // clock by the frame step, steps the world, then ages the touch. Does
+    // nothing without a world.
+    void StepFrame();
+
+    ScriptedUtcClock& Clock() { return clock; }
+    RecordingAudioBackend& Audio() { return audio; }
+
+private:
+    struct QueuedTouch {
+        engine::TouchPhase phase;
+        engine::Vec2 pixel;
+    };
+
+    void ApplyInput(engine::InputState& input);
+    static void AgeTouches(engine::InputState& input);
+
+    engine::World* world = nullptr;
+    ScriptedUtcClock clock;
+    RecordingAudioBackend audio;
+    double frameStep = kDefaultFrameStep;
+    engine::PlatformKind platformKind = engine::PlatformKind::Desktop;
+    int screenWidth = 1920;
+    int screenHeight = 1080;
+    std::vector<QueuedTouch> queuedTouches;
+    size_t nextTouch = 0;
+    std::array<bool, static_cast<size_t>(engine::Key::Count)> queuedKeys{};
+};
+
+} // namespace platform

@@ -1,0 +1,68 @@
+// Shared pieces of the app tests: a fresh temporary folder per test and
+// whole-file reading and writing.
+//
+//   TempFolder folder("runner");          // removed again when it goes
+//   WriteText(folder.Path() / "prefs.json", "{");
+//
+// Lifetime: the folder and everything in it is removed by the destructor.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace apptest {
+
+namespace fs = std::filesystem;
+
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& prefix) {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        path = fs::temp_directory_path() /
+               ("bossfall-" + prefix + "-" + std::to_string(::getpid()) + "-" + info->name());
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempFolder() {
+        std::error_code error;
+        fs::remove_all(path, error);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const fs::path& Path() const { return path; }
+
+private:
+    fs::path path;
+};
+
+inline std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteText(const fs::path& file, const std::string& text) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+// Everything written to a stream opened with tmpfile().
+inline std::string ReadBack(std::FILE* file) {
+    std::fflush(file);
+    std::rewind(file);
+    std::string text;
+    char buffer[4096];
+    size_t count = 0;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        text.append(buffer, count);
+    }
+    return text;
+}
+
+} // namespace apptest

@@ -1,0 +1,291 @@
+// The bossfall binary run as a user runs it: scenario scripts from
+// tests/scenarios with a temporary save folder, checking standard output,
+// standard error, the exit status and what the save folder holds afterwards.
+#include "tests/app/app_test_support.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using apptest::ReadText;
+using apptest::TempFolder;
+using apptest::WriteText;
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+std::string Scenario(const std::string& name) {
+    return std::string(BOSSFALL_SCENARIO_DIR) + "/" + name;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// True for "12.350 word ...": a time with three decimals, a space and the word.
+bool IsTraceLine(const std::string& line, const std::string& word, std::string* rest = nullptr) {
+    const size_t dot = line.find('.');
+    if (dot == 0 || dot == std::string::npos || line.size() < dot + 5 || line[dot + 4] != ' ') {
+        return false;
+    }
+    for (size_t i = 0; i < dot + 4; ++i) {
+        if (i != dot && (line[i] < '0' || line[i] > '9')) {
+            return false;
+        }
+    }
+    const std::string after = line.substr(dot + 5);
+    if (after != word && after.rfind(word + " ", 0) != 0) {
+        return false;
+    }
+    if (rest != nullptr) {
+        *rest = after;
+    }
+    return true;
+}
+
+// The trace lines of one word, without their times ("pref SelectManageridLevel 4").
+std::vector<std::string> Traced(const std::string& out, const std::string& word) {
+    std::vector<std::string> found;
+    for (const std::string& line : Lines(out)) {
+        std::string rest;
+        if (IsTraceLine(line, word, &rest)) {
+            found.push_back(rest);
+        }
+    }
+    return found;
+}
+
+double TimeOf(const std::string& line) {
+    return std::strtod(line.c_str(), nullptr);
+}
+
+// The lines of `print` commands: those without a time.
+std::vector<std::string> Printed(const std::string& out) {
+    std::vector<std::string> found;
+    for (const std::string& line : Lines(out)) {
+        if (!line.empty() && (line[0] < '0' || line[0] > '9')) {
+            found.push_back(line);
+        }
+    }
+    return found;
+}
+
+// True when the lines of `expected` are among `lines` in that order (the game's scenes may add others).
+bool InOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected) {
+    size_t next = 0;
+    for (const std::string& line : lines) {
+        if (next < expected.size() && line == expected[next]) {
+            ++next;
+        }
+    }
+    return next == expected.size();
+}
+
+class ScriptEndToEnd : public ::testing::Test {
+protected:
+    // Runs bossfall with `args`; standard input from `input` (or nothing).
+    RunResult Bossfall(const std::vector<std::string>& args, const std::string& input = "") {
+        const fs::path out = folder.Path() / "stdout.txt";
+        const fs::path err = folder.Path() / "stderr.txt";
+        std::string command = Quote(BOSSFALL_BINARY);
+        for (const std::string& arg : args) {
+            command += " " + Quote(arg);
+        }
+        command += " <" + Quote(input.empty() ? "/dev/null" : input) + " >" + Quote(out.string()) + " 2>" +
+                   Quote(err.string());
+        const int raw = std::system(command.c_str());
+        RunResult result;
+        result.status = raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        result.out = ReadText(out);
+        result.err = ReadText(err);
+        return result;
+    }
+
+    RunResult Script(const std::string& scenario, std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {"--headless", "--script", Scenario(scenario), "--save-dir",
+                                         SaveDir()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return Bossfall(args);
+    }
+
+    std::string SaveDir() const { return (folder.Path() / "save").string(); }
+
+    std::vector<fs::path> Backups() const {
+        std::vector<fs::path> found;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(SaveDir(), error)) {
+            if (entry.path().filename().string().rfind("prefs.json.bad-", 0) == 0) {
+                found.push_back(entry.path());
+            }
+        }
+        return found;
+    }
+
+    TempFolder folder{"e2e"};
+};
+
+TEST_F(ScriptEndToEnd, PrefsAreTracedPrintedSortedAndKeptForTheNextRun) {
+    const RunResult first = Script("prefs_write.script");
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.err, "");
+    const std::vector<std::string> written = {"pref timestart 7:9:5:30", "pref SelectManageridLevel 4",
+                                              "pref SoundManagernumberMusic 0.5",
+                                              "pref CoinManagernumberCoin 999000"};
+    EXPECT_TRUE(InOrder(Traced(first.out, "pref"), written)) << first.out;
+    const std::vector<std::string> sorted = {"pref CoinManagernumberCoin 999000",
+                                             "pref SelectManageridLevel 4",
+                                             "pref SoundManagernumberMusic 0.5", "pref timestart 7:9:5:30"};
+    EXPECT_TRUE(InOrder(Printed(first.out), sorted)) << first.out;
+    EXPECT_TRUE(fs::exists(fs::path(SaveDir()) / "prefs.json"));
+
+    // The next run starts from the save file.
+    const RunResult second = Script("prefs_print.script");
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_TRUE(InOrder(Printed(second.out), sorted)) << second.out;
+}
+
+TEST_F(ScriptEndToEnd, LoadsEachOfTheFourScenesAndFindsObjectsByName) {
+    const RunResult run = Script("all_scenes.script");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Traced(run.out, "scene"),
+              (std::vector<std::string>{"scene Menu", "scene SelectLevel", "scene Shop", "scene GamePlay",
+                                        "scene Menu"}))
+        << run.out;
+    EXPECT_TRUE(InOrder(Traced(run.out, "event"), {"event OnPlaySound 1 1"})) << run.out;
+    EXPECT_EQ(Printed(run.out),
+              (std::vector<std::string>{"object Singleton - EventDispatcher active=1 x=0 y=0 z=0 children=0",
+                                        "object No Such Object missing"}))
+        << run.out;
+}
+
+TEST_F(ScriptEndToEnd, ABadLineStopsTheScriptBeforeItRuns) {
+    const RunResult run = Script("bad_command.script");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "script:4: unknown command \"jump\"\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(fs::exists(fs::path(SaveDir()) / "prefs.json")); // line 2 never ran
+}
+
+TEST_F(ScriptEndToEnd, AFailingCommandStopsTheRunAndWhatRanIsSaved) {
+    const RunResult run = Script("unknown_scene.script");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "script:2: load: no scene named \"Battle\"\n");
+    const std::vector<std::string> prefs = Traced(run.out, "pref");
+    EXPECT_TRUE(InOrder(prefs, {"pref SelectManageridLevel 2"})) << run.out;
+    EXPECT_FALSE(InOrder(prefs, {"pref SelectManageridLevel 3"})) << run.out;
+
+    const RunResult after = Script("prefs_print.script");
+    EXPECT_TRUE(InOrder(Printed(after.out), {"pref SelectManageridLevel 2"})) << after.out;
+}
+
+TEST_F(ScriptEndToEnd, ACorruptSaveIsMovedAsideAndTheRunStartsFromDefaults) {
+    const std::string corrupt = "{\"version\": 1, \"values\": {\"CoinManagernumberCoin\"";
+    fs::create_directories(SaveDir());
+    WriteText(fs::path(SaveDir()) / "prefs.json", corrupt);
+    const RunResult run = Script("prefs_print.script");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(InOrder(Printed(run.out), {"pref CoinManagernumberCoin 999000"}));
+    ASSERT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find("prefs.json"), std::string::npos) << run.err;
+    const std::vector<fs::path> backups = Backups();
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(ReadText(backups[0]), corrupt);
+
+    // The game goes on saving into a fresh file.
+    ASSERT_EQ(Script("prefs_write.script").status, 0);
+    const RunResult after = Script("prefs_print.script");
+    EXPECT_EQ(after.err, "");
+    EXPECT_TRUE(InOrder(Printed(after.out), {"pref SelectManageridLevel 4"})) << after.out;
+}
+
+TEST_F(ScriptEndToEnd, ReadsTheScriptFromStandardInput) {
+    const RunResult run =
+        Bossfall({"--headless", "--script", "-", "--save-dir", SaveDir()}, Scenario("prefs_write.script"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(InOrder(Printed(run.out), {"pref timestart 7:9:5:30"})) << run.out;
+}
+
+TEST_F(ScriptEndToEnd, TheStepOptionSetsTheFrameTime) {
+    const RunResult run = Script("step_time.script", {"--step", "0.25"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "0.250 scene Menu"); // the load ends the first frame
+    std::vector<double> times;
+    for (const std::string& line : lines) {
+        if (IsTraceLine(line, "pref") && line.find(" SelectManageridLevel ") != std::string::npos) {
+            times.push_back(TimeOf(line));
+        }
+    }
+    ASSERT_EQ(times.size(), 2u) << run.out;
+    EXPECT_DOUBLE_EQ(times[1] - times[0], 1.0);
+    EXPECT_DOUBLE_EQ(times[0] * 4, static_cast<double>(static_cast<int>(times[0] * 4))); // whole frames
+}
+
+struct CommandLineCase {
+    std::vector<std::string> args;
+    int status;
+    const char* err; // a part of stderr ("" for none at all)
+    const char* out; // a part of stdout ("" for none at all)
+};
+
+TEST_F(ScriptEndToEnd, CommandLineMistakesAndTheDesktopWithoutAWindow) {
+    const CommandLineCase cases[] = {
+        {{"--headless"}, 2, "usage: bossfall", ""},
+        {{"--headless", "--script"}, 2, "usage: bossfall", ""},
+        {{"--bogus"}, 2, "unknown option --bogus", ""},
+        {{"--headless", "--script", Scenario("prefs_print.script"), "--step", "0"}, 2, "usage: bossfall", ""},
+        {{"--headless", "--script", "/nonexistent/missing.script", "--save-dir", SaveDir()},
+         2,
+         "cannot open script /nonexistent/missing.script",
+         ""},
+        {{}, 1, "no desktop window", ""},
+        {{"--script", Scenario("prefs_print.script")}, 1, "--headless", ""},
+        {{"--help"}, 0, "", "usage: bossfall"},
+    };
+    for (const CommandLineCase& c : cases) {
+        const RunResult run = Bossfall(c.args);
+        std::string line;
+        for (const std::string& arg : c.args) {
+            line += arg + " ";
+        }
+        EXPECT_EQ(run.status, c.status) << line;
+        if (*c.err == '\0') {
+            EXPECT_EQ(run.err, "") << line;
+        } else {
+            EXPECT_NE(run.err.find(c.err), std::string::npos) << line << "\n" << run.err;
+        }
+        if (*c.out == '\0') {
+            EXPECT_EQ(run.out, "") << line;
+        } else {
+            EXPECT_NE(run.out.find(c.out), std::string::npos) << line << "\n" << run.out;
+        }
+    }
+    EXPECT_FALSE(fs::exists(SaveDir())); // none of them touched a save
+}
+
+} // namespace

@@ -1,0 +1,186 @@
+// The headless platform: scripted touches and keys as the frames see them,
+// the fixed frame step, screen and platform kind, and the scripted clock.
+#include "platform/headless/headless_platform.h"
+
+#include "engine/audio.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::TouchPhase;
+using platform::HeadlessPlatform;
+using platform::ScriptedUtcClock;
+
+// Writes down what each frame's update sees of the input.
+class InputProbe : public engine::Component {
+public:
+    BOSSFALL_COMPONENT(InputProbe)
+
+    std::vector<std::string> frames;
+
+    void Update() override {
+        const engine::InputState& input = GetWorld().Input();
+        std::string seen;
+        for (const engine::Touch& t : input.touches) {
+            static const char* kPhases[] = {"began", "moved", "stationary", "ended", "cancelled"};
+            seen += std::string(kPhases[static_cast<int>(t.phase)]) + "@" +
+                    std::to_string(int(t.position.x)) + "," + std::to_string(int(t.position.y)) + " ";
+        }
+        if (input.GetKeyUp(engine::Key::Escape)) {
+            seen += "Escape ";
+        }
+        if (input.GetKeyUp(engine::Key::Home)) {
+            seen += "Home ";
+        }
+        frames.push_back(seen.empty() ? "-" : seen.substr(0, seen.size() - 1));
+    }
+};
+
+class HeadlessPlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        headless.Attach(world);
+        probe = world.CreateObject("Probe")->AddComponent<InputProbe>();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            headless.StepFrame();
+        }
+    }
+
+    HeadlessPlatform headless;
+    engine::World world;
+    InputProbe* probe = nullptr;
+};
+
+TEST_F(HeadlessPlatformTest, ATouchStaysDownAsStationaryUntilItEnds) {
+    headless.QueueTouch(TouchPhase::Began, {100, 200});
+    Frames(2);
+    headless.QueueTouch(TouchPhase::Moved, {150, 210});
+    Frames(2);
+    headless.QueueTouch(TouchPhase::Ended, {150, 210});
+    Frames(2);
+    const std::vector<std::string> expected = {"began@100,200",      "stationary@100,200", "moved@150,210",
+                                               "stationary@150,210", "ended@150,210",      "-"};
+    EXPECT_EQ(probe->frames, expected);
+}
+
+TEST_F(HeadlessPlatformTest, EachFrameTakesOneQueuedTouch) {
+    headless.QueueTouch(TouchPhase::Began, {10, 10});
+    headless.QueueTouch(TouchPhase::Moved, {20, 10});
+    headless.QueueTouch(TouchPhase::Cancelled, {20, 10});
+    EXPECT_EQ(headless.QueuedTouchCount(), 3u);
+    Frames(4);
+    const std::vector<std::string> expected = {"began@10,10", "moved@20,10", "cancelled@20,10", "-"};
+    EXPECT_EQ(probe->frames, expected);
+    EXPECT_EQ(headless.QueuedTouchCount(), 0u);
+}
+
+TEST_F(HeadlessPlatformTest, AReleasedKeyIsSeenByTheNextFrameOnly) {
+    headless.QueueKeyReleased(engine::Key::Escape);
+    headless.QueueKeyReleased(engine::Key::Home);
+    Frames(2);
+    headless.QueueKeyReleased(engine::Key::Home);
+    Frames(1);
+    const std::vector<std::string> expected = {"Escape Home", "-", "Home"};
+    EXPECT_EQ(probe->frames, expected);
+}
+
+TEST_F(HeadlessPlatformTest, RunsFramesAtTheFixedStep) {
+    EXPECT_DOUBLE_EQ(headless.FrameStep(), 1.0 / 60);
+    EXPECT_FALSE(headless.SetFrameStep(0));
+    EXPECT_FALSE(headless.SetFrameStep(-1));
+    EXPECT_DOUBLE_EQ(headless.FrameStep(), 1.0 / 60);
+    ASSERT_TRUE(headless.SetFrameStep(0.25));
+    world.SetTimeScale(0.5f);
+    Frames(3);
+    EXPECT_FLOAT_EQ(world.Time().UnscaledDeltaTime(), 0.25f);
+    EXPECT_FLOAT_EQ(world.Time().DeltaTime(), 0.125f);
+    EXPECT_DOUBLE_EQ(world.Time().RealTime(), 0.75);
+    EXPECT_EQ(world.Time().FrameCount(), 3u);
+}
+
+TEST_F(HeadlessPlatformTest, SetsScreenAndPlatformOfTheWorld) {
+    EXPECT_FALSE(headless.SetScreenSize(0, 600));
+    EXPECT_EQ(world.Input().screenWidth, 1920);
+    ASSERT_TRUE(headless.SetScreenSize(800, 600));
+    headless.SetPlatform(engine::PlatformKind::Android);
+    EXPECT_EQ(world.Input().screenWidth, 800);
+    EXPECT_EQ(world.Input().screenHeight, 600);
+    EXPECT_EQ(world.Input().platform, engine::PlatformKind::Android);
+
+    // A world attached later gets the same settings.
+    HeadlessPlatform other;
+    other.SetPlatform(engine::PlatformKind::Android);
+    other.SetScreenSize(1280, 720);
+    engine::World second;
+    other.Attach(second);
+    EXPECT_EQ(second.Input().screenWidth, 1280);
+    EXPECT_EQ(second.Input().platform, engine::PlatformKind::Android);
+    other.Detach();
+}
+
+TEST_F(HeadlessPlatformTest, TheWorldReadsTheScriptedClockWhichAdvancesWithFrames) {
+    headless.Clock().Set({2024, 12, 31, 23, 59, 59});
+    Frames(59);
+    EXPECT_EQ(world.Clock().Now().second, 59);
+    Frames(1); // sixty frames of 1/60 s make a whole second
+    const engine::DateTime now = world.Clock().Now();
+    EXPECT_EQ(now.year, 2025);
+    EXPECT_EQ(now.month, 1);
+    EXPECT_EQ(now.day, 1);
+    EXPECT_EQ(now.hour, 0);
+    EXPECT_EQ(now.minute, 0);
+    EXPECT_EQ(now.second, 0);
+
+    // The clock follows real frame time, not game time.
+    world.SetTimeScale(0);
+    Frames(60);
+    EXPECT_EQ(world.Clock().Now().second, 1);
+    headless.Detach();
+    EXPECT_NE(&world.Clock(), &headless.Clock());
+}
+
+TEST_F(HeadlessPlatformTest, TellsWhichChannelStartsWhichClip) {
+    std::vector<std::string> plays;
+    headless.Audio().SetPlayObserver([&plays](int channel, const std::string& clip) {
+        plays.push_back(std::to_string(channel) + " " + clip);
+    });
+    auto* source = world.CreateObject("Speaker")->AddComponent<engine::AudioSource>();
+    source->clip = engine::AudioClips::Register({"headless hit", "", 0.2f});
+    source->channel = 5;
+    source->Play();
+    source->Play();
+    EXPECT_EQ(plays, (std::vector<std::string>{"5 headless hit", "5 headless hit"}));
+    EXPECT_EQ(headless.Audio().PlayCount(), 2u);
+}
+
+TEST(HeadlessClock, FractionsOfASecondAccumulate) {
+    ScriptedUtcClock clock({2024, 3, 7, 9, 5, 30});
+    clock.Advance(0.4);
+    clock.Advance(0.4);
+    EXPECT_EQ(clock.Now().second, 30);
+    clock.Advance(0.4);
+    EXPECT_EQ(clock.Now().second, 31);
+    clock.Advance(2.5); // 0.2 + 2.5
+    EXPECT_EQ(clock.Now().second, 33);
+    clock.Advance(-5);
+    EXPECT_EQ(clock.Now().second, 33);
+}
+
+TEST(HeadlessClock, SettingTheClockDropsTheGatheredFraction) {
+    ScriptedUtcClock clock({2024, 3, 7, 9, 5, 30});
+    clock.Advance(0.9);
+    clock.Set({2024, 3, 7, 10, 0, 0});
+    clock.Advance(0.2);
+    const engine::DateTime now = clock.Now();
+    EXPECT_EQ(now.hour, 10);
+    EXPECT_EQ(now.minute, 0);
+    EXPECT_EQ(now.second, 0);
+}
+
+} // namespace
