@@ -1,0 +1,445 @@
+#include "battle/main_character_controller.h"
+
+#include "core/event_dispatcher.h"
+#include "core/smart_pool.h"
+#include "engine/animator.h"
+#include "engine/physics.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "screens/popup_game_over.h"
+
+#include <algorithm>
+
+using Observer::EventCallback;
+using Observer::EventDispatcherExtension;
+using Observer::EventID;
+
+namespace {
+
+// One shot of a skill-0 or skill-1 pattern. Its position takes x from spawn
+// point xFrom and y from spawn point yFrom, plus the offsets; with zeroZ the
+// z is 0, otherwise the z of point xFrom stays.
+struct Shot {
+    int xFrom;
+    int yFrom;
+    float dx;
+    float dy;
+    bool zeroZ;
+    float degrees; // about the screen's forward axis, counter-clockwise
+};
+
+struct Pattern {
+    const Shot* shots;
+    int count;
+};
+
+// Skill 0: every shot around P0.
+constexpr Shot kSkill0Fighter0[] = {{0, 0, 0, 0, false, 0}};
+constexpr Shot kSkill0Fighter1[] = {{0, 0, 0, 0.2f, true, 0}, {0, 0, 0, -0.2f, true, 0}};
+constexpr Shot kSkill0Fighter2[] = {{0, 0, 0, 0, false, 0}, {0, 0, 0, 0, false, 5}, {0, 0, 0, 0, false, -5}};
+constexpr Shot kSkill0Fighter3[] = {{0, 0, -0.6f, 0.5f, true, 0},
+                                    {0, 0, -0.3f, 0.2f, true, 0},
+                                    {0, 0, 0, 0, true, 0},
+                                    {0, 0, -0.3f, -0.2f, true, 0},
+                                    {0, 0, -0.6f, -0.5f, true, 0}};
+// Fighters 4 and 5: a fan of nine; there is no +-60 shot.
+constexpr Shot kSkill0Fan[] = {{0, 0, 0, 0, false, 0},   {0, 0, 0, 0, false, 20},  {0, 0, 0, 0, false, -20},
+                               {0, 0, 0, 0, false, 40},  {0, 0, 0, 0, false, -40}, {0, 0, 0, 0, false, 80},
+                               {0, 0, 0, 0, false, -80}, {0, 0, 0, 0, false, 100}, {0, 0, 0, 0, false, -100}};
+
+// Skill 1: x from P1; y from P0 except for fighters 0 and 1.
+constexpr Shot kSkill1Fighters01[] = {{1, 1, 0, 0, false, 0}};
+constexpr Shot kSkill1Fighter2[] = {{1, 0, 0, 0.2f, true, 0}, {1, 0, 0, -0.2f, true, 0}};
+constexpr Shot kSkill1Fighter3[] = {{1, 0, 0, 0.2f, true, 5}, {1, 0, 0, -0.2f, true, -5}};
+constexpr Shot kSkill1Fighter4[] = {
+    {1, 0, -0.3f, 0.3f, true, 0}, {1, 0, 0, 0, true, 0}, {1, 0, -0.3f, -0.3f, true, 0}};
+constexpr Shot kSkill1Fighter5[] = {
+    {1, 0, -0.3f, 0.3f, true, 5}, {1, 0, 0, 0, true, 0}, {1, 0, -0.3f, -0.3f, true, -5}};
+
+template <size_t N> constexpr Pattern Of(const Shot (&shots)[N]) {
+    return {shots, static_cast<int>(N)};
+}
+
+// Indexed by idMainCharacter; any other id fires nothing.
+constexpr Pattern kSkill0Patterns[] = {Of(kSkill0Fighter0), Of(kSkill0Fighter1), Of(kSkill0Fighter2),
+                                       Of(kSkill0Fighter3), Of(kSkill0Fan),      Of(kSkill0Fan)};
+constexpr Pattern kSkill1Patterns[] = {Of(kSkill1Fighters01), Of(kSkill1Fighters01), Of(kSkill1Fighter2),
+                                       Of(kSkill1Fighter3),   Of(kSkill1Fighter4),   Of(kSkill1Fighter5)};
+constexpr int kPatternFighters = 6;
+
+} // namespace
+
+MainCharacterController::MainCharacterController() {
+    RegisterHandler("Attack_Skill_0", [this](int) { Attack_Skill_0(); });
+    RegisterHandler("Attack_Skill_1", [this](int) { Attack_Skill_1(); });
+    RegisterHandler("Attack_Skill_2", [this](int) { Attack_Skill_2(); });
+    RegisterHandler("Attack_Skill_3", [this](int) { Attack_Skill_3(); });
+    RegisterHandler("Attack_Skill_4", [this](int) { Attack_Skill_4(); });
+    RegisterHandler("Revival", [this](int) { Revival(); });
+}
+
+// --- start and frame ------------------------------------------------------------
+
+void MainCharacterController::Start() {
+    mousePos = GetTransform().Position();
+    t = &GetTransform();
+    animationCharacter = GetComponent<engine::Animator>();
+
+    EventDispatcherExtension::RegisterListener(
+        this, EventID::OnPickItem, EventCallback::Typed<int32_t>(this, [this](int32_t id) { TakeItem(id); }));
+    EventDispatcherExtension::RegisterListener(
+        this, EventID::OnSkillBoss,
+        EventCallback::Typed<int32_t>(this, [this](int32_t damge) { TakeDamge(damge); }));
+    EventDispatcherExtension::RegisterListener(this, EventID::OnDieBoss,
+                                               EventCallback::NoPayload(this, [this] { BossDie(); }));
+
+    LoadStat(idMainCharacter);
+    RegenManaPerSecond(regenerateManaPerSecond);
+}
+
+void MainCharacterController::Update() {
+    if (!isDie) {
+        Move();
+    }
+}
+
+void MainCharacterController::Move() {
+    engine::World& world = GetWorld();
+    const engine::InputState& input = world.Input();
+    if (input.TouchCount() == 0) {
+        return;
+    }
+    const engine::Touch& touch = input.GetTouch(0);
+    if (engine::IsPointerOverWidget(world, touch.position)) {
+        return;
+    }
+    if (touch.phase != engine::TouchPhase::Moved) {
+        return; // a resting finger leaves the fighter where it is
+    }
+    const float limit = static_cast<float>(2 * input.screenWidth / 3);
+    if (!(touch.position.x < limit)) {
+        return;
+    }
+    mousePos = world.MainCamera().ScreenToWorld({touch.position.x, touch.position.y, 0}, input.screenWidth,
+                                                input.screenHeight);
+    const float k = std::clamp(moveSpeed * world.Time().DeltaTime(), 0.0f, 1.0f);
+    const engine::Vec3 target{mousePos.x, mousePos.y - 1, 0};
+    const engine::Vec3 position = t->Position();
+    t->SetPosition(position + (target - position) * k);
+}
+
+void MainCharacterController::LoadStat(int32_t id) {
+    const StatCharacterInformation& s = statCharacterList->statCharacterInformation[static_cast<size_t>(id)];
+    statAttack = s.statAttack;
+    statDefence = s.statDefence;
+    statHP = s.statHP;
+    statMana = s.statMana;
+    statHPMax = s.statHPMax;
+    statManaMax = s.statManaMax;
+    regenerateManaPerSecond = s.regenerateManaPerSecond;
+    manaCostSkill0 = s.manaCostSkill0;
+    manaCostSkill1 = s.manaCostSkill1;
+    manaCostSkill2 = s.manaCostSkill2;
+    manaCostSkill3 = s.manaCostSkill3;
+    manaCostSkill4 = s.manaCostSkill4;
+    moveSpeed = s.moveSpeed;
+    isArmor = s.isArmor;
+}
+
+// --- health and mana ------------------------------------------------------------
+
+void MainCharacterController::ChangeHP(int32_t valueHP) {
+    statHP += valueHP;
+    EventDispatcherExtension::PostEvent(this, EventID::OnChangeBarHpMC,
+                                        Observer::UIHpMain{statHP, statHPMax});
+    if (statHP <= 0) {
+        Die();
+    }
+}
+
+void MainCharacterController::ChangeMana(int32_t valueMana) {
+    statMana = std::min(statMana + valueMana, statManaMax);
+    EventDispatcherExtension::PostEvent(this, EventID::OnChangeBarManaMC,
+                                        Observer::UIManaMain{statMana, statManaMax});
+}
+
+void MainCharacterController::RegenManaPerSecond(int32_t amount) {
+    StartRoutine(delay_regen_mana(amount));
+}
+
+engine::Routine MainCharacterController::delay_regen_mana(int32_t amount) {
+    for (;;) {
+        co_await engine::WaitSeconds(1.0f);
+        if (statMana < statManaMax) {
+            ChangeMana(amount);
+        }
+    }
+}
+
+void MainCharacterController::TakeDamge(int32_t damge) {
+    if (!isDie && !isArmor) {
+        ChangeHP(-damge);
+    }
+}
+
+// --- items ----------------------------------------------------------------------
+
+void MainCharacterController::TakeItem(int32_t idItem) {
+    switch (idItem) {
+    case 0:
+        ChangeHP(statHPMax - statHP);
+        StartRoutine(delay_Item_Hp());
+        break;
+    case 1:
+        ChangeMana(statManaMax - statMana);
+        StartRoutine(delay_Item_Mana());
+        break;
+    case 2:
+        ChangeHP(statHPMax - statHP);
+        ChangeMana(statManaMax - statMana);
+        StartRoutine(delay_Item_RegenAll());
+        break;
+    case 3:
+        StartRoutine(delay_Item_Coin());
+        break;
+    case 4:
+        StartRoutine(delay_Item_Armor());
+        break;
+    default:
+        break;
+    }
+}
+
+engine::Routine MainCharacterController::ShowEffectFor(int index, float seconds) {
+    SetEffect(index, true);
+    co_await engine::WaitSeconds(seconds);
+    SetEffect(index, false);
+}
+
+engine::Routine MainCharacterController::delay_Item_Hp() {
+    return ShowEffectFor(kEffectHp, 2.0f);
+}
+engine::Routine MainCharacterController::delay_Item_Mana() {
+    return ShowEffectFor(kEffectMana, 2.0f);
+}
+engine::Routine MainCharacterController::delay_Item_RegenAll() {
+    return ShowEffectFor(kEffectRegenAll, 2.0f);
+}
+engine::Routine MainCharacterController::delay_Item_Coin() {
+    return ShowEffectFor(kEffectCoin, 2.0f);
+}
+
+engine::Routine MainCharacterController::delay_Item_Armor() {
+    isArmor = true;
+    SetEffect(kEffectArmor, true);
+    co_await engine::WaitSeconds(10.0f);
+    SetEffect(kEffectArmor, false);
+    isArmor = false; // also when a later pick-up's armour is still running
+}
+
+void MainCharacterController::SetEffect(int index, bool visible) {
+    if (engine::Object* effect = effectItem[static_cast<size_t>(index)].Get()) {
+        effect->SetActive(visible);
+    }
+}
+
+// --- end of the battle, death and revival ---------------------------------------
+
+void MainCharacterController::BossDie() {
+    if (auto* collider = GetComponent<engine::Collider2D>()) {
+        collider->SetEnabled(false);
+    }
+}
+
+void MainCharacterController::Die() {
+    StartRoutine(delay_Die());
+}
+
+engine::Routine MainCharacterController::delay_Die() {
+    isDie = true;
+    EventDispatcherExtension::PostEvent(this, EventID::OnDieMainCharacter);
+    SetEffect(kEffectDie, true);
+    co_await engine::WaitSeconds(0.2f);
+
+    GetWorld().SetTimeScale(0.5f);
+    co_await engine::WaitSeconds(1.2f);
+
+    GetWorld().SetTimeScale(1.0f);
+    co_await engine::WaitSeconds(0.3f);
+
+    if (PopupGameOver* popup = PopupGameOver::Instance()) {
+        popup->OpenDialogRes();
+    }
+    GetObject().SetActive(false);
+}
+
+void MainCharacterController::Revival() {
+    SetEffect(kEffectDie, false);
+    isDie = false;
+    // A fighter that died while a skill ran would otherwise never cast again:
+    // the skill's routine ended with the deactivation before clearing its flag.
+    isDoingSkill = false;
+    isDoingSkill0 = false;
+    RegenManaPerSecond(regenerateManaPerSecond);
+    statHP = statHPMax;
+    statMana = statManaMax;
+    EventDispatcherExtension::PostEvent(this, EventID::OnChangeBarHpMC,
+                                        Observer::UIHpMain{statHPMax, statHPMax});
+    EventDispatcherExtension::PostEvent(this, EventID::OnChangeBarManaMC,
+                                        Observer::UIManaMain{statManaMax, statManaMax});
+}
+
+// --- skills ---------------------------------------------------------------------
+
+void MainCharacterController::Attack_Skill_0() {
+    StartRoutine(delay_Skill_0());
+}
+void MainCharacterController::Attack_Skill_1() {
+    StartRoutine(delay_Skill_1());
+}
+void MainCharacterController::Attack_Skill_2() {
+    StartRoutine(delay_Skill_2());
+}
+void MainCharacterController::Attack_Skill_3() {
+    StartRoutine(delay_Skill_3());
+}
+void MainCharacterController::Attack_Skill_4() {
+    StartRoutine(delay_Skill_4());
+}
+
+engine::Routine MainCharacterController::delay_Skill_0() {
+    if (isDoingSkill || statMana < manaCostSkill0) {
+        co_return;
+    }
+    if (!isDoingSkill0) {
+        isDoingSkill0 = true;
+        FireTrigger(strSkill0);
+    }
+    ChangeMana(-manaCostSkill0);
+    co_await engine::WaitSeconds(0.6f);
+
+    PlaySound(6, 9);
+    SpawnSkill0Pattern();
+    co_await engine::WaitSeconds(0.6f);
+
+    isDoingSkill0 = false;
+}
+
+engine::Routine MainCharacterController::delay_Skill_1() {
+    if (isDoingSkill || statMana < manaCostSkill1) {
+        co_return;
+    }
+    if (!isDoingSkill0) {
+        isDoingSkill0 = true;
+        FireTrigger(strSkill0);
+    }
+    ChangeMana(-manaCostSkill1);
+    co_await engine::WaitSeconds(0.6f);
+
+    PlaySound(6, 10);
+    SpawnSkill1Pattern();
+    co_await engine::WaitSeconds(0.6f);
+
+    isDoingSkill0 = false;
+}
+
+engine::Routine MainCharacterController::delay_Skill_2() {
+    if (isDoingSkill || statMana < manaCostSkill2) {
+        co_return;
+    }
+    isDoingSkill = true;
+    FireTrigger(strSkill2);
+    ChangeMana(-manaCostSkill2);
+    PlaySound(6, 11);
+    co_await engine::WaitSeconds(0.7f);
+
+    PlaySound(1, 10);
+    SpawnSkill(2, SpawnPoint(2), 0);
+    isDoingSkill = false;
+}
+
+engine::Routine MainCharacterController::delay_Skill_3() {
+    if (isDoingSkill || statMana < manaCostSkill3) {
+        co_return;
+    }
+    isDoingSkill = true;
+    FireTrigger(strSkill1);
+    ChangeMana(-manaCostSkill3);
+    co_await engine::WaitSeconds(0.4f);
+
+    PlaySound(6, 13);
+    SpawnSkill(3, SpawnPoint(3), 0);
+    isDoingSkill = false;
+}
+
+engine::Routine MainCharacterController::delay_Skill_4() {
+    if (isDoingSkill) {
+        co_return; // mana plays no part in skill 4
+    }
+    isDoingSkill = true;
+    FireTrigger(strSkill3);
+    engine::Object* effect = SpawnSkill(4, SpawnPoint(4), 0);
+    if (engine::Object* hand = handRight.Get()) {
+        effect->SetParent(hand, true);
+    }
+    PlaySound(1, 14);
+    co_await engine::WaitSeconds(1.3f);
+
+    ChangeHP(statHPMax - statHP);
+    ChangeMana(statManaMax - statMana);
+    co_await engine::WaitSeconds(0.7f);
+
+    isDoingSkill = false;
+}
+
+void MainCharacterController::FireTrigger(const std::string& trigger) {
+    if (animationCharacter) {
+        animationCharacter->SetTrigger(trigger);
+    }
+}
+
+void MainCharacterController::PlaySound(int32_t idSpeaker, int32_t idSound) {
+    inforSound = {idSpeaker, idSound};
+    EventDispatcherExtension::PostEvent(this, EventID::OnPlaySound, inforSound);
+}
+
+engine::Vec3 MainCharacterController::SpawnPoint(int n) const {
+    return listTransformSkill[static_cast<size_t>(n)]->GetTransform().Position();
+}
+
+engine::Object* MainCharacterController::SpawnSkill(int skill, engine::Vec3 position, float degrees) {
+    // Counter-clockwise on the screen; 0 is the identity.
+    const engine::Quat rotation = engine::Quat::AngleAxis(degrees, {0, 0, 1});
+    return SmartPool::Spawn(*listSkill[static_cast<size_t>(skill)], position, rotation);
+}
+
+namespace {
+
+// Fires each shot of the pattern through fire(position, degrees), in order.
+template <class Fire> void FirePattern(const Pattern& pattern, engine::Vec3 p0, engine::Vec3 p1, Fire fire) {
+    const engine::Vec3 points[] = {p0, p1};
+    for (int i = 0; i < pattern.count; ++i) {
+        const Shot& s = pattern.shots[i];
+        const engine::Vec3 px = points[s.xFrom];
+        const engine::Vec3 py = points[s.yFrom];
+        fire(engine::Vec3{px.x + s.dx, py.y + s.dy, s.zeroZ ? 0.0f : px.z}, s.degrees);
+    }
+}
+
+} // namespace
+
+void MainCharacterController::SpawnSkill0Pattern() {
+    if (idMainCharacter < 0 || idMainCharacter >= kPatternFighters) {
+        return;
+    }
+    FirePattern(kSkill0Patterns[idMainCharacter], SpawnPoint(0), SpawnPoint(1),
+                [this](engine::Vec3 p, float degrees) { SpawnSkill(0, p, degrees); });
+}
+
+void MainCharacterController::SpawnSkill1Pattern() {
+    if (idMainCharacter < 0 || idMainCharacter >= kPatternFighters) {
+        return;
+    }
+    FirePattern(kSkill1Patterns[idMainCharacter], SpawnPoint(0), SpawnPoint(1),
+                [this](engine::Vec3 p, float degrees) { SpawnSkill(1, p, degrees); });
+}
