@@ -163,6 +163,7 @@ private:
     bool activeInHierarchy = false; // set when the world registers the object
     bool keepAcrossScenes = false;
     bool destroyPending = false;
+    bool wakeQueued = false; // waits for the end of a template or scene build
     Object* parent = nullptr;
     std::vector<Object*> children;
     std::vector<std::unique_ptr<Component>> components;

@@ -5,6 +5,12 @@
 
 namespace engine {
 
+namespace {
+// Durations come in as floats and frame times are sums of fractions like 1/60: a
+// tween of 0.5 s must end on frame 30 although 30 * (1/60) is a hair below 0.5.
+constexpr double kDoneEpsilon = 1e-6;
+} // namespace
+
 float EaseValue(Ease ease, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     constexpr float c1 = 1.70158f;
@@ -48,20 +54,26 @@ TweenHandle TweenSystem::Add(Kind kind, ObjectRef target, Vec3 to, float duratio
     if (!object) {
         return {};
     }
-    Transform& t = object->GetTransform();
-    Vec3 from = kind == Kind::Move ? t.Position() : t.LocalScale();
-    uint32_t id = nextId++;
-    Tween tween{id, kind, target, from, to, std::max(0.0, static_cast<double>(duration)), 0, ease, clock,
-                std::move(onComplete), false};
+    const Transform& t = object->GetTransform();
+    Tween tween{};
+    tween.id = nextId++;
+    tween.kind = kind;
+    tween.target = target;
+    tween.from = kind == Kind::Move ? t.Position() : t.LocalScale();
+    tween.to = to;
+    tween.duration = std::max(0.0, static_cast<double>(duration));
+    tween.ease = ease;
+    tween.clock = clock;
+    tween.onComplete = std::move(onComplete);
     if (tween.duration == 0) {
-        Apply(tween, *object, 1); // the end value at once; completion on the next step
+        Set(tween, *object, tween.to); // the end value at once; completion on the next step
     }
+    TweenHandle handle{tween.id};
     tweens.push_back(std::move(tween));
-    return {id};
+    return handle;
 }
 
-void TweenSystem::Apply(Tween& t, Object& target, float eased) {
-    Vec3 value = t.from + (t.to - t.from) * eased;
+void TweenSystem::Set(const Tween& t, Object& target, Vec3 value) {
     if (t.kind == Kind::Move) {
         target.GetTransform().SetPosition(value);
     } else {
@@ -109,9 +121,13 @@ void TweenSystem::Advance(double gameDelta, double realDelta) {
         }
         Tween& t = tweens[i];
         t.elapsed += t.clock == Clock::Game ? gameDelta : realDelta;
-        bool finished = t.duration == 0 || t.elapsed >= t.duration;
-        float progress = finished ? 1.0f : static_cast<float>(t.elapsed / t.duration);
-        Apply(t, *object, EaseValue(t.ease, progress));
+        bool finished = t.duration == 0 || t.elapsed + kDoneEpsilon >= t.duration;
+        // The end is the target itself: from + (to - from) * 1 can miss it by a rounding.
+        Vec3 value = t.to;
+        if (!finished) {
+            value = t.from + (t.to - t.from) * EaseValue(t.ease, static_cast<float>(t.elapsed / t.duration));
+        }
+        Set(t, *object, value);
         if (finished) {
             t.dead = true;
             Callback done = std::move(t.onComplete);

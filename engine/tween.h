@@ -6,7 +6,9 @@
 //
 // Rules: a tween dies quietly with its target (no completion then); a
 // 0-second tween sets the end value at once, inside the call, and completes on
-// the next tween step; a game-clock tween stops while the time scale is 0.
+// the next tween step; a game-clock tween stops while the time scale is 0; a
+// tween of d seconds ends exactly on its target on the first frame whose time
+// since its start reaches d.
 // Tweens advance once per frame, after the timed routines.
 #pragma once
 
@@ -61,7 +63,7 @@ private:
     };
     TweenHandle Add(Kind kind, ObjectRef target, Vec3 to, float duration, Ease ease, Clock clock,
                     Callback onComplete);
-    static void Apply(Tween& t, Object& target, float eased);
+    static void Set(const Tween& t, Object& target, Vec3 value);
 
     std::vector<Tween> tweens;
     uint32_t nextId = 1;

@@ -33,9 +33,11 @@ World::~World() {
             DestroyNow(*slots[i].object);
         }
     }
-    for (auto& entry : routines) {
-        if (!entry.dead) {
-            entry.handle.destroy();
+    // Index loop: a frame's locals may start routines while it is destroyed.
+    for (size_t i = 0; i < routines.size(); ++i) {
+        if (!routines[i].dead) {
+            routines[i].dead = true;
+            routines[i].handle.destroy();
         }
     }
     routines.clear();
@@ -51,7 +53,9 @@ World& World::Current() {
     return *currentWorld;
 }
 
-World* World::CurrentOrNull() { return currentWorld; }
+World* World::CurrentOrNull() {
+    return currentWorld;
+}
 
 // --- Objects -------------------------------------------------------------------
 
@@ -83,10 +87,15 @@ ObjectRef World::NewObject(std::string name, Object* parent) {
         parent->children.push_back(&object);
     }
     object.activeInHierarchy = object.activeSelf && (!parent || parent->activeInHierarchy);
+    if (buildDepth > 0) {
+        QueueWake(object);
+    }
     return ref;
 }
 
-ObjectRef World::CreateObject(std::string name, Object* parent) { return NewObject(std::move(name), parent); }
+ObjectRef World::CreateObject(std::string name, Object* parent) {
+    return NewObject(std::move(name), parent);
+}
 
 ObjectRef World::Instantiate(const Template& recipe, Vec3 position, Quat rotation, Object* parent) {
     ++buildDepth;
@@ -100,7 +109,7 @@ ObjectRef World::Instantiate(const Template& recipe, Vec3 position, Quat rotatio
     }
     --buildDepth;
     if (buildDepth == 0) {
-        Wake(root);
+        WakeBuilt();
     }
     return ref;
 }
@@ -141,8 +150,17 @@ Component* World::FindComponentByClass(std::string_view className) const {
 
 void World::ComponentAttached(Component& c) {
     updatables.push_back(&c);
-    if (buildDepth == 0 && c.owner->ActiveInHierarchy()) {
+    if (buildDepth > 0) {
+        QueueWake(*c.owner); // an object from before the build may get a component too
+    } else if (c.owner->ActiveInHierarchy()) {
         WakeComponent(c);
+    }
+}
+
+void World::QueueWake(Object& object) {
+    if (!object.wakeQueued) {
+        object.wakeQueued = true;
+        wokenAfterBuild.push_back(object.self);
     }
 }
 
@@ -175,13 +193,29 @@ void World::Wake(Object& object) {
     }
 }
 
-void World::OnActivated(Object& object) {
-    if (buildDepth > 0) {
-        return; // woken when the build ends
+// Every object built (or first activated) while a template or a scene is being
+// built wakes here, in the order they were built, once the outermost build has
+// returned. Waking a parent wakes its children; waking them again does nothing.
+void World::WakeBuilt() {
+    std::vector<ObjectRef> built;
+    built.swap(wokenAfterBuild); // an awake step may build more: that build wakes its own
+    for (const ObjectRef& ref : built) {
+        if (Object* object = ref.Get()) {
+            object->wakeQueued = false;
+            Wake(*object);
+        }
     }
+}
+
+void World::OnActivated(Object& object) {
+    bool deferred = false;
     for (size_t i = 0; i < object.components.size(); ++i) {
         Component& c = *object.components[i];
         if (!c.awoken) {
+            if (buildDepth > 0) {
+                deferred = true; // its configured fields may not be set yet
+                continue;
+            }
             WakeComponent(c);
         } else if (c.enabled && !c.destroyed) {
             c.OnEnable();
@@ -190,6 +224,9 @@ void World::OnActivated(Object& object) {
                 pendingStarts.push_back(&c);
             }
         }
+    }
+    if (deferred) {
+        QueueWake(object);
     }
 }
 
@@ -260,28 +297,33 @@ void World::Resume(size_t index) {
     RoutineEntry& entry = routines[index]; // the vector may have grown meanwhile
     entry.running = false;
     if (handle.done() || entry.stopRequested) {
-        handle.destroy();
         entry.dead = true;
         --entry.owner->liveRoutines;
+        handle.destroy(); // last: the frame's locals may start or stop routines
     }
+}
+
+void World::EndRoutine(size_t index) {
+    RoutineEntry& entry = routines[index];
+    if (entry.running) {
+        entry.stopRequested = true; // ends at its next wait
+        return;
+    }
+    Routine::Handle handle = entry.handle;
+    entry.dead = true;
+    --entry.owner->liveRoutines;
+    handle.destroy(); // `entry` may dangle after this: the frame's locals may start routines
 }
 
 void World::StopRoutine(RoutineHandle handle) {
     if (!handle) {
         return;
     }
-    for (auto& entry : routines) {
-        if (entry.id != handle.id || entry.dead) {
-            continue;
+    for (size_t i = 0; i < routines.size(); ++i) {
+        if (routines[i].id == handle.id && !routines[i].dead) {
+            EndRoutine(i);
+            return;
         }
-        if (entry.running) {
-            entry.stopRequested = true; // ends at its next wait
-        } else {
-            entry.handle.destroy();
-            entry.dead = true;
-            --entry.owner->liveRoutines;
-        }
-        return;
     }
 }
 
@@ -289,16 +331,10 @@ void World::StopRoutinesOf(Component& owner) {
     if (owner.liveRoutines == 0) {
         return;
     }
-    for (auto& entry : routines) {
-        if (entry.owner != &owner || entry.dead) {
-            continue;
-        }
-        if (entry.running) {
-            entry.stopRequested = true;
-        } else {
-            entry.handle.destroy();
-            entry.dead = true;
-            --owner.liveRoutines;
+    // Index loop: ending a routine destroys its frame, whose locals may start routines.
+    for (size_t i = 0; i < routines.size(); ++i) {
+        if (routines[i].owner == &owner && !routines[i].dead) {
+            EndRoutine(i);
         }
     }
 }
@@ -333,8 +369,9 @@ void World::CompactRoutines() {
     if (resumeDepth > 0) {
         return;
     }
-    routines.erase(std::remove_if(routines.begin(), routines.end(), [](const RoutineEntry& e) { return e.dead; }),
-                   routines.end());
+    routines.erase(
+        std::remove_if(routines.begin(), routines.end(), [](const RoutineEntry& e) { return e.dead; }),
+        routines.end());
 }
 
 // --- Destruction and scenes ---------------------------------------------------------
@@ -348,12 +385,14 @@ void World::DestroyNow(Object& object) {
     for (Object* child : snapshot) {
         DestroyNow(*child);
     }
-    for (auto& c : object.components) {
-        StopRoutinesOf(*c);
-        if (c->awoken && !c->destroyed) {
-            c->OnDestroy();
+    // Index loop: OnDestroy may add components to the dying object.
+    for (size_t i = 0; i < object.components.size(); ++i) {
+        Component& c = *object.components[i];
+        StopRoutinesOf(c);
+        if (c.awoken && !c.destroyed) {
+            c.OnDestroy();
         }
-        c->destroyed = true;
+        c.destroyed = true;
     }
     if (object.parent) {
         auto& siblings = object.parent->children;
@@ -396,9 +435,44 @@ void World::ReleaseGraveyard() {
     updatablesDirty = false;
 }
 
-void World::RegisterScene(const std::string& name, SceneBuilder builder) { scenes[name] = std::move(builder); }
+void World::UnloadScene() {
+    // OnDestroy steps may create objects (an effect) or ask for more destruction (of a
+    // survivor): both are done before the new scene is built, in passes until none is left.
+    constexpr int kMaxPasses = 64;
+    for (int pass = 0;; ++pass) {
+        bool destroyed = false;
+        for (size_t i = 0; i < slots.size(); ++i) {
+            Object* object = slots[i].object.get();
+            if (object && !object->Parent() && !object->KeptAcrossScenes()) {
+                DestroyNow(*object);
+                destroyed = true;
+            }
+        }
+        for (size_t i = 0; i < pendingDestroy.size(); ++i) {
+            if (Object* object = pendingDestroy[i].Get()) {
+                DestroyNow(*object);
+                destroyed = true;
+            }
+        }
+        pendingDestroy.clear();
+        if (!destroyed) {
+            break;
+        }
+        if (pass == kMaxPasses) {
+            std::fprintf(stderr, "engine: objects keep creating objects while the scene is unloaded\n");
+            break;
+        }
+    }
+    ReleaseGraveyard();
+}
 
-void World::LoadScene(const std::string& name) { pendingScene = name; }
+void World::RegisterScene(const std::string& name, SceneBuilder builder) {
+    scenes[name] = std::move(builder);
+}
+
+void World::LoadScene(const std::string& name) {
+    pendingScene = name;
+}
 
 void World::DoSceneLoad() {
     if (pendingScene.empty()) {
@@ -411,25 +485,13 @@ void World::DoSceneLoad() {
         std::fprintf(stderr, "engine: no scene named \"%s\"\n", name.c_str());
         return;
     }
-    for (size_t i = 0; i < slots.size(); ++i) {
-        Object* object = slots[i].object.get();
-        if (object && !object->Parent() && !object->KeptAcrossScenes()) {
-            DestroyNow(*object);
-        }
-    }
-    pendingDestroy.clear();
-    ReleaseGraveyard();
+    UnloadScene();
 
     activeScene = name;
     ++buildDepth;
     it->second(*this);
     --buildDepth;
-    for (size_t i = 0; i < slots.size(); ++i) {
-        Object* object = slots[i].object.get();
-        if (object && !object->Parent()) {
-            Wake(*object);
-        }
-    }
+    WakeBuilt();
     for (size_t i = 0; i < slots.size(); ++i) {
         Object* object = slots[i].object.get();
         if (object && object->KeptAcrossScenes()) {

@@ -18,6 +18,12 @@
 //  10. a requested scene load takes place
 //  11. the preferences store is flushed if something was written
 //
+// Waking: objects created (or first activated) while a scene or a template is
+// being built run their awake steps when the outermost build has returned, in the
+// order they were built; objects created outside a build wake in AddComponent.
+// A scene load first destroys every object not kept across scenes, including
+// what their OnDestroy steps create or ask to destroy, then builds the new scene.
+//
 // Lifetime: the world owns every object; only one world is current at a time
 // (the last one constructed); handles of another world's objects read empty.
 #pragma once
@@ -172,6 +178,8 @@ private:
 
     ObjectRef NewObject(std::string name, Object* parent);
     void Wake(Object& object);
+    void QueueWake(Object& object);
+    void WakeBuilt();
     void WakeComponent(Component& c);
     void OnActivated(Object& object);
     void OnDeactivated(Object& object);
@@ -180,11 +188,13 @@ private:
     void RunUpdates();
     void ResumeRoutines();
     void Resume(size_t index);
+    void EndRoutine(size_t index);
     void CompactRoutines();
     void FlushDestroyed();
     void ReleaseGraveyard();
     void DestroyNow(Object& object);
     void DoSceneLoad();
+    void UnloadScene();
 
     std::vector<Slot> slots;
     std::vector<uint32_t> freeSlots;
@@ -198,6 +208,7 @@ private:
     uint32_t nextRoutineId = 1;
     int resumeDepth = 0;
     int buildDepth = 0;
+    std::vector<ObjectRef> wokenAfterBuild; // built or first activated during a build
 
     std::map<std::string, SceneBuilder> scenes;
     std::string activeScene;
