@@ -233,6 +233,9 @@ TEST(MainCharacterDamage, LastBossDeathSwitchesTheColliderOff) {
 TEST(MainCharacterDeath, SlowsTheGameAndOpensTheDialogAfterOnePointSevenGameSeconds) {
     FighterWorld w;
     PopupGameOver* popup = w.world.CreateObject("PopupGameOver")->AddComponent<PopupGameOver>();
+    engine::ObjectRef dialog = w.world.CreateObject("dialogResu");
+    dialog->SetActive(false);
+    popup->dialogResu = dialog;
     MainCharacterController* mc = w.Spawn(0);
     const double realAtHit = w.world.Time().RealTime();
     const double gameAtHit = w.world.Time().GameTime();
@@ -245,18 +248,19 @@ TEST(MainCharacterDeath, SlowsTheGameAndOpensTheDialogAfterOnePointSevenGameSeco
     EXPECT_FLOAT_EQ(w.world.Time().TimeScale(), 0.5f);
 
     int frames = 0;
-    while (popup->dialogCalls == 0 && frames < 1000) {
+    while (!dialog->ActiveSelf() && frames < 1000) {
         w.world.Step(kDt);
         ++frames;
     }
-    ASSERT_EQ(popup->dialogCalls, 1);
+    ASSERT_TRUE(dialog->ActiveSelf()) << "the revival dialog opened";
     EXPECT_NEAR(w.world.Time().RealTime() - realAtHit, 2.9, 1e-6);
     EXPECT_NEAR(w.world.Time().GameTime() - gameAtHit, 1.7, 1e-6);
     EXPECT_EQ(w.timeScales, (std::vector<float>{0.5f, 1.0f}));
     EXPECT_FALSE(mc->GetObject().ActiveSelf());
 
+    dialog->SetActive(false);
     w.Run(5.0);
-    EXPECT_EQ(popup->dialogCalls, 1);
+    EXPECT_FALSE(dialog->ActiveSelf()) << "opened once only";
     EXPECT_TRUE(w.ManaPosts().empty()) << "deactivation ended the regeneration";
 }
 
