@@ -1,12 +1,71 @@
-// The "Menu" scene: the main menu.
+// The "Menu" scene: the main menu, laid out from data/scenes/menu.json.
+//
+// Objects (roots unless indented):
+//   MenuManager            MenuManager
+//   SoundManager           SoundManager with Channel0..Channel7 (clips of "Menu")
+//   Canvas                 Canvas
+//     MenuBackground, TitleLogo         pictures
+//     btnShop, btnPlay                  bound to MenuManager's ClickBtnShop / ClickBtnPlay
+//     ...                               the popups of scenes/menu_popups.h
+//     popupLoadScene                    loading overlay, inactive
+//     shadowGame                        fade layer (Animator "hide"/"show"), active, on top
+#include "engine/data_reader.h"
 #include "engine/world.h"
+#include "scenes/menu_ads.h"
+#include "scenes/menu_popups.h"
 #include "scenes/scenes.h"
+#include "scenes/screen_widgets.h"
+#include "scenes/sound_manager_object.h"
+#include "screens/menu_manager.h"
 
 namespace scenes {
 
+namespace {
+
+namespace w = widgets;
+
+struct MenuLayout {
+    w::Placement background, titleLogo, btnPlay, btnShop, loadingOverlay;
+    w::FadeLayout fade;
+};
+
+const MenuLayout& Layout() {
+    static const MenuLayout layout = [] {
+        engine::DataReader reader = engine::DataReader::InDataDir(BOSSFALL_DATA_DIR, "scenes/menu.json");
+        engine::DataObject root = reader.Root();
+        MenuLayout l;
+        l.background = w::ReadPlacement(root, "background");
+        l.titleLogo = w::ReadPlacement(root, "titleLogo");
+        l.btnPlay = w::ReadPlacement(root, "btnPlay");
+        l.btnShop = w::ReadPlacement(root, "btnShop");
+        l.loadingOverlay = w::ReadPlacement(root, "loadingOverlay");
+        l.fade = w::ReadFade(root, "fade");
+        return engine::OrExit(reader.Finish(std::move(l)));
+    }();
+    return layout;
+}
+
+} // namespace
+
 void BuildMenuScene(engine::World& world) {
-    // For now only the scene's root object; the screens and battle work fills in its objects.
-    (void)world.CreateObject("Menu");
+    const MenuLayout& layout = Layout();
+    auto* menu = world.CreateObject("MenuManager")->AddComponent<MenuManager>();
+    (void)BuildSoundManager(world, "Menu");
+
+    engine::Object* canvas = w::CreateCanvas(world);
+    w::AddPicture(world, *canvas, "MenuBackground", "menu_background", layout.background);
+    w::AddPicture(world, *canvas, "TitleLogo", "title_logo", layout.titleLogo);
+    w::AddButton(world, *canvas, "btnShop", "btn_shop", layout.btnShop, menu, "ClickBtnShop");
+    w::AddButton(world, *canvas, "btnPlay", "btn_play", layout.btnPlay, menu, "ClickBtnPlay");
+
+    BuildMenuPopups(world, *canvas);
+
+    engine::Image* loading =
+        w::AddPicture(world, *canvas, "popupLoadScene", "loading_overlay", layout.loadingOverlay);
+    loading->GetObject().SetActive(false);
+    menu->popupLoadScene = loading->ObjectHandle();
+    menu->shadowGame = w::AddFadeLayer(world, *canvas, "shadowGame", layout.fade)->Handle();
+    BuildMenuAds(world);
 }
 
 } // namespace scenes

@@ -1,0 +1,61 @@
+// Small builders shared by the screen scenes: pictures, buttons bound to a
+// handler by name, the full-screen fade layer, and layout fields read from a
+// scene's data file.
+//
+//   engine::Object* canvas = scenes::widgets::CreateCanvas(world);
+//   scenes::widgets::AddButton(world, *canvas, "btnPlay", "btn_play", {0, -200}, {320, 150}, menu,
+//   "ClickBtnPlay"); engine::Object* fade = scenes::widgets::AddFadeLayer(world, *canvas, "shadowGame",
+//   fadeLayout);
+//
+// Widgets that only show something do not take the pointer; neither does the
+// fade layer or an overlay, so what guards a transition is the screen's own
+// logic, not a widget in the way.
+//
+// Lifetime: the objects belong to the scene being built.
+#pragma once
+
+#include "engine/data_reader.h"
+#include "engine/math.h"
+#include "engine/ui.h"
+
+#include <string>
+
+namespace engine {
+class World;
+class Object;
+class Component;
+} // namespace engine
+
+namespace scenes::widgets {
+
+struct Placement {
+    engine::Vec2 position;
+    engine::Vec2 size;
+};
+
+// The fade layer: its size (larger than any screen) and its two animations.
+struct FadeLayout {
+    engine::Vec2 size;
+    float hideLength = 0; // "hide": fades the scene in
+    float showLength = 0; // "show": covers the screen
+};
+
+engine::Vec2 ReadVec2(engine::DataObject& o, const char* field);
+// {"position": [x, y], "size": [w, h]} with a positive size.
+Placement ReadPlacement(engine::DataObject& parent, const char* field);
+// {"size": [w, h], "hideLength": s, "showLength": s}.
+FadeLayout ReadFade(engine::DataObject& parent, const char* field);
+
+engine::Object* CreateCanvas(engine::World& world);
+// An image that does not take the pointer.
+engine::Image* AddPicture(engine::World& world, engine::Object& parent, const std::string& name,
+                          const std::string& sprite, const Placement& placement);
+engine::Button* AddButton(engine::World& world, engine::Object& parent, const std::string& name,
+                          const std::string& sprite, const Placement& placement, engine::Component* target,
+                          const std::string& handler);
+// A full-screen "fade_black" image with an Animator holding the clips "hide"
+// and "show"; active.
+engine::Object* AddFadeLayer(engine::World& world, engine::Object& canvas, const std::string& name,
+                             const FadeLayout& layout);
+
+} // namespace scenes::widgets

@@ -1,0 +1,24 @@
+#include "scenes/sound_manager_object.h"
+
+#include "engine/audio.h"
+#include "engine/world.h"
+#include "screens/audio_catalog.h"
+#include "screens/sound_manager.h"
+
+namespace scenes {
+
+SoundManager* BuildSoundManager(engine::World& world, const std::string& scene) {
+    LoadAudioCatalog();
+    engine::Object* object = world.CreateObject("SoundManager").Get();
+    auto* sound = object->AddComponent<SoundManager>();
+    for (int channel = 0; channel < SoundManager::kChannelCount; ++channel) {
+        engine::Object* child = world.CreateObject("Channel" + std::to_string(channel), object).Get();
+        auto* source = child->AddComponent<engine::AudioSource>();
+        source->channel = channel;
+        sound->listAudioSource.push_back(source);
+    }
+    sound->listAudioClip = SceneClips(scene);
+    return sound;
+}
+
+} // namespace scenes

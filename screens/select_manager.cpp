@@ -1,0 +1,143 @@
+#include "screens/select_manager.h"
+
+#include "core/event_dispatcher.h"
+#include "core/prefs_keys.h"
+#include "engine/animator.h"
+#include "engine/world.h"
+
+namespace {
+const char kMenuScene[] = "Menu";
+const char kShopScene[] = "Shop";
+const char kGamePlayScene[] = "GamePlay";
+constexpr float kFadeSeconds = 1.0f;
+constexpr float kFramePause = 1.0f;
+constexpr float kFrameMoveSeconds = 2.0f;
+constexpr float kFirstEffectAfter = 3.0f;
+constexpr float kSecondEffectAfter = 0.2f;
+constexpr float kCoverAfter = 1.0f;
+constexpr float kLoadAfter = 1.0f;
+
+void SetActive(const engine::ObjectRef& ref, bool active) {
+    if (engine::Object* object = ref.Get()) {
+        object->SetActive(active);
+    }
+}
+} // namespace
+
+SelectManager::SelectManager() {
+    RegisterHandler("OnBtnBack", [this](int) { OnBtnBack(); });
+    RegisterHandler("OnBtnShop", [this](int) { OnBtnShop(); });
+}
+
+void SelectManager::Start() {
+    StartRoutine(LoadHideShadow());
+    LoadFrame();
+}
+
+void SelectManager::LoadFrame() {
+    const engine::PrefsStore& prefs = GetWorld().Prefs();
+    idLevel = LevelOrZero(PrefsKeys::GetIdLevel(prefs));
+    idLevelOld = LevelOrZero(PrefsKeys::GetIdLevelOld(prefs));
+    idMainCharacter = PrefsKeys::GetIdSelectCard(prefs);
+    if (idMainCharacter < 0 || static_cast<size_t>(idMainCharacter) >= listFrameMC.size()) {
+        idMainCharacter = 0;
+    }
+    if (idLevel < idLevelOld) {
+        StartRoutine(delaySpinBack());
+    } else {
+        StartRoutine(delaySpinNext());
+    }
+    if (!listFrameMC.empty()) {
+        SetActive(listFrameMC[static_cast<size_t>(idMainCharacter)], true);
+    }
+    StartRoutine(delayLoadScenes());
+}
+
+void SelectManager::OnBtnBack() {
+    PostSound(1, 1);
+    StartRoutine(LoadShowShadow());
+}
+
+void SelectManager::OnBtnShop() {
+    PostSound(1, 1);
+    StartRoutine(LoadShowShadowShop());
+}
+
+engine::Routine SelectManager::delaySpinNext() {
+    MoveFrame(idLevel, 0);
+    co_await engine::WaitSeconds(kFramePause);
+    MoveFrame(idLevel + 1, kFrameMoveSeconds);
+    idLevelOld = idLevel;
+    PrefsKeys::SetIdLevelOld(GetWorld().Prefs(), idLevel);
+}
+
+engine::Routine SelectManager::delaySpinBack() {
+    MoveFrame(idLevelOld + 1, 0);
+    co_await engine::WaitSeconds(kFramePause);
+    MoveFrame(idLevelOld, kFrameMoveSeconds);
+    idLevelOld = idLevel;
+    PrefsKeys::SetIdLevelOld(GetWorld().Prefs(), idLevel);
+}
+
+engine::Routine SelectManager::delayLoadScenes() {
+    co_await engine::WaitSeconds(kFirstEffectAfter);
+    PostSound(2, 2);
+    SetActive(effectPick1, true);
+    co_await engine::WaitSeconds(kSecondEffectAfter);
+    PostSound(2, 2);
+    SetActive(effectPick, true);
+    co_await engine::WaitSeconds(kCoverAfter);
+    ShowShadow("show");
+    co_await engine::WaitSeconds(kLoadAfter);
+    GetWorld().LoadScene(kGamePlayScene);
+}
+
+engine::Routine SelectManager::LoadHideShadow() {
+    ShowShadow("hide");
+    co_await engine::WaitSeconds(kFadeSeconds);
+    SetActive(shadowGame, false);
+}
+
+engine::Routine SelectManager::LoadShowShadow() {
+    return ShowShadowAndLoad(kMenuScene);
+}
+
+engine::Routine SelectManager::LoadShowShadowShop() {
+    return ShowShadowAndLoad(kShopScene);
+}
+
+engine::Routine SelectManager::ShowShadowAndLoad(const char* scene) {
+    ShowShadow("show");
+    co_await engine::WaitSeconds(kFadeSeconds);
+    GetWorld().LoadScene(scene);
+}
+
+void SelectManager::MoveFrame(int32_t slot, float seconds) {
+    if (slot < 0 || static_cast<size_t>(slot) >= listPosFrame.size()) {
+        return;
+    }
+    engine::Object* target = listPosFrame[static_cast<size_t>(slot)].Get();
+    if (!target || !frameBoss) {
+        return;
+    }
+    const engine::Vec3 position = target->GetTransform().Position();
+    GetWorld().Tweens().Move(frameBoss, position, seconds,
+                             seconds > 0 ? engine::Ease::InOutBack : engine::Ease::Linear);
+}
+
+int32_t SelectManager::LevelOrZero(int32_t level) const {
+    return level >= 0 && static_cast<size_t>(level) + 1 < listPosFrame.size() ? level : 0;
+}
+
+void SelectManager::ShowShadow(const char* trigger) {
+    SetActive(shadowGame, true);
+    engine::Object* shadow = shadowGame.Get();
+    if (auto* animator = shadow ? shadow->GetComponent<engine::Animator>() : nullptr) {
+        animator->SetTrigger(trigger);
+    }
+}
+
+void SelectManager::PostSound(int32_t channel, int32_t clip) {
+    const Observer::InforSound inforSound{channel, clip};
+    Observer::EventDispatcherExtension::PostEvent(this, Observer::EventID::OnPlaySound, inforSound);
+}

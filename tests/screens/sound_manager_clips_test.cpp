@@ -1,0 +1,131 @@
+// The clips behind the sound manager: the shipped recipes and scene lists load,
+// every list holds the clip each request of its scene names, and faulty files
+// are reported with their file and field.
+#include "screens/audio_catalog.h"
+
+#include "tests/app/app_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+const AudioCatalog& Shipped() {
+    static const AudioCatalog catalog = [] {
+        engine::DataResult<AudioCatalog> result = ReadAudioCatalog(BOSSFALL_DATA_DIR);
+        EXPECT_TRUE(result.Ok()) << result.Error();
+        return result.Ok() ? result.Take() : AudioCatalog{};
+    }();
+    return catalog;
+}
+
+TEST(SoundManagerClipsTest, EveryRequestOfEverySceneFindsItsClip) {
+    struct Case {
+        const char* scene;
+        int idSound;
+        const char* clip;
+    };
+    const std::vector<Case> cases = {
+        {"Menu", 0, "music_menu"},       {"Menu", 1, "click"},
+        {"Menu", 2, "play_start"},       {"SelectLevel", 0, "music_select"},
+        {"SelectLevel", 1, "click"},     {"SelectLevel", 2, "highlight"},
+        {"Shop", 0, "music_shop"},       {"Shop", 1, "click"},
+        {"Shop", 3, "card_swipe"},       {"Shop", 4, "purchase"},
+        {"Shop", 5, "select_fighter"},   {"GamePlay", 0, "music_battle"},
+        {"GamePlay", 1, "click"},        {"GamePlay", 2, "item_pickup"},
+        {"GamePlay", 4, "clash"},        {"GamePlay", 5, "hit"},
+        {"GamePlay", 6, "jingle_win"},   {"GamePlay", 7, "jingle_lose"},
+        {"GamePlay", 8, "boss_death"},   {"GamePlay", 9, "skill_slash"},
+        {"GamePlay", 10, "skill_burst"}, {"GamePlay", 11, "skill_orb"},
+        {"GamePlay", 13, "skill_lance"}, {"GamePlay", 14, "heal"},
+        {"GamePlay", 15, "boss_blast"},  {"GamePlay", 16, "boss_bolt"},
+        {"GamePlay", 17, "boss_shot"},   {"GamePlay", 18, "boss_orb"},
+    };
+    for (const Case& c : cases) {
+        const auto it = Shipped().scenes.find(c.scene);
+        ASSERT_NE(it, Shipped().scenes.end()) << c.scene;
+        ASSERT_LT(static_cast<size_t>(c.idSound), it->second.size()) << c.scene;
+        EXPECT_EQ(it->second[static_cast<size_t>(c.idSound)], c.clip) << c.scene << " clip " << c.idSound;
+    }
+}
+
+TEST(SoundManagerClipsTest, SceneMusicLoopsAndEveryOtherClipPlaysOnce) {
+    for (const ClipRecipe& recipe : Shipped().recipes) {
+        const bool music = recipe.name.rfind("music_", 0) == 0;
+        EXPECT_EQ(recipe.loop, music) << recipe.name;
+        EXPECT_GT(recipe.LengthSeconds(), 0.0f) << recipe.name;
+        if (!music) {
+            EXPECT_LE(recipe.LengthSeconds(), 6.0f) << recipe.name << " is too long for an effect or jingle";
+        }
+    }
+}
+
+TEST(SoundManagerClipsTest, RegisteredClipsCarryTheSceneListsInOrder) {
+    const std::vector<const engine::AudioClip*> clips = SceneClips("GamePlay");
+    ASSERT_EQ(clips.size(), 19u);
+    EXPECT_EQ(clips[6]->name, "jingle_win");
+    EXPECT_TRUE(clips[6]->file.empty()); // synthesised, no file
+    EXPECT_FLOAT_EQ(clips[6]->lengthSeconds, 5.5f * 60 / 160);
+    EXPECT_EQ(engine::AudioClips::Get("click"), SceneClips("Menu")[1]);
+    EXPECT_TRUE(SceneClips("NoSuchScene").empty());
+}
+
+TEST(SoundManagerClipsTest, PitchNames) {
+    struct Case {
+        const char* pitch;
+        bool ok;
+        float hz;
+    };
+    const std::vector<Case> cases = {
+        {"A4", true, 440.0f}, {"C4", true, 261.63f}, {"C#5", true, 554.37f}, {"Bb3", true, 233.08f},
+        {"E2", true, 82.41f}, {"H4", false, 0},      {"A", false, 0},        {"A9", false, 0},
+        {"Ab", false, 0},     {"a4", false, 0},      {"C#45", false, 0},
+    };
+    for (const Case& c : cases) {
+        float hz = 0;
+        EXPECT_EQ(ParsePitch(c.pitch, hz), c.ok) << c.pitch;
+        if (c.ok) {
+            EXPECT_NEAR(hz, c.hz, 0.01f) << c.pitch;
+        }
+    }
+}
+
+TEST(SoundManagerClipsTest, FaultsNameTheFileAndTheField) {
+    const std::string tone =
+        R"({"name": "beep", "wave": "sine", "freq": 440, "freqEnd": 440, "duration": 0.2, "attack": 0.01, "decay": 0.1, "volume": 0.5, "noise": 0})";
+    const std::string goodLists = R"({"Menu": ["beep"]})";
+    struct Case {
+        std::string clips, lists, message;
+    };
+    const std::vector<Case> cases = {
+        {R"({"clips": [{"name": "beep", "wave": "organ", "freq": 440, "freqEnd": 440, "duration": 0.2, "attack": 0, "decay": 0, "volume": 0.5, "noise": 0}]})",
+         goodLists,
+         "clips.json: entry 0 (\"beep\"): field \"wave\": must be one of sine, square, triangle, saw"},
+        {R"({"clips": [{"name": "beep", "wave": "sine", "freq": 440, "freqEnd": 440, "duration": 0.2, "attack": 0.15, "decay": 0.1, "volume": 0.5, "noise": 0}]})",
+         goodLists, "field \"decay\": attack and decay together must fit in the duration"},
+        {R"({"clips": [{"name": "tune", "tempo": 120, "wave": "square", "volume": 0.5, "loop": true, "notes": "C5:1 X5:1"}]})",
+         R"({"Menu": ["tune"]})", "field \"notes\": each note must be PITCH:BEATS"},
+        {R"({"clips": [{"name": "tune", "tempo": 120, "wave": "square", "volume": 0.5, "loop": true, "notes": "C5:1 D5:1", "bassWave": "sine", "bass": "C3:3"}]})",
+         R"({"Menu": ["tune"]})", "field \"bass\": must last as many beats as the notes"},
+        {"{\"clips\": [" + tone + ", " + tone + "]}", goodLists,
+         "entry 1 (\"beep\"): field \"name\": is used by an earlier clip"},
+        {"{\"clips\": [" + tone + "]}", R"({"Menu": ["beep", "boop"]})",
+         "scene_clips.json: scene \"Menu\": clip 1: no clip named \"boop\""},
+        {"{\"clips\": [" + tone + "]}", R"({"Menu": []})",
+         "scene \"Menu\": must be a non-empty list of clip names"},
+    };
+    for (const Case& c : cases) {
+        apptest::TempFolder folder("clips");
+        std::filesystem::create_directories(folder.Path() / "audio");
+        apptest::WriteText(folder.Path() / "audio" / "clips.json", c.clips);
+        apptest::WriteText(folder.Path() / "audio" / "scene_clips.json", c.lists);
+        engine::DataResult<AudioCatalog> result = ReadAudioCatalog(folder.Path().string());
+        ASSERT_FALSE(result.Ok()) << c.message;
+        EXPECT_NE(result.Error().find(c.message), std::string::npos) << result.Error();
+    }
+}
+
+} // namespace
