@@ -1,7 +1,8 @@
-// The program: command line, script reading, and the headless run.
+// The program: command line, script reading, and the headless or desktop run.
 #include "app/app_main.h"
 
 #include "app/command_line.h"
+#include "app/desktop_main.h"
 #include "app/game_app.h"
 #include "app/script.h"
 #include "app/script_runner.h"
@@ -17,7 +18,6 @@ namespace app {
 namespace {
 
 constexpr int kExitUsage = 2;
-constexpr int kExitNoDesktop = 1;
 
 bool ReadStream(std::FILE* file, std::string& text) {
     char buffer[4096];
@@ -51,17 +51,25 @@ bool ReadScript(const std::string& path, std::string& text, std::string& error) 
     return true;
 }
 
-int RunHeadless(const CommandLine& line) {
+// Reads and checks the whole script; false after saying why on stderr.
+bool LoadScript(const std::string& path, Script& script) {
     std::string text;
     std::string error;
-    if (!ReadScript(*line.script, text, error)) {
+    if (!ReadScript(path, text, error)) {
         std::fprintf(stderr, "bossfall: %s\n", error.c_str());
-        return kExitUsage;
+        return false;
     }
-    Script script;
     ScriptError scriptError;
     if (!ParseScript(text, script, scriptError)) {
         std::fprintf(stderr, "%s\n", FormatScriptError(scriptError).c_str());
+        return false;
+    }
+    return true;
+}
+
+int RunHeadless(const CommandLine& line) {
+    Script script;
+    if (!LoadScript(*line.script, script)) {
         return kExitUsage;
     }
     GameConfig config;
@@ -73,6 +81,9 @@ int RunHeadless(const CommandLine& line) {
     // One line at a time, so that the trace up to a crash is never lost in a buffer.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     GameApp game(config);
+    if (line.platform) {
+        game.Platform().SetPlatform(*line.platform);
+    }
     int status = 0;
     {
         ScriptRunner runner(game, stdout, stderr);
@@ -103,12 +114,11 @@ int RunBossfall(int argc, const char* const* argv) {
     if (line.headless) {
         return RunHeadless(line);
     }
-    // The desktop window (platform/sdl/) plugs in here once it exists; until then
-    // no build has one, whether SDL was found (BOSSFALL_HAVE_SDL) or not.
-    std::fprintf(stderr,
-                 "bossfall: this build has no desktop window yet; run a scenario script without one:\n"
-                 "  bossfall --headless --script FILE\n");
-    return kExitNoDesktop;
+    Script script;
+    if (line.script && !LoadScript(*line.script, script)) {
+        return kExitUsage;
+    }
+    return RunDesktop(line, line.script ? &script : nullptr);
 }
 
 } // namespace app

@@ -67,6 +67,18 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
                 return false;
             }
             line.step = step;
+        } else if (arg == "--platform") {
+            if (!TakeValue(args, i, value, error)) {
+                return false;
+            }
+            if (value == "android") {
+                line.platform = engine::PlatformKind::Android;
+            } else if (value == "desktop") {
+                line.platform = engine::PlatformKind::Desktop;
+            } else {
+                error = "--platform needs android or desktop, not \"" + value + "\"";
+                return false;
+            }
         } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
             error = "unknown option " + arg;
             return false;
@@ -83,14 +95,16 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
 }
 
 std::string UsageText() {
-    return "usage: bossfall [--headless] [--script FILE|-] [--save-dir DIR] [--seed N] [--step SECONDS] "
-           "[--help]\n"
+    return "usage: bossfall [--headless] [--script FILE|-] [--save-dir DIR] [--seed N] [--step SECONDS]\n"
+           "                [--platform android|desktop] [--help]\n"
            "  --headless        run without a window and without sound (needs --script)\n"
            "  --script FILE     run the scenario script FILE; - reads it from standard input\n"
            "  --save-dir DIR    keep the save file prefs.json in DIR\n"
            "                    (default: $XDG_DATA_HOME/bossfall or ~/.local/share/bossfall)\n"
            "  --seed N          seed the random generator with N\n"
            "  --step SECONDS    real seconds per frame of a headless run (default 1/60)\n"
+           "  --platform NAME   the platform the game sees: desktop (default) or android\n"
+           "                    (on android, Escape is the back key)\n"
            "  --help            show this text\n";
 }
 

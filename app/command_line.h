@@ -1,6 +1,7 @@
 // The command line of bossfall:
 //
-//   bossfall [--headless] [--script FILE|-] [--save-dir DIR] [--seed N] [--step SECONDS] [--help]
+//   bossfall [--headless] [--script FILE|-] [--save-dir DIR] [--seed N] [--step SECONDS]
+//            [--platform android|desktop] [--help]
 //
 //   app::CommandLine line;
 //   std::string error;
@@ -8,6 +9,8 @@
 //
 // --headless needs --script (a headless run has nothing else to do).
 #pragma once
+
+#include "engine/input.h"
 
 #include <cstdint>
 #include <optional>
@@ -23,6 +26,7 @@ struct CommandLine {
     std::optional<std::string> saveDir; // the default save folder when empty
     std::optional<uint64_t> seed;
     std::optional<double> step; // real seconds per frame, > 0
+    std::optional<engine::PlatformKind> platform; // the platform the game sees (desktop when empty)
 };
 
 // `args` without the program name. False, with a message, for an unknown

@@ -1,6 +1,8 @@
 // Game bootstrap: save folder, platform, world and scenes.
 #include "app/game_app.h"
 
+#include "ads/screen_ad_hooks.h"
+#include "app/art_manifest.h"
 #include "engine/random.h"
 #include "scenes/scene_catalog.h"
 
@@ -11,12 +13,22 @@ GameApp::GameApp(const GameConfig& config) : prefs(config.saveDir) {
         engine::Random::Seed(*config.seed);
     }
     saveUsable = prefs.Load();
+    RegisterArtManifest(); // before any scene is built: the scenes take their sprites by name
     headless.SetFrameStep(config.frameStep);
     world = std::make_unique<engine::World>();
     world->SetPrefs(&prefs);
-    headless.Attach(*world);
+    headless.Attach(*world); // also makes the simulated ad network the game's
+    InstallScreenAdHooks();
     scenes::RegisterScenes(*world);
     world->LoadScene(scenes::kMenuScene);
+}
+
+void GameApp::StepFrame() {
+    if (frameDriver) {
+        frameDriver();
+    } else {
+        headless.StepFrame();
+    }
 }
 
 GameApp::~GameApp() {

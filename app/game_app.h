@@ -1,5 +1,6 @@
 // The game put together: the world, the preferences store in the save folder,
-// the headless platform and the four scenes, with "Menu" requested at start.
+// the headless platform (with its simulated ad network), the screens' ad hooks
+// and the four scenes, with "Menu" requested at start.
 //
 //   app::GameConfig config;
 //   config.saveDir = platform::DefaultSaveDir();
@@ -22,6 +23,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -47,6 +49,12 @@ public:
     // False when prefs.json existed but could not be used (it was moved aside).
     bool SaveWasUsable() const { return saveUsable; }
 
+    // One frame as the scenario runner runs it: the headless platform's fixed
+    // step, or the frame driver when one is set (the desktop window's, which
+    // also draws the frame). An empty driver goes back to the headless step.
+    void StepFrame();
+    void SetFrameDriver(std::function<void()> driver) { frameDriver = std::move(driver); }
+
     // Destroys the world and saves what is unsaved. Called by the destructor if not before.
     void Shutdown();
 
@@ -54,6 +62,7 @@ private:
     platform::FilePrefsStore prefs;
     platform::HeadlessPlatform headless;
     std::unique_ptr<engine::World> world;
+    std::function<void()> frameDriver;
     bool saveUsable = true;
 };
 

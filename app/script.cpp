@@ -441,6 +441,57 @@ bool ParseQuit(LineCursor& cursor, CommandBody& body, std::string& error) {
     return true;
 }
 
+bool ParseAd(LineCursor& cursor, CommandBody& body, std::string& error) {
+    static const char* kUsage =
+        "ad rewarded|interstitial|appopen fill|nofill|failshow | ad latency SECONDS | ad finish reward|close";
+    std::vector<std::string> args;
+    if (!ReadWords(cursor, args, error)) {
+        return false;
+    }
+    if (args.size() != 2) {
+        return Usage(error, kUsage);
+    }
+    AdCommand command;
+    if (args[0] == "latency") {
+        command.action = AdCommand::Action::Latency;
+        if (!ParseDouble(args[1], command.seconds) || !std::isfinite(command.seconds) ||
+            command.seconds < 0) {
+            return Bad(error, "not a number of seconds (0 or more)", args[1], kUsage);
+        }
+    } else if (args[0] == "finish") {
+        command.action = AdCommand::Action::Finish;
+        if (args[1] == "reward") {
+            command.ending = engine::ads::AdEnding::Reward;
+        } else if (args[1] == "close") {
+            command.ending = engine::ads::AdEnding::Close;
+        } else {
+            return Bad(error, "unknown ending", args[1], kUsage);
+        }
+    } else {
+        command.action = AdCommand::Action::Fill;
+        if (args[0] == "rewarded") {
+            command.kind = engine::ads::AdKind::Rewarded;
+        } else if (args[0] == "interstitial") {
+            command.kind = engine::ads::AdKind::Interstitial;
+        } else if (args[0] == "appopen") {
+            command.kind = engine::ads::AdKind::AppOpen;
+        } else {
+            return Bad(error, "unknown kind of ad", args[0], kUsage);
+        }
+        if (args[1] == "fill") {
+            command.fill = engine::ads::AdFill::Fill;
+        } else if (args[1] == "nofill") {
+            command.fill = engine::ads::AdFill::NoFill;
+        } else if (args[1] == "failshow") {
+            command.fill = engine::ads::AdFill::FailShow;
+        } else {
+            return Bad(error, "unknown fill", args[1], kUsage);
+        }
+    }
+    body = command;
+    return true;
+}
+
 using Reader = bool (*)(LineCursor&, CommandBody&, std::string&);
 
 struct CommandName {
@@ -449,10 +500,11 @@ struct CommandName {
 };
 
 constexpr CommandName kCommands[] = {
-    {"seed", ParseSeed},   {"clock", ParseClock},   {"pref", ParsePref},         {"load", ParseLoad},
-    {"wait", ParseWait},   {"frames", ParseFrames}, {"call", ParseCall},         {"post", ParsePost},
-    {"touch", ParseTouch}, {"key", ParseKey},       {"platform", ParsePlatform}, {"screen", ParseScreen},
-    {"print", ParsePrint}, {"quit", ParseQuit},
+    {"seed", ParseSeed},   {"clock", ParseClock},       {"pref", ParsePref},
+    {"load", ParseLoad},   {"wait", ParseWait},         {"frames", ParseFrames},
+    {"call", ParseCall},   {"post", ParsePost},         {"touch", ParseTouch},
+    {"key", ParseKey},     {"platform", ParsePlatform}, {"screen", ParseScreen},
+    {"print", ParsePrint}, {"quit", ParseQuit},         {"ad", ParseAd},
 };
 
 } // namespace

@@ -15,9 +15,11 @@
 
 #include "core/event_callback.h"
 #include "core/event_id.h"
+#include "engine/ads.h"
 #include "engine/clock.h"
 #include "engine/input.h"
 #include "engine/prefs.h"
+#include "engine/simulated_ad_network.h"
 
 #include <cstdint>
 #include <string>
@@ -74,11 +76,20 @@ struct PrintObjectCommand {
     std::string name;
 };
 struct QuitCommand {};
+// `ad KIND fill|nofill|failshow`, `ad latency SECONDS`, `ad finish reward|close`.
+struct AdCommand {
+    enum class Action { Fill, Latency, Finish };
+    Action action = Action::Fill;
+    engine::ads::AdKind kind = engine::ads::AdKind::Rewarded;
+    engine::ads::AdFill fill = engine::ads::AdFill::Fill;
+    double seconds = 0;
+    engine::ads::AdEnding ending = engine::ads::AdEnding::Close;
+};
 
 using CommandBody =
     std::variant<SeedCommand, ClockCommand, PrefCommand, LoadCommand, WaitCommand, FramesCommand, CallCommand,
                  PostCommand, TouchCommand, KeyCommand, PlatformCommand, ScreenCommand, PrintPrefsCommand,
-                 PrintObjectCommand, QuitCommand>;
+                 PrintObjectCommand, QuitCommand, AdCommand>;
 
 struct Command {
     int line = 0; // 1-based line of the script

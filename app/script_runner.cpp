@@ -141,6 +141,24 @@ struct ScriptRunner::Executor {
         runner.quitCommand = true;
         return true;
     }
+    bool operator()(const AdCommand& c) const {
+        engine::ads::SimulatedAdNetwork& ads = runner.game.Platform().Ads();
+        switch (c.action) {
+        case AdCommand::Action::Fill:
+            ads.SetFill(c.kind, c.fill);
+            return true;
+        case AdCommand::Action::Latency:
+            ads.SetLatency(c.seconds);
+            return true;
+        case AdCommand::Action::Finish:
+            if (!ads.FinishShownAd(c.ending)) {
+                error = "ad finish: no ad is on the screen";
+                return false;
+            }
+            return true;
+        }
+        return true;
+    }
 };
 
 ScriptRunner::ScriptRunner(GameApp& app, std::FILE* output, std::FILE* errors)
@@ -160,9 +178,24 @@ ScriptRunner::ScriptRunner(GameApp& app, std::FILE* output, std::FILE* errors)
         [this](Observer::EventID id, const Observer::EventPayload& payload) { trace.Event(id, payload); });
     game.Platform().Audio().SetPlayObserver(
         [this](int channel, const std::string& clip) { trace.Play(channel, clip); });
+    engine::ads::SimulatedAdObserver ads;
+    ads.loadRequested = [this](engine::ads::AdKind kind, const std::string& unit) {
+        trace.Ad(std::string("load ") + engine::ads::AdKindName(kind) + " " + unit);
+    };
+    ads.shown = [this](engine::ads::AdKind kind) {
+        trace.Ad(std::string("show ") + engine::ads::AdKindName(kind));
+    };
+    ads.rewarded = [this](engine::ads::AdKind kind) {
+        trace.Ad(std::string("reward ") + engine::ads::AdKindName(kind));
+    };
+    ads.closed = [this](engine::ads::AdKind kind) {
+        trace.Ad(std::string("close ") + engine::ads::AdKindName(kind));
+    };
+    game.Platform().Ads().SetObserver(std::move(ads));
 }
 
 ScriptRunner::~ScriptRunner() {
+    game.Platform().Ads().SetObserver({});
     game.Platform().Audio().SetPlayObserver({});
     Observer::EventDispatcher::SetPostObserver({});
     engine::Log::SetSink(WriteToStderr);
@@ -212,7 +245,7 @@ bool ScriptRunner::Frame() {
     if (world.QuitRequested()) {
         return false;
     }
-    game.Platform().StepFrame();
+    game.StepFrame();
     return !world.QuitRequested();
 }
 

@@ -14,8 +14,9 @@
 // frame allocates nothing here.
 //
 // Lifetime: the constructor hooks the trace into the world, the store, the
-// log, the dispatcher and the audio backend; the destructor unhooks them (the
-// log goes back to stderr). The game must outlive the runner.
+// log, the dispatcher, the audio backend and the simulated ad network; the
+// destructor unhooks them (the log goes back to stderr). The game must outlive
+// the runner.
 #pragma once
 
 #include "app/game_app.h"

@@ -84,6 +84,12 @@ void Trace::Quit() {
     Write(line);
 }
 
+void Trace::Ad(const std::string& details) {
+    std::string line = Stamp(time, "ad ");
+    AppendOneLine(line, details);
+    Write(line);
+}
+
 void Trace::Print(const std::string& text) {
     std::string line;
     AppendOneLine(line, text);

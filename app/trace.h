@@ -9,6 +9,8 @@
 //   2.000 error Failed to load the ad
 //   2.017 timescale 0
 //   2.017 play 1 button
+//   2.500 ad load rewarded bossfall-android/rewarded
+//   2.500 ad show rewarded
 //   3.500 quit
 //
 // Lines of `print` commands carry no time: `pref KEY VALUE`, `object NAME ...`.
@@ -41,6 +43,8 @@ public:
     void TimeScale(float scale);
     void Play(int channel, const std::string& clip);
     void Quit();
+    // "ad " and the details: "load KIND UNIT", "show KIND", "reward KIND", "close KIND".
+    void Ad(const std::string& details);
 
     // A line without the time (the output of `print`).
     void Print(const std::string& line);

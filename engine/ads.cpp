@@ -9,6 +9,18 @@ namespace {
 std::atomic<AdNetwork*> current{nullptr};
 } // namespace
 
+const char* AdKindName(AdKind kind) {
+    switch (kind) {
+    case AdKind::Interstitial:
+        return "interstitial";
+    case AdKind::Rewarded:
+        return "rewarded";
+    case AdKind::AppOpen:
+        return "appopen";
+    }
+    return "unknown";
+}
+
 AdNetwork* Network() {
     return current.load();
 }

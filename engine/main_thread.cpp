@@ -32,6 +32,11 @@ void MainThreadQueue::Drain() {
     running.clear();
 }
 
+void MainThreadQueue::Discard() {
+    std::lock_guard<std::mutex> lock(queueMutex);
+    queued.clear();
+}
+
 bool MainThreadQueue::IsMainThread() { return std::this_thread::get_id() == mainThread; }
 
 void MainThreadQueue::AdoptCurrentThreadAsMain() { mainThread = std::this_thread::get_id(); }

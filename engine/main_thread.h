@@ -16,6 +16,8 @@ public:
     static void Post(std::function<void()> work);
     // Runs everything queued so far, in order; work queued meanwhile waits for the next call.
     static void Drain();
+    // Drops everything queued (a new world starts: old work would reach freed objects).
+    static void Discard();
     static bool IsMainThread();
     // The thread that calls this becomes the main thread (the world does at construction).
     static void AdoptCurrentThreadAsMain();

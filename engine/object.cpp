@@ -52,7 +52,19 @@ void Transform::SetRotation(Quat worldRotation) {
     localRotation = parent ? parent->GetTransform().Rotation().Inverse() * worldRotation : worldRotation;
 }
 
-void Transform::Translate(Vec3 localDelta) { SetPosition(Position() + Rotation() * localDelta); }
+// The same as SetPosition(Position() + Rotation() * localDelta), worked out in the
+// parent's space: the parent's rotation cancels, so only its scale is needed.
+void Transform::Translate(Vec3 localDelta) {
+    const Vec3 step = localRotation * localDelta;
+    const Object* parent = owner.Parent();
+    if (!parent) {
+        localPosition += step;
+        return;
+    }
+    const Vec3 s = parent->GetTransform().LossyScale();
+    localPosition = {s.x == 0 ? 0 : localPosition.x + step.x / s.x, s.y == 0 ? 0 : localPosition.y + step.y / s.y,
+                     s.z == 0 ? 0 : localPosition.z + step.z / s.z};
+}
 
 // --- Object --------------------------------------------------------------------
 
@@ -80,13 +92,20 @@ void Object::RefreshActiveInHierarchy(bool parentActive) {
     } else {
         world.OnDeactivated(*this);
     }
-    // Children copied: a handler may reparent while we walk.
-    std::vector<Object*> snapshot = children;
-    for (Object* child : snapshot) {
+    // Children copied: a handler may reparent while we walk. The copies share one
+    // stack (each nested walk pushes after ours and pops back to where it began),
+    // so a warm activation allocates nothing.
+    static thread_local std::vector<Object*> snapshots;
+    const size_t begin = snapshots.size();
+    snapshots.insert(snapshots.end(), children.begin(), children.end());
+    const size_t end = snapshots.size();
+    for (size_t i = begin; i < end; ++i) {
+        Object* child = snapshots[i];
         if (child->parent == this) {
             child->RefreshActiveInHierarchy(activeInHierarchy);
         }
     }
+    snapshots.resize(begin);
 }
 
 void Object::SetParent(Object* newParent, bool keepWorld) {

@@ -22,10 +22,30 @@ struct WorldShape {
     float ex, ey;     // bounding half extents
 };
 
+// The world position, rotation and scale of a transform, from one walk up its
+// parents (the same products as Transform::Position, Rotation and LossyScale).
+void WorldPose(const Transform& t, Vec3& position, Quat& rotation, Vec3& scale) {
+    const Object* parent = t.GetObject().Parent();
+    if (!parent) {
+        position = t.LocalPosition();
+        rotation = t.LocalRotation();
+        scale = t.LocalScale();
+        return;
+    }
+    Vec3 parentPosition, parentScale;
+    Quat parentRotation;
+    WorldPose(parent->GetTransform(), parentPosition, parentRotation, parentScale);
+    position = parentPosition + parentRotation * (parentScale * t.LocalPosition());
+    rotation = parentRotation * t.LocalRotation();
+    scale = parentScale * t.LocalScale();
+}
+
 WorldShape ShapeOf(const Collider2D& c) {
-    const Transform& t = c.GetTransform();
-    Vec3 center = t.TransformPoint({c.offset.x, c.offset.y, 0});
-    Vec3 scale = t.LossyScale();
+    Vec3 position, scale;
+    Quat rotation;
+    WorldPose(c.GetTransform(), position, rotation, scale);
+    const bool offset = c.offset.x != 0 || c.offset.y != 0;
+    const Vec3 center = offset ? position + rotation * (scale * Vec3{c.offset.x, c.offset.y, 0}) : position;
     WorldShape s{};
     s.cx = center.x;
     s.cy = center.y;
@@ -35,9 +55,13 @@ WorldShape ShapeOf(const Collider2D& c) {
         s.ex = s.ey = s.r;
         return s;
     }
-    float angle = t.Rotation().ScreenAngle() * kDegToRad;
-    s.cosA = std::cos(angle);
-    s.sinA = std::sin(angle);
+    // The box turns with the rotated x axis on the screen plane (no axis there: unturned);
+    // that axis is the first column of the rotation's matrix.
+    const Quat& q = rotation;
+    const Vec3 axis{1 - 2 * (q.y * q.y + q.z * q.z), 2 * (q.x * q.y + q.w * q.z), 0};
+    const float length = std::sqrt(axis.x * axis.x + axis.y * axis.y);
+    s.cosA = length > 0 ? axis.x / length : 1.0f;
+    s.sinA = length > 0 ? axis.y / length : 0.0f;
     s.hx = c.size.x * 0.5f * std::fabs(scale.x);
     s.hy = c.size.y * 0.5f * std::fabs(scale.y);
     s.ex = std::fabs(s.cosA) * s.hx + std::fabs(s.sinA) * s.hy;
@@ -87,6 +111,38 @@ bool ShapesOverlap(const WorldShape& a, const WorldShape& b) {
     return BoxBox(a, b);
 }
 
+// What the sweep reads of a collider before the exact test.
+struct SweepEntry {
+    float minX, maxX, minY, maxY;
+    int layer;
+    uint32_t index; // into the colliders and their shapes
+};
+
+bool SweepsBefore(const SweepEntry& a, const SweepEntry& b) {
+    return a.layer != b.layer ? a.layer < b.layer : a.minX < b.minX;
+}
+
+// Sorts by layer, then left edge. The entries come nearly sorted (in the last
+// step's order), so an insertion sort does little more than one pass; input
+// that is far from sorted goes to std::sort instead.
+void SortSweep(std::vector<SweepEntry>& entries) {
+    const size_t budget = 8 * entries.size() + 64;
+    size_t moves = 0;
+    for (size_t i = 1; i < entries.size(); ++i) {
+        const SweepEntry e = entries[i];
+        size_t j = i;
+        for (; j > 0 && SweepsBefore(e, entries[j - 1]); --j) {
+            entries[j] = entries[j - 1];
+        }
+        entries[j] = e;
+        moves += i - j;
+        if (moves > budget) {
+            std::sort(entries.begin(), entries.end(), SweepsBefore);
+            return;
+        }
+    }
+}
+
 } // namespace
 
 Physics2D::Physics2D() { matrix.fill(0xFFFFFFFFu); }
@@ -134,52 +190,111 @@ void Physics2D::Unregister(Collider2D* collider) {
 }
 
 void Physics2D::Step() {
-    struct Entry {
-        float minX, maxX, minY, maxY;
-        Collider2D* collider;
-        WorldShape shape;
-    };
-    static thread_local std::vector<Entry> entries;
+    // The sweep holds only what the pair test reads before the exact one, sorted
+    // by layer and then by left edge, so that only groups of layers that may touch
+    // are swept against each other; the shapes stay in collider order. Both are
+    // kept between steps, so a warm step allocates nothing.
+    static thread_local std::vector<SweepEntry> entries;
+    static thread_local std::vector<WorldShape> shapes;
     entries.clear();
-    for (Collider2D* c : colliders) {
-        WorldShape s = ShapeOf(*c);
-        entries.push_back({s.cx - s.ex, s.cx + s.ex, s.cy - s.ey, s.cy + s.ey, c, s});
+    shapes.clear();
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        const WorldShape s = ShapeOf(*colliders[i]);
+        shapes.push_back(s);
+        const int layer = colliders[i]->GetObject().Layer();
+        if (layer >= 0 && layer < kLayerCount) { // another layer touches nothing
+            entries.push_back({s.cx - s.ex, s.cx + s.ex, s.cy - s.ey, s.cy + s.ey, layer, static_cast<uint32_t>(i)});
+        }
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.minX < b.minX; });
+    SortSweep(entries);
+    // The layers present, each with its run [first, last) of the sweep.
+    struct Group {
+        int layer;
+        size_t first, last;
+    };
+    std::array<Group, kLayerCount> groups{};
+    size_t groupCount = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (groupCount == 0 || groups[groupCount - 1].layer != entries[i].layer) {
+            groups[groupCount++] = {entries[i].layer, i, i};
+        }
+        groups[groupCount - 1].last = i + 1;
+    }
 
     current.clear();
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const Entry& a = entries[i];
-        int layerA = a.collider->GetObject().Layer();
-        for (size_t j = i + 1; j < entries.size() && entries[j].minX <= a.maxX; ++j) {
-            const Entry& b = entries[j];
-            if (b.minY > a.maxY || b.maxY < a.minY) {
+    // a.minX <= b.minX <= a.maxX: the pair overlaps on x; the rest is tested here.
+    auto consider = [&](const SweepEntry& a, const SweepEntry& b) {
+        if (b.minY > a.maxY || b.maxY < a.minY) {
+            return;
+        }
+        const Collider2D* ca = colliders[a.index];
+        const Collider2D* cb = colliders[b.index];
+        if (&ca->GetObject() == &cb->GetObject() || !ShapesOverlap(shapes[a.index], shapes[b.index])) {
+            return;
+        }
+        current.push_back({std::min(ca->contactId, cb->contactId), std::max(ca->contactId, cb->contactId)});
+    };
+    for (size_t g = 0; g < groupCount; ++g) {
+        const Group& ga = groups[g];
+        if (LayersCollide(ga.layer, ga.layer)) {
+            for (size_t i = ga.first; i < ga.last; ++i) {
+                for (size_t j = i + 1; j < ga.last && entries[j].minX <= entries[i].maxX; ++j) {
+                    consider(entries[i], entries[j]);
+                }
+            }
+        }
+        for (size_t h = g + 1; h < groupCount; ++h) {
+            const Group& gb = groups[h];
+            if (!LayersCollide(ga.layer, gb.layer)) {
                 continue;
             }
-            if (&a.collider->GetObject() == &b.collider->GetObject()) {
-                continue;
+            // Both runs in order of left edge: the one that begins first looks
+            // ahead in the other run, so every overlapping pair is seen once.
+            size_t i = ga.first, j = gb.first;
+            while (i < ga.last && j < gb.last) {
+                if (entries[i].minX <= entries[j].minX) {
+                    for (size_t k = j; k < gb.last && entries[k].minX <= entries[i].maxX; ++k) {
+                        consider(entries[i], entries[k]);
+                    }
+                    ++i;
+                } else {
+                    for (size_t k = i; k < ga.last && entries[k].minX <= entries[j].maxX; ++k) {
+                        consider(entries[j], entries[k]);
+                    }
+                    ++j;
+                }
             }
-            if (!LayersCollide(layerA, b.collider->GetObject().Layer()) || !ShapesOverlap(a.shape, b.shape)) {
-                continue;
-            }
-            uint32_t ia = a.collider->contactId, ib = b.collider->contactId;
-            current.push_back({std::min(ia, ib), std::max(ia, ib)});
         }
     }
     std::sort(current.begin(), current.end());
+
+    // The colliders take the sweep's order, so the next step's sweep starts
+    // nearly sorted (objects move little between frames).
+    static thread_local std::vector<Collider2D*> ordered;
+    ordered.clear();
+    for (const SweepEntry& e : entries) {
+        ordered.push_back(colliders[e.index]);
+    }
+    for (Collider2D* c : colliders) {
+        const int layer = c->GetObject().Layer();
+        if (layer < 0 || layer >= kLayerCount) {
+            ordered.push_back(c);
+        }
+    }
+    std::copy(ordered.begin(), ordered.end(), colliders.begin());
 
     begun.clear();
     for (size_t i = 0, n = current.size(); i < n; ++i) {
         if (std::binary_search(touching.begin(), touching.end(), current[i])) {
             continue;
         }
-        // Find both colliders again by id (the entries are sorted by x, not id).
+        // Find both colliders again by id.
         ObjectRef first, second;
-        for (const Entry& e : entries) {
-            if (e.collider->contactId == current[i].a) {
-                first = e.collider->ObjectHandle();
-            } else if (e.collider->contactId == current[i].b) {
-                second = e.collider->ObjectHandle();
+        for (const Collider2D* c : colliders) {
+            if (c->contactId == current[i].a) {
+                first = c->ObjectHandle();
+            } else if (c->contactId == current[i].b) {
+                second = c->ObjectHandle();
             }
         }
         begun.emplace_back(first, second);

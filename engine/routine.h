@@ -14,12 +14,15 @@
 //   time since the wait began has reached s; a wait of 0 resumes on the next frame;
 // - a `Routine` is move-only and owns its frame until StartRoutine takes it;
 //   a routine never started is destroyed with its `Routine` value;
+// - coroutine frames are recycled (engine/routine.cpp): starting a routine
+//   allocates nothing once as many frames of its size have been alive at once;
 // - deactivating or destroying the owner's object ends its routines; a routine
 //   that deactivates its own object runs on to its next wait and then ends.
 #pragma once
 
 #include "engine/coroutine_compat.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -28,6 +31,13 @@ namespace engine {
 
 enum class Clock { Game, Real };
 
+namespace detail {
+// Coroutine frames of routines: a freed frame is kept for the next of its size
+// (main thread; a sanitizer build uses the plain heap so it can see misuse).
+void* AllocateRoutineFrame(std::size_t size);
+void FreeRoutineFrame(void* frame, std::size_t size) noexcept;
+} // namespace detail
+
 class Routine {
 public:
     struct promise_type {
@@ -35,6 +45,9 @@ public:
         double waitSeconds = 0;
         double waitStart = 0;
         uint64_t waitFrame = 0;
+
+        static void* operator new(std::size_t size) { return detail::AllocateRoutineFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { detail::FreeRoutineFrame(frame, size); }
 
         Routine get_return_object() { return Routine(co::coroutine_handle<promise_type>::from_promise(*this)); }
         co::suspend_always initial_suspend() noexcept { return {}; }

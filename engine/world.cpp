@@ -25,6 +25,7 @@ World::World() {
     previous = currentWorld;
     currentWorld = this;
     MainThreadQueue::AdoptCurrentThreadAsMain();
+    MainThreadQueue::Discard();
 }
 
 World::~World() {

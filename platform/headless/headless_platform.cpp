@@ -5,6 +5,12 @@
 
 namespace platform {
 
+HeadlessPlatform::~HeadlessPlatform() {
+    if (engine::ads::Network() == &ads) {
+        engine::ads::SetNetwork(nullptr);
+    }
+}
+
 void HeadlessPlatform::Attach(engine::World& target) {
     Detach();
     world = &target;
@@ -14,6 +20,7 @@ void HeadlessPlatform::Attach(engine::World& target) {
     input.platform = platformKind;
     input.screenWidth = screenWidth;
     input.screenHeight = screenHeight;
+    engine::ads::SetNetwork(&ads);
 }
 
 void HeadlessPlatform::Detach() {
@@ -26,6 +33,9 @@ void HeadlessPlatform::Detach() {
     }
     if (world->Audio() == &audio) {
         world->SetAudio(nullptr);
+    }
+    if (engine::ads::Network() == &ads) {
+        engine::ads::SetNetwork(nullptr);
     }
     world = nullptr;
 }
@@ -106,6 +116,7 @@ void HeadlessPlatform::StepFrame() {
     }
     ApplyInput(world->Input());
     clock.Advance(frameStep);
+    ads.AdvanceClock(frameStep);
     world->Step(frameStep);
     AgeTouches(world->Input());
 }

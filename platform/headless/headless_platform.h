@@ -1,7 +1,8 @@
 // The headless platform: no window and no audio device. It runs the world at
 // a fixed frame step, feeds it scripted input, and gives it a scripted UTC
-// clock and an audio backend that only reports what would play. Tests and the
-// scenario runner drive the game through it.
+// clock, an audio backend that only reports what would play, and the simulated
+// ad network (engine/simulated_ad_network.h) as the game's ad network. Tests
+// and the scenario runner drive the game through it.
 //
 //   platform::HeadlessPlatform headless;       // before the world: it must outlive it
 //   engine::World world;
@@ -16,14 +17,21 @@
 // applied; that one is seen by its frame and is gone after it. Queued key
 // releases are all seen by the next frame only.
 //
+// Frames: StepFrame() first applies the input and advances the UTC clock and
+// the ad network's clock by the frame step (ad callbacks that come due run on
+// the network's thread then, so what they post reaches this very frame), and
+// then steps the world.
+//
 // Lifetime: owns nothing of the game. Attach() hands the world pointers to the
-// platform's clock and audio backend, so the platform must outlive the world
+// platform's clock and audio backend and installs the ad network as
+// engine::ads::Network(), so the platform must outlive the world
 // (components may still stop sounds while the world is destroyed). Its
 // destructor does not touch the world; Detach() does, so call it only while
 // the world is alive.
 #pragma once
 
 #include "engine/input.h"
+#include "engine/simulated_ad_network.h"
 #include "engine/world.h"
 #include "platform/headless/recording_audio_backend.h"
 #include "platform/headless/scripted_utc_clock.h"
@@ -39,12 +47,16 @@ public:
     static constexpr double kDefaultFrameStep = 1.0 / 60;
 
     HeadlessPlatform() = default;
+    // Leaves the world alone; only stops being the current ad network.
+    ~HeadlessPlatform();
     HeadlessPlatform(const HeadlessPlatform&) = delete;
     HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
-    // Gives `world` the clock, the audio backend, the screen size and the platform kind.
+    // Gives `world` the clock, the audio backend, the screen size and the
+    // platform kind, and makes the ad network the current one.
     void Attach(engine::World& world);
-    // Takes them back (the world returns to its system clock and no audio). The world must be alive.
+    // Takes them back (the world returns to its system clock and no audio, the
+    // game to no ad network). The world must be alive.
     void Detach();
     engine::World* AttachedWorld() const { return world; }
 
@@ -72,6 +84,7 @@ public:
 
     ScriptedUtcClock& Clock() { return clock; }
     RecordingAudioBackend& Audio() { return audio; }
+    engine::ads::SimulatedAdNetwork& Ads() { return ads; }
 
 private:
     struct QueuedTouch {
@@ -85,6 +98,7 @@ private:
     engine::World* world = nullptr;
     ScriptedUtcClock clock;
     RecordingAudioBackend audio;
+    engine::ads::SimulatedAdNetwork ads;
     double frameStep = kDefaultFrameStep;
     engine::PlatformKind platformKind = engine::PlatformKind::Desktop;
     int screenWidth = 1920;

@@ -254,6 +254,12 @@ struct CommandLineCase {
 };
 
 TEST_F(ScriptEndToEnd, CommandLineMistakesAndTheDesktopWithoutAWindow) {
+    // No window can open, whether or not this machine has a display: an SDL video
+    // driver that does not exist (a build without SDL has no window at all).
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const bool hadDriver = driver != nullptr;
+    const std::string savedDriver = hadDriver ? driver : "";
+    ::setenv("SDL_VIDEODRIVER", "bossfall-test-no-display", 1);
     const CommandLineCase cases[] = {
         {{"--headless"}, 2, "usage: bossfall", ""},
         {{"--headless", "--script"}, 2, "usage: bossfall", ""},
@@ -284,6 +290,11 @@ TEST_F(ScriptEndToEnd, CommandLineMistakesAndTheDesktopWithoutAWindow) {
         } else {
             EXPECT_NE(run.out.find(c.out), std::string::npos) << line << "\n" << run.out;
         }
+    }
+    if (hadDriver) {
+        ::setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
+    } else {
+        ::unsetenv("SDL_VIDEODRIVER");
     }
     EXPECT_FALSE(fs::exists(SaveDir())); // none of them touched a save
 }

@@ -61,6 +61,19 @@ struct Describe {
     std::string operator()(const PrintPrefsCommand&) const { return "print prefs"; }
     std::string operator()(const PrintObjectCommand& c) const { return "print object [" + c.name + "]"; }
     std::string operator()(const QuitCommand&) const { return "quit"; }
+    std::string operator()(const AdCommand& c) const {
+        static const char* kFills[] = {"fill", "nofill", "failshow"};
+        switch (c.action) {
+        case AdCommand::Action::Fill:
+            return std::string("ad ") + engine::ads::AdKindName(c.kind) + " " +
+                   kFills[static_cast<int>(c.fill)];
+        case AdCommand::Action::Latency:
+            return "ad latency " + std::to_string(c.seconds);
+        case AdCommand::Action::Finish:
+            return c.ending == engine::ads::AdEnding::Reward ? "ad finish reward" : "ad finish close";
+        }
+        return "ad ?";
+    }
 };
 
 struct GoodLine {
@@ -118,6 +131,13 @@ TEST(ScriptParser, ReadsEveryCommand) {
         {"print object Boss  # the first boss", "print object [Boss]"},
         {"quit", "quit"},
         {"quit\r", "quit"},
+        {"ad rewarded nofill", "ad rewarded nofill"},
+        {"ad interstitial failshow", "ad interstitial failshow"},
+        {"ad appopen fill  # again", "ad appopen fill"},
+        {"ad latency 2.9", "ad latency 2.900000"},
+        {"ad latency 0", "ad latency 0.000000"},
+        {"ad finish reward", "ad finish reward"},
+        {"ad finish close", "ad finish close"},
     };
     for (const GoodLine& c : cases) {
         Command command;
@@ -202,6 +222,14 @@ TEST(ScriptParser, RefusesBadLinesWithAMessage) {
         {"print object", "usage: print"},
         {"print object   # nothing", "usage: print"},
         {"quit now", "usage: quit"},
+        {"ad", "usage: ad"},
+        {"ad rewarded", "usage: ad"},
+        {"ad banner fill", "unknown kind of ad: \"banner\""},
+        {"ad rewarded full", "unknown fill: \"full\""},
+        {"ad latency -1", "not a number of seconds"},
+        {"ad latency soon", "not a number of seconds"},
+        {"ad finish skip", "unknown ending: \"skip\""},
+        {"ad finish reward now", "usage: ad"},
     };
     for (const BadLine& c : cases) {
         Command command;

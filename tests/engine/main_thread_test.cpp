@@ -97,3 +97,14 @@ TEST(MainThreadTest, PostsFromManyThreadsAllArriveOnce) {
 }
 
 } // namespace
+
+TEST(MainThreadTest, ANewWorldDropsWorkQueuedForTheOldOne) {
+    int ran = 0;
+    {
+        World old;
+        MainThreadQueue::Post([&] { ++ran; });
+    }
+    World fresh;
+    fresh.Step(kStep);
+    EXPECT_EQ(ran, 0);
+}

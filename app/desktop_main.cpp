@@ -1,0 +1,223 @@
+// The desktop run: the window, the sound, and the play or script loop.
+#include "app/desktop_main.h"
+
+#include <cstdio>
+
+#ifdef BOSSFALL_HAVE_SDL
+#include "app/game_app.h"
+#include "app/script_runner.h"
+#include "engine/data_reader.h"
+#include "engine/simulated_ad_network.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_platform.h"
+#include "screens/audio_catalog.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+#endif
+
+namespace app {
+
+namespace {
+
+const char kWithoutWindow[] = "  run a scenario script without one: bossfall --headless --script FILE\n";
+
+#ifdef BOSSFALL_HAVE_SDL
+
+const char kDefaultFont[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr double kDefaultScreenshotSeconds = 3;
+constexpr double kAdOnScreenSeconds = 2;
+const char kAdNotice[] = "Advertisement\n(simulated)";
+
+// BOSSFALL_SCREENSHOT=path.png and BOSSFALL_SCREENSHOT_SECONDS=N.
+struct ScreenshotRequest {
+    std::string path;
+    double seconds = kDefaultScreenshotSeconds;
+    bool taken = false;
+
+    bool Due(double realTime) const { return !path.empty() && !taken && realTime + 1e-9 >= seconds; }
+};
+
+ScreenshotRequest ReadScreenshotRequest() {
+    ScreenshotRequest request;
+    if (const char* path = std::getenv("BOSSFALL_SCREENSHOT")) {
+        request.path = path;
+    }
+    if (const char* seconds = std::getenv("BOSSFALL_SCREENSHOT_SECONDS")) {
+        char* end = nullptr;
+        const double value = std::strtod(seconds, &end);
+        if (end != seconds && *end == '\0' && value >= 0) {
+            request.seconds = value;
+        }
+    }
+    return request;
+}
+
+platform::SynthWave ToSynth(ClipWave wave) {
+    switch (wave) {
+    case ClipWave::Sine:
+        return platform::SynthWave::Sine;
+    case ClipWave::Square:
+        return platform::SynthWave::Square;
+    case ClipWave::Triangle:
+        return platform::SynthWave::Triangle;
+    case ClipWave::Saw:
+        return platform::SynthWave::Saw;
+    }
+    return platform::SynthWave::Sine;
+}
+
+std::vector<platform::SynthNote> ToSynth(const std::vector<ClipNote>& notes) {
+    std::vector<platform::SynthNote> out;
+    for (const ClipNote& note : notes) {
+        out.push_back({note.rest, note.frequency, note.beats});
+    }
+    return out;
+}
+
+// The game's recipe of a clip (data/audio/clips.json) as the synthesiser's.
+bool LookUpRecipe(const std::string& clip, platform::SynthRecipe& out) {
+    const ClipRecipe* recipe = FindClipRecipe(clip);
+    if (recipe == nullptr) {
+        return false;
+    }
+    out.sequence = recipe->sequence;
+    out.volume = recipe->volume;
+    out.loop = recipe->loop;
+    out.wave = ToSynth(recipe->wave);
+    out.freq = recipe->freq;
+    out.freqEnd = recipe->freqEnd;
+    out.duration = recipe->duration;
+    out.attack = recipe->attack;
+    out.decay = recipe->decay;
+    out.noise = recipe->noise;
+    out.steps = recipe->steps;
+    out.tempo = recipe->tempo;
+    out.notes = ToSynth(recipe->notes);
+    out.bassWave = ToSynth(recipe->bassWave);
+    out.bass = ToSynth(recipe->bass);
+    return true;
+}
+
+GameConfig ConfigOf(const CommandLine& line) {
+    GameConfig config;
+    config.saveDir = line.saveDir ? std::filesystem::path(*line.saveDir) : platform::DefaultSaveDir();
+    config.seed = line.seed;
+    if (line.step) {
+        config.frameStep = *line.step;
+    }
+    return config;
+}
+
+void ShowAdNotice(platform::SdlPlatform& window, const engine::ads::SimulatedAdNetwork& ads) {
+    window.SetOverlayText(ads.IsShowing() ? kAdNotice : "");
+}
+
+// The game played with the mouse, touches and keys at real frame times.
+int Play(GameApp& game, platform::SdlPlatform& window, platform::SdlAudio& audio, ScreenshotRequest& shot,
+         const CommandLine& line) {
+    engine::World& world = game.GetWorld();
+    world.SetClock(nullptr); // the computer's UTC clock
+    world.SetAudio(&audio);
+    world.Input().platform = line.platform.value_or(engine::PlatformKind::Desktop);
+    engine::ads::SimulatedAdNetwork& ads = game.Platform().Ads();
+    double adSeconds = 0;
+    int status = 0;
+    while (!world.QuitRequested() && window.PollEvents(&world.Input())) {
+        const double seconds = window.FrameSeconds();
+        adSeconds = ads.IsShowing() ? adSeconds + seconds : 0;
+        if (adSeconds >= kAdOnScreenSeconds) {
+            ads.FinishShownAd(engine::ads::AdEnding::Reward);
+            adSeconds = 0;
+        }
+        ads.AdvanceClock(seconds);
+        world.Step(seconds);
+        ShowAdNotice(window, ads);
+        const bool due = shot.Due(world.Time().RealTime());
+        if (!window.Present(world, due ? shot.path : "")) {
+            status = 1;
+        }
+        if (due) {
+            shot.taken = true;
+            break;
+        }
+    }
+    return status;
+}
+
+// The script's frames at the headless step, each drawn in the window.
+int RunScript(GameApp& game, platform::SdlPlatform& window, platform::SdlAudio& audio,
+              ScreenshotRequest& shot, const Script& script, const CommandLine& line) {
+    engine::World& world = game.GetWorld();
+    if (line.platform) {
+        game.Platform().SetPlatform(*line.platform);
+    }
+    world.SetAudio(&audio);
+    audio.SetEcho(&game.Platform().Audio()); // the runner traces the plays from there
+    bool shotFailed = false;
+    game.SetFrameDriver([&] {
+        if (!window.PollEvents(nullptr)) {
+            world.Quit(); // the window was closed
+            return;
+        }
+        game.Platform().StepFrame();
+        ShowAdNotice(window, game.Platform().Ads());
+        const bool due = shot.Due(world.Time().RealTime());
+        shotFailed = !window.Present(world, due ? shot.path : "") || shotFailed;
+        if (due) {
+            shot.taken = true;
+            world.Quit();
+        }
+    });
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    int status = 0;
+    {
+        ScriptRunner runner(game, stdout, stderr);
+        status = runner.Run(script);
+    }
+    game.SetFrameDriver({});
+    if (!shot.path.empty() && !shot.taken) {
+        shotFailed = !window.Present(world, shot.path); // the last frame
+    }
+    std::fflush(stdout);
+    return status != 0 ? status : (shotFailed ? 1 : 0);
+}
+
+#endif
+
+} // namespace
+
+int RunDesktop(const CommandLine& line, const Script* script) {
+#ifndef BOSSFALL_HAVE_SDL
+    (void)line;
+    (void)script;
+    std::fprintf(stderr,
+                 "bossfall: no desktop window in this build (SDL2 was not found when it was built);\n%s",
+                 kWithoutWindow);
+    return kExitNoDesktop;
+#else
+    // The window first: without a display nothing else is started (no save is touched).
+    platform::SdlPlatform window;
+    platform::SdlWindowOptions options;
+    options.dataDir = engine::DataDir(BOSSFALL_DATA_DIR);
+    const char* font = std::getenv("BOSSFALL_FONT");
+    options.fontFile = font != nullptr && font[0] != '\0' ? font : kDefaultFont;
+    std::string error;
+    if (!window.Open(options, error)) {
+        std::fprintf(stderr, "bossfall: no desktop window can be opened (%s);\n%s", error.c_str(),
+                     kWithoutWindow);
+        return kExitNoDesktop;
+    }
+    platform::SdlAudio audio(LookUpRecipe);
+    (void)audio.Open(); // without a sound device the game runs silently
+    ScreenshotRequest shot = ReadScreenshotRequest();
+    GameApp game(ConfigOf(line));
+    const int status = script != nullptr ? RunScript(game, window, audio, shot, *script, line)
+                                         : Play(game, window, audio, shot, line);
+    game.Shutdown(); // the world goes while the sound and the window still exist
+    return status;
+#endif
+}
+
+} // namespace app

@@ -1,0 +1,143 @@
+// A simulated ad network behind the advertising layer (engine/ads.h), for the
+// headless platform, the scenario runner and the tests. What it does is set
+// from outside: per kind of ad whether loads fill, fail, or fill with an ad
+// that then fails to show; how long a load takes; and how the ad on the
+// screen ends (reward earned, or closed without it).
+//
+//   engine::ads::SimulatedAdNetwork network;
+//   engine::ads::SetNetwork(&network);
+//   network.SetFill(engine::ads::AdKind::Rewarded, engine::ads::AdFill::NoFill);
+//   network.SetLatency(0.5);                   // loads complete 0.5 s of network time later
+//   // every frame, before the world's frame (the platform does this):
+//   network.AdvanceClock(frameSeconds);
+//   world.Step(frameSeconds);
+//   // the player watches to the end:
+//   network.FinishShownAd(engine::ads::AdEnding::Reward);
+//
+// Time and threads. The network keeps its own clock, which only
+// AdvanceClock() moves. Every callback (initialisation, load completion, ad
+// events, reward) is scheduled for a moment of that clock: a load for its
+// request time plus the latency, everything else for "now". AdvanceClock()
+// moves the clock on, hands every callback that has come due to the network's
+// worker thread, which runs them in order of their moments (and of their
+// scheduling, for equal moments), and returns once it has run them. So the
+// callbacks really run on another thread, yet a run is deterministic: a
+// callback that posts to MainThreadQueue is queued before the world's next
+// frame begins, and its work runs at the start of exactly that frame.
+// Callbacks scheduled while a batch runs wait for the next AdvanceClock(),
+// so nothing completes inside the call that asked for it.
+//
+// Showing: one ad is on the screen at a time. Show() of an ad that can be
+// shown puts it on the screen (opened, impression and paid events follow),
+// unless its load was made under AdFill::FailShow or another ad is on the
+// screen: then it reports failed-to-open. It stays on the screen until
+// FinishShownAd() ends it (the reward first for a rewarded ad, then closed) or
+// it is destroyed (no events). An ad can be shown once.
+//
+// Everything here but the callbacks is called on the main thread; the
+// observer's functions run inside the calls that report to it.
+//
+// Lifetime: the network must outlive its use as the current network;
+// destroying it stops its worker thread and drops what has not come due. Ads
+// that outlive it can no longer be shown.
+#pragma once
+
+#include "engine/ads.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine::ads {
+
+// How the loads of one kind turn out, from the next request on.
+enum class AdFill { Fill, NoFill, FailShow };
+
+// How the ad on the screen ends.
+enum class AdEnding { Reward, Close };
+
+// What the network tells a watcher (the scenario runner's trace), on the main
+// thread, at the moment it happens.
+struct SimulatedAdObserver {
+    std::function<void(AdKind, const std::string& unit)> loadRequested;
+    std::function<void(AdKind)> shown; // Show() of an ad that could be shown
+    std::function<void(AdKind)> rewarded;
+    std::function<void(AdKind)> closed;
+};
+
+// One load request as the network received it.
+struct SimulatedLoad {
+    AdKind kind = AdKind::Interstitial;
+    std::string unit;
+    AdRequest request;
+    ScreenOrientation orientation = ScreenOrientation::Landscape; // app-open ads only
+    double requestedAt = 0;                                       // network time
+};
+
+namespace detail {
+struct SimulatedCore;
+}
+
+class SimulatedAdNetwork final : public AdNetwork {
+public:
+    // The errors the network reports.
+    static constexpr int kNoFillCode = 3;
+    static constexpr const char* kNoFillMessage = "No fill.";
+    static constexpr int kShowFailedCode = 1;
+    static constexpr const char* kShowFailedMessage = "The ad could not be shown.";
+    static constexpr const char* kAnotherAdShowingMessage = "Another ad is already showing.";
+    static constexpr const char* kAlreadyShownMessage = "The ad has already been shown.";
+
+    SimulatedAdNetwork();
+    ~SimulatedAdNetwork() override;
+    SimulatedAdNetwork(const SimulatedAdNetwork&) = delete;
+    SimulatedAdNetwork& operator=(const SimulatedAdNetwork&) = delete;
+
+    // Settings (every kind fills, latency 0, paid 25000 "USD" at first).
+    void SetFill(AdKind kind, AdFill fill);
+    AdFill Fill(AdKind kind) const;
+    // Seconds of network time from a load request to its completion; false (no change) unless 0 or more.
+    bool SetLatency(double seconds);
+    double Latency() const;
+    void SetPaidValue(AdValue value);
+    void SetObserver(SimulatedAdObserver observer);
+
+    // Moves the network clock on and runs what has come due on the worker
+    // thread (see above). Called on the worker thread it does nothing.
+    void AdvanceClock(double seconds);
+    double Now() const;
+    // Callbacks scheduled and not yet run.
+    size_t PendingCallbacks() const;
+
+    // The ad on the screen, if any.
+    bool IsShowing() const;
+    std::optional<AdKind> ShowingKind() const;
+    // Ends the ad on the screen: with AdEnding::Reward a rewarded ad first
+    // pays its reward; then it closes. False when no ad is on the screen.
+    bool FinishShownAd(AdEnding ending);
+    // The viewer taps the ad on the screen (a clicked event); false when none is.
+    bool ClickShownAd();
+
+    // Every load request so far, in order, and how often Initialize() was called.
+    std::vector<SimulatedLoad> Loads() const;
+    int InitializeCount() const;
+
+    // AdNetwork.
+    void Initialize(std::function<void(const InitializationStatus&)> onComplete) override;
+    void LoadInterstitial(const std::string& unitId, const AdRequest& request,
+                          LoadCallback<InterstitialAd> onLoaded) override;
+    void LoadRewarded(const std::string& unitId, const AdRequest& request,
+                      LoadCallback<RewardedAd> onLoaded) override;
+    void LoadAppOpen(const std::string& unitId, ScreenOrientation orientation, const AdRequest& request,
+                     LoadCallback<AppOpenAd> onLoaded) override;
+
+private:
+    std::shared_ptr<detail::SimulatedCore> core;
+};
+
+} // namespace engine::ads

@@ -1,0 +1,312 @@
+// The desktop window: SDL set-up, events, frame pacing, drawing and screenshots.
+#include "platform/sdl/sdl_platform.h"
+
+#include "platform/sdl/text_renderer.h"
+#include "platform/sdl/texture_cache.h"
+#include "platform/sdl/world_renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+
+constexpr double kLongestFrame = 0.1;
+
+// Window coordinates to drawable pixels (they differ on high-density displays).
+engine::Vec2 ToPixels(SDL_Window* window, SDL_Renderer* renderer, int x, int y) {
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer, &pw, &ph);
+    const float sx = ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f;
+    const float sy = wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1.0f;
+    return {static_cast<float>(x) * sx, static_cast<float>(y) * sy};
+}
+
+// The largest rectangle of the frame's proportions centred in the window.
+SDL_Rect Letterbox(int frameWidth, int frameHeight, int outWidth, int outHeight) {
+    const double scale =
+        std::min(static_cast<double>(outWidth) / frameWidth, static_cast<double>(outHeight) / frameHeight);
+    const int w = static_cast<int>(frameWidth * scale);
+    const int h = static_cast<int>(frameHeight * scale);
+    return {(outWidth - w) / 2, (outHeight - h) / 2, w, h};
+}
+
+} // namespace
+
+SdlPlatform::SdlPlatform() = default;
+
+SdlPlatform::~SdlPlatform() {
+    Close();
+}
+
+bool SdlPlatform::Open(const SdlWindowOptions& options, std::string& error) {
+    Close();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    // Without a display SDL falls back to drawing into memory: no window anyone sees,
+    // so that counts as none unless it was asked for by name (SDL_VIDEODRIVER).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+        (asked == nullptr || SDL_strcasecmp(asked, driver) != 0)) {
+        error = "no display was found";
+        Close();
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window == nullptr) {
+        error = SDL_GetError();
+        Close();
+        return false;
+    }
+    renderer = SDL_CreateRenderer(
+        window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (renderer == nullptr) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (renderer == nullptr) {
+        error = SDL_GetError();
+        Close();
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) {
+        refreshSeconds = 1.0 / mode.refresh_rate;
+    }
+    (void)IMG_Init(IMG_INIT_PNG); // for screenshots; SVG needs no set-up
+
+    textures = std::make_unique<TextureCache>(renderer, options.dataDir);
+    texts = std::make_unique<TextRenderer>(renderer);
+    if (TTF_Init() == 0) {
+        ttfStarted = true;
+        std::string fontError;
+        if (!texts->Open(options.fontFile, fontError)) {
+            std::fprintf(stderr, "bossfall: %s; texts are not drawn\n", fontError.c_str());
+        }
+    } else {
+        std::fprintf(stderr, "bossfall: cannot start SDL_ttf (%s); texts are not drawn\n", TTF_GetError());
+    }
+    drawer = std::make_unique<WorldRenderer>(renderer, *textures, *texts);
+    closeRequested = false;
+    lastFrameCounter = 0;
+    lastPresentCounter = 0;
+    return true;
+}
+
+void SdlPlatform::Close() {
+    drawer.reset();
+    texts.reset(); // closes its fonts: before TTF_Quit
+    textures.reset();
+    if (ttfStarted) {
+        TTF_Quit();
+        ttfStarted = false;
+    }
+    if (frame != nullptr) {
+        SDL_DestroyTexture(frame);
+        frame = nullptr;
+    }
+    if (renderer != nullptr) {
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+    }
+    const bool wasOpen = window != nullptr;
+    if (window != nullptr) {
+        SDL_DestroyWindow(window);
+        window = nullptr;
+    }
+    if (wasOpen || SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        IMG_Quit();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+}
+
+int SdlPlatform::PixelWidth() const {
+    int w = 0, h = 0;
+    if (renderer != nullptr) {
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+    }
+    return w;
+}
+
+int SdlPlatform::PixelHeight() const {
+    int w = 0, h = 0;
+    if (renderer != nullptr) {
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+    }
+    return h;
+}
+
+bool SdlPlatform::PollEvents(engine::InputState* input) {
+    if (window == nullptr) {
+        return false;
+    }
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        switch (e.type) {
+        case SDL_QUIT:
+            closeRequested = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                pointers.CancelAll();
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touches arrive as fingers as well; their copies as mouse events are skipped.
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+                const engine::Vec2 at = ToPixels(window, renderer, e.button.x, e.button.y);
+                if (e.type == SDL_MOUSEBUTTONDOWN) {
+                    pointers.Press(PointerTracker::kMouse, at);
+                } else {
+                    pointers.Release(PointerTracker::kMouse, at);
+                }
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID) {
+                pointers.Move(PointerTracker::kMouse, ToPixels(window, renderer, e.motion.x, e.motion.y));
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Finger positions are shares of the window; ids are kept apart from the mouse's.
+            const engine::Vec2 at{e.tfinger.x * static_cast<float>(PixelWidth()),
+                                  e.tfinger.y * static_cast<float>(PixelHeight())};
+            const int64_t key = e.tfinger.fingerId < 0 ? -2 - e.tfinger.fingerId : e.tfinger.fingerId;
+            if (e.type == SDL_FINGERDOWN) {
+                pointers.Press(key, at);
+            } else if (e.type == SDL_FINGERMOTION) {
+                pointers.Move(key, at);
+            } else {
+                pointers.Release(key, at);
+            }
+            break;
+        }
+        case SDL_KEYUP:
+            if (input != nullptr &&
+                (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)) {
+                input->keysReleased[static_cast<size_t>(engine::Key::Escape)] = true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    if (input != nullptr) {
+        const int w = PixelWidth(), h = PixelHeight();
+        if (w > 0 && h > 0) {
+            input->screenWidth = w;
+            input->screenHeight = h;
+        }
+        pointers.FillInput(*input);
+    }
+    return !closeRequested;
+}
+
+double SdlPlatform::FrameSeconds() {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    double seconds = refreshSeconds;
+    if (lastFrameCounter != 0) {
+        seconds =
+            static_cast<double>(now - lastFrameCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
+    }
+    lastFrameCounter = now;
+    return std::clamp(seconds, 0.0, kLongestFrame);
+}
+
+bool SdlPlatform::Present(engine::World& world, const std::string& screenshotPath) {
+    if (window == nullptr) {
+        return false;
+    }
+    const engine::InputState& input = world.Input();
+    const int worldWidth = std::max(1, input.screenWidth);
+    const int worldHeight = std::max(1, input.screenHeight);
+    const int outWidth = PixelWidth(), outHeight = PixelHeight();
+    const bool scaled = worldWidth != outWidth || worldHeight != outHeight;
+    if (scaled && (frame == nullptr || frameWidth != worldWidth || frameHeight != worldHeight)) {
+        if (frame != nullptr) {
+            SDL_DestroyTexture(frame);
+        }
+        frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, worldWidth,
+                                  worldHeight);
+        frameWidth = worldWidth;
+        frameHeight = worldHeight;
+    }
+    const bool toFrame = scaled && frame != nullptr && SDL_SetRenderTarget(renderer, frame) == 0;
+
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    drawer->Draw(world, worldWidth, worldHeight);
+    if (!overlayText.empty()) {
+        DrawOverlay(worldWidth, worldHeight);
+    }
+    bool saved = true;
+    if (!screenshotPath.empty()) {
+        saved = SaveFrame(toFrame ? worldWidth : outWidth, toFrame ? worldHeight : outHeight, screenshotPath);
+    }
+    if (toFrame) {
+        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        const SDL_Rect box = Letterbox(worldWidth, worldHeight, outWidth, outHeight);
+        SDL_RenderCopy(renderer, frame, nullptr, &box);
+    }
+    SDL_RenderPresent(renderer);
+    WaitForRefresh();
+    return saved;
+}
+
+void SdlPlatform::DrawOverlay(int width, int height) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 200);
+    const SDL_Rect all{0, 0, width, height};
+    SDL_RenderFillRect(renderer, &all);
+    const engine::Rect box{0, 0, static_cast<float>(width), static_cast<float>(height)};
+    texts->Draw(overlayText, std::max(8, height / 14), engine::Color::White(), engine::TextAlignment::Center,
+                box, 1);
+}
+
+bool SdlPlatform::SaveFrame(int width, int height, const std::string& path) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    bool ok = surface != nullptr &&
+              SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
+                                   surface->pitch) == 0 &&
+              IMG_SavePNG(surface, path.c_str()) == 0;
+    if (!ok) {
+        std::fprintf(stderr, "bossfall: cannot write the screenshot %s: %s\n", path.c_str(), SDL_GetError());
+    }
+    if (surface != nullptr) {
+        SDL_FreeSurface(surface);
+    }
+    return ok;
+}
+
+// With vsync the present has already waited; a display that does not wait
+// (a virtual one, or vsync off) is paced here to its refresh rate.
+void SdlPlatform::WaitForRefresh() {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    uint64_t now = SDL_GetPerformanceCounter();
+    if (lastPresentCounter != 0) {
+        const double elapsed = static_cast<double>(now - lastPresentCounter) / frequency;
+        const double left = refreshSeconds - elapsed;
+        if (left > 0.001) {
+            SDL_Delay(static_cast<Uint32>(left * 1000));
+            now = SDL_GetPerformanceCounter();
+        }
+    }
+    lastPresentCounter = now;
+}
+
+} // namespace platform

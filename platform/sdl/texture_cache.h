@@ -1,0 +1,62 @@
+// Sprite textures for the desktop renderer: each sprite's SVG rasterised (by
+// SDL_image) at the size it is drawn at, kept per sprite and size step.
+//
+//   platform::TextureCache textures(renderer, dataDir);
+//   textures.SetBaseScale(720.0f / 1080);              // screen pixels per canvas unit
+//   SDL_Texture* t = textures.Get(*image->sprite, rect.width / image->sprite->width);
+//
+// Size steps: a sprite is rasterised at its native size times the base scale,
+// or at 2, 4 or 8 times that when it is drawn more than 1.25 times as large
+// (stretched backgrounds), so a popup that grows by a scale tween is
+// rasterised once, not once per frame. A new base scale (the window was
+// resized) drops every texture. A file that cannot be read is reported once on
+// standard error and draws nothing.
+//
+// Lifetime: owns its textures; the renderer must outlive the cache. Sprites are
+// keyed by address (the sprite registry keeps them for the whole run).
+#pragma once
+
+#include "engine/assets.h"
+
+#include <SDL.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class TextureCache {
+public:
+    TextureCache(SDL_Renderer* renderer, std::string dataDir);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // Screen pixels per canvas unit at rest; a change drops every texture.
+    void SetBaseScale(float pixelsPerCanvasUnit);
+    // The texture for drawing `sprite` at `scale` screen pixels per canvas unit; nullptr when unreadable.
+    SDL_Texture* Get(const engine::Sprite& sprite, float scale);
+    void Clear();
+    size_t TextureCount() const;
+
+    // The step of the base scale a sprite drawn at `scale` is rasterised at: 1, 2, 4 or 8.
+    static int SizeStep(float scale, float baseScale);
+
+private:
+    struct Entry {
+        int step = 0;
+        SDL_Texture* texture = nullptr;
+    };
+
+    SDL_Texture* Rasterise(const engine::Sprite& sprite, int width);
+
+    SDL_Renderer* renderer;
+    std::string dataDir;
+    float baseScale = 1;
+    std::map<const engine::Sprite*, std::vector<Entry>> textures;
+    std::set<std::string> failed; // files already reported
+};
+
+} // namespace platform

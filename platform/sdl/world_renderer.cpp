@@ -1,0 +1,156 @@
+// Drawing a world: sprites through the camera, then the canvases' widgets.
+#include "platform/sdl/world_renderer.h"
+
+#include "engine/sprite_renderer.h"
+#include "engine/ui.h"
+#include "platform/sdl/sprite_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+constexpr float kKnobHeightPerTrack = 1.6f;
+
+Uint8 Channel(float value) {
+    return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
+void Tint(SDL_Texture* texture, engine::Color color) {
+    SDL_SetTextureColorMod(texture, Channel(color.r), Channel(color.g), Channel(color.b));
+    SDL_SetTextureAlphaMod(texture, Channel(color.a));
+}
+
+SDL_FRect ToSdl(const engine::Rect& r) {
+    return {r.x, r.y, r.width, r.height};
+}
+
+// How much larger than at rest the widget is drawn (the scale of the objects above it).
+float DrawnScale(const engine::RectWidget& widget, const engine::Rect& rect, float factor) {
+    if (widget.size.y != 0 && factor > 0) {
+        return rect.height / std::fabs(widget.size.y * factor);
+    }
+    if (widget.size.x != 0 && factor > 0) {
+        return rect.width / std::fabs(widget.size.x * factor);
+    }
+    return 1;
+}
+
+} // namespace
+
+WorldRenderer::WorldRenderer(SDL_Renderer* target, TextureCache& textureCache, TextRenderer& textRenderer)
+    : renderer(target), textures(textureCache), texts(textRenderer) {}
+
+void WorldRenderer::Draw(engine::World& world, int screenWidth, int screenHeight) {
+    textures.SetBaseScale(static_cast<float>(screenHeight) / 1080.0f);
+    DrawSprites(world, screenWidth, screenHeight);
+    engine::VisitWidgetsInDrawOrder(world, [this](engine::RectWidget& widget) { DrawWidget(widget); });
+    texts.EndFrame();
+}
+
+void WorldRenderer::DrawSprites(const engine::World& world, int screenWidth, int screenHeight) {
+    const engine::Camera& camera = world.MainCamera();
+    for (const engine::SpriteRenderer* r : engine::SpriteRenderersInDrawOrder(world)) {
+        const engine::Transform& t = r->GetObject().GetTransform();
+        const SpriteQuad quad = WorldSpriteQuad(camera, screenWidth, screenHeight, *r->sprite, t.Position(),
+                                                t.Rotation(), t.LossyScale(), r->flipX);
+        if (quad.width < 0.5f || quad.height < 0.5f || r->color.a <= 0 ||
+            !QuadOnScreen(quad, screenWidth, screenHeight)) {
+            continue;
+        }
+        SDL_Texture* texture = textures.Get(*r->sprite, quad.width / r->sprite->width);
+        if (texture == nullptr) {
+            continue;
+        }
+        Tint(texture, r->color);
+        const SDL_FRect dst{quad.centerX - quad.width * 0.5f, quad.centerY - quad.height * 0.5f, quad.width,
+                            quad.height};
+        SDL_RenderCopyExF(renderer, texture, nullptr, &dst, quad.angle, nullptr,
+                          quad.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    }
+}
+
+void WorldRenderer::DrawWidget(engine::RectWidget& widget) {
+    const engine::Canvas* canvas = widget.GetCanvas();
+    if (canvas == nullptr) {
+        return;
+    }
+    const engine::Rect rect = engine::ScreenRect(widget);
+    if (rect.width <= 0 || rect.height <= 0) {
+        return;
+    }
+    const float factor = canvas->ScaleFactor();
+    if (const auto* text = dynamic_cast<const engine::Text*>(&widget)) {
+        DrawText(*text, rect, factor);
+    } else if (const auto* slider = dynamic_cast<const engine::Slider*>(&widget)) {
+        DrawSlider(*slider, rect);
+    } else if (const auto* image = dynamic_cast<const engine::Image*>(&widget)) {
+        DrawImage(*image, rect);
+    }
+}
+
+void WorldRenderer::DrawImage(const engine::Image& image, const engine::Rect& rect) {
+    const float fill = image.FillAmount();
+    if (fill <= 0 || image.color.a <= 0) {
+        return;
+    }
+    SDL_FRect dst = ToSdl(rect);
+    if (image.sprite == nullptr) {
+        // An image without a picture is a plain rectangle of its colour.
+        dst.w *= fill;
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, Channel(image.color.r), Channel(image.color.g),
+                               Channel(image.color.b), Channel(image.color.a));
+        SDL_RenderFillRectF(renderer, &dst);
+        return;
+    }
+    DrawSpriteRect(*image.sprite, image.color, dst, rect.width / std::max(image.sprite->width, 1.0f), fill);
+}
+
+void WorldRenderer::DrawSlider(const engine::Slider& slider, const engine::Rect& rect) {
+    const engine::Sprite* const track = engine::Sprites::Get("slider_track");
+    const engine::Sprite* const fill = engine::Sprites::Get("slider_fill");
+    const engine::Sprite* const knob = engine::Sprites::Get("slider_knob");
+    const engine::Color white = engine::Color::White();
+    const SDL_FRect dst = ToSdl(rect);
+    if (track != nullptr) {
+        DrawSpriteRect(*track, white, dst, rect.width / std::max(track->width, 1.0f), 1);
+    }
+    const float value = slider.Value();
+    if (fill != nullptr && value > 0) {
+        DrawSpriteRect(*fill, white, dst, rect.width / std::max(fill->width, 1.0f), value);
+    }
+    if (knob != nullptr && knob->height > 0) {
+        const float h = rect.height * kKnobHeightPerTrack;
+        const float w = h * knob->width / knob->height;
+        const SDL_FRect at{rect.x + rect.width * value - w * 0.5f, rect.y + (rect.height - h) * 0.5f, w, h};
+        DrawSpriteRect(*knob, white, at, h / knob->height, 1);
+    }
+}
+
+void WorldRenderer::DrawText(const engine::Text& text, const engine::Rect& rect, float factor) {
+    const int pixelSize = static_cast<int>(std::lround(text.fontSize * factor));
+    texts.Draw(text.text, pixelSize, text.color, text.alignment, rect, DrawnScale(text, rect, factor));
+}
+
+void WorldRenderer::DrawSpriteRect(const engine::Sprite& sprite, engine::Color color, const SDL_FRect& dst,
+                                   float scale, float fill) {
+    SDL_Texture* texture = textures.Get(sprite, scale);
+    if (texture == nullptr) {
+        return;
+    }
+    Tint(texture, color);
+    if (fill >= 1) {
+        SDL_RenderCopyF(renderer, texture, nullptr, &dst);
+        return;
+    }
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    const SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * fill))), h};
+    const SDL_FRect part{dst.x, dst.y, dst.w * fill, dst.h};
+    SDL_RenderCopyF(renderer, texture, &src, &part);
+}
+
+} // namespace platform

@@ -1,0 +1,54 @@
+// Draws one frame of a world: its sprite renderers through the battle camera,
+// then its user-interface canvases, onto the current SDL render target.
+//
+//   platform::WorldRenderer drawer(renderer, textures, texts);
+//   drawer.Draw(world, 1280, 720);   // the world's screen size in pixels
+//
+// What is drawn, back to front:
+// - every active, enabled sprite renderer with a sprite, in
+//   SpriteRenderersInDrawOrder(), placed by platform/sdl/sprite_geometry.h and
+//   tinted by its colour;
+// - every widget in VisitWidgetsInDrawOrder(), at its ScreenRect(): an image
+//   (a button too) shows its sprite tinted by its colour and filled from the
+//   left up to its fill amount, or its colour alone when it has no sprite; a
+//   text is drawn in its colour, size and alignment (its size times the canvas
+//   scale factor and the scale of the objects above it); a slider shows the
+//   sprites "slider_track", "slider_fill" (up to its value) and "slider_knob"
+//   when they are registered. Layout boxes draw nothing.
+// Inactive objects and disabled components are not drawn.
+//
+// Lifetime: keeps pointers to the renderer, the texture cache and the text
+// renderer, which must outlive it.
+#pragma once
+
+#include "engine/world.h"
+#include "platform/sdl/text_renderer.h"
+#include "platform/sdl/texture_cache.h"
+
+#include <SDL.h>
+
+namespace platform {
+
+class WorldRenderer {
+public:
+    WorldRenderer(SDL_Renderer* renderer, TextureCache& textures, TextRenderer& texts);
+
+    void Draw(engine::World& world, int screenWidth, int screenHeight);
+
+private:
+    void DrawSprites(const engine::World& world, int screenWidth, int screenHeight);
+    void DrawWidget(engine::RectWidget& widget);
+    void DrawImage(const engine::Image& image, const engine::Rect& rect);
+    void DrawSlider(const engine::Slider& slider, const engine::Rect& rect);
+    void DrawText(const engine::Text& text, const engine::Rect& rect, float factor);
+    // The sprite stretched over `dst` (drawn at `scale` pixels per canvas unit of
+    // its native size), showing the left `fill` share of it.
+    void DrawSpriteRect(const engine::Sprite& sprite, engine::Color color, const SDL_FRect& dst, float scale,
+                        float fill);
+
+    SDL_Renderer* renderer;
+    TextureCache& textures;
+    TextRenderer& texts;
+};
+
+} // namespace platform

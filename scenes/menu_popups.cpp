@@ -1,0 +1,63 @@
+#include "scenes/menu_popups.h"
+
+#include "engine/assets.h"
+#include "engine/data_reader.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "scenes/popup_builders.h"
+#include "scenes/screen_widgets.h"
+#include "scenes/sound_manager_object.h"
+#include "screens/popup_exit_controller.h"
+#include "screens/popup_setting_controller.h"
+#include "screens/sound_manager.h"
+
+namespace scenes {
+
+namespace {
+
+namespace w = widgets;
+namespace p = popups;
+
+struct MenuPopupsLayout {
+    p::ShadowLayout shadow;
+    w::Placement btnSetting;
+    p::SettingsLayout settings;
+    p::ExitLayout exit;
+};
+
+const MenuPopupsLayout& Layout() {
+    static const MenuPopupsLayout layout = [] {
+        engine::DataReader reader =
+            engine::DataReader::InDataDir(BOSSFALL_DATA_DIR, "scenes/menu_popups.json");
+        engine::DataObject root = reader.Root();
+        MenuPopupsLayout l;
+        l.shadow = p::ReadShadow(root, "shadow");
+        l.btnSetting = w::ReadPlacement(root, "btnSetting");
+        l.settings = p::ReadSettings(root, "settings");
+        l.exit = p::ReadExit(root, "exit");
+        return engine::OrExit(reader.Finish(std::move(l)));
+    }();
+    return layout;
+}
+
+} // namespace
+
+void BuildMenuPopups(engine::World& world, engine::Object& canvas) {
+    const MenuPopupsLayout& layout = Layout();
+    SoundManager* sound = world.FindComponent<SoundManager>();
+    if (sound == nullptr) {
+        sound = BuildSoundManager(world, "Menu");
+    }
+    // The button first, so that the shade and the panel lie over it; bound once the controller exists.
+    auto* open = world.CreateObject("btnSetting", &canvas)->AddComponent<engine::Button>();
+    open->sprite = engine::Sprites::Get("btn_settings");
+    open->anchoredPosition = layout.btnSetting.position;
+    open->size = layout.btnSetting.size;
+    engine::Object* shadow = p::AddShadow(world, canvas, "shadowSetting", layout.shadow);
+    PopupSettingController* settings =
+        p::BuildSettings(world, canvas, layout.settings, shadow->Handle(), *sound);
+    open->Bind(settings, "ClickBtnSetting");
+    (void)p::BuildExit(world, canvas, layout.exit, layout.shadow, {settings->popupSetting}, false);
+}
+
+} // namespace scenes

@@ -1,0 +1,177 @@
+#include "scenes/popup_builders.h"
+
+#include "engine/assets.h"
+#include "engine/world.h"
+#include "screens/popup_exit_controller.h"
+#include "screens/popup_setting_controller.h"
+#include "screens/sound_manager.h"
+
+namespace scenes::popups {
+
+namespace w = widgets;
+
+ShadowLayout ReadShadow(engine::DataObject& parent, const char* field) {
+    engine::DataObject o = parent.Object(field);
+    ShadowLayout layout;
+    layout.placement = {w::ReadVec2(o, "position"), w::ReadVec2(o, "size")};
+    o.Require(layout.placement.size.x > 0 && layout.placement.size.y > 0, "size", "must be positive");
+    layout.alpha = o.FloatAtLeast("alpha", 0);
+    o.Require(layout.alpha <= 1, "alpha", "must be at most 1");
+    return layout;
+}
+
+TextLayout ReadText(engine::DataObject& parent, const char* field, bool withText) {
+    engine::DataObject o = parent.Object(field);
+    TextLayout layout;
+    layout.placement = {w::ReadVec2(o, "position"), w::ReadVec2(o, "size")};
+    o.Require(layout.placement.size.x > 0 && layout.placement.size.y > 0, "size", "must be positive");
+    layout.fontSize = o.PositiveFloat("fontSize");
+    if (withText) {
+        layout.text = o.NonEmptyString("text");
+    }
+    return layout;
+}
+
+namespace {
+
+SliderLayout ReadSlider(engine::DataObject& parent, const char* field) {
+    engine::DataObject o = parent.Object(field);
+    SliderLayout layout;
+    layout.placement = {w::ReadVec2(o, "position"), w::ReadVec2(o, "size")};
+    layout.knobSize = w::ReadVec2(o, "knobSize");
+    o.Require(layout.placement.size.x > 0 && layout.placement.size.y > 0, "size", "must be positive");
+    o.Require(layout.knobSize.x > 0 && layout.knobSize.y > 0, "knobSize", "must be positive");
+    return layout;
+}
+
+w::Placement ReadPanel(engine::DataObject& o) {
+    w::Placement panel{w::ReadVec2(o, "position"), w::ReadVec2(o, "size")};
+    o.Require(panel.size.x > 0 && panel.size.y > 0, "size", "must be positive");
+    return panel;
+}
+
+} // namespace
+
+SettingsLayout ReadSettings(engine::DataObject& parent, const char* field) {
+    engine::DataObject o = parent.Object(field);
+    SettingsLayout layout;
+    layout.panel = ReadPanel(o);
+    layout.btnMusic = w::ReadPlacement(o, "btnMusic");
+    layout.sliderMusic = ReadSlider(o, "sliderMusic");
+    layout.btnSound = w::ReadPlacement(o, "btnSound");
+    layout.sliderSound = ReadSlider(o, "sliderSound");
+    layout.btnClose = w::ReadPlacement(o, "btnClose");
+    return layout;
+}
+
+ExitLayout ReadExit(engine::DataObject& parent, const char* field) {
+    engine::DataObject o = parent.Object(field);
+    ExitLayout layout;
+    layout.panel = ReadPanel(o);
+    layout.title = ReadText(o, "txtTitle", true);
+    layout.btnYes = w::ReadPlacement(o, "btnYes");
+    layout.btnNo = w::ReadPlacement(o, "btnNo");
+    layout.farewell = w::ReadPlacement(o, "farewell");
+    return layout;
+}
+
+engine::Object* AddShadow(engine::World& world, engine::Object& parent, const std::string& name,
+                          const ShadowLayout& layout) {
+    engine::Image* image = w::AddPicture(world, parent, name, "fade_black", layout.placement);
+    image->raycastTarget = true;
+    image->color.a = layout.alpha;
+    image->GetObject().SetActive(false);
+    return &image->GetObject();
+}
+
+engine::Text* AddText(engine::World& world, engine::Object& parent, const std::string& name,
+                      const TextLayout& layout) {
+    auto* label = world.CreateObject(name, &parent)->AddComponent<engine::Text>();
+    label->anchoredPosition = layout.placement.position;
+    label->size = layout.placement.size;
+    label->fontSize = layout.fontSize;
+    label->text = layout.text;
+    return label;
+}
+
+engine::Object* AddPanel(engine::World& world, engine::Object& parent, const std::string& name,
+                         const widgets::Placement& placement, float startScale) {
+    engine::Image* panel = w::AddPicture(world, parent, name, "panel_popup", placement);
+    panel->raycastTarget = true; // a press on the panel stays on it
+    engine::Object& object = panel->GetObject();
+    object.GetTransform().SetLocalScale({startScale, startScale, startScale});
+    object.SetActive(false);
+    return &object;
+}
+
+engine::Slider* AddSlider(engine::World& world, engine::Object& parent, const std::string& name,
+                          const SliderLayout& layout) {
+    auto* slider = world.CreateObject(name, &parent)->AddComponent<engine::Slider>();
+    slider->anchoredPosition = layout.placement.position;
+    slider->size = layout.placement.size;
+    slider->SetValue(1); // the default volume, so that a fresh start stores nothing
+
+    engine::Object& object = slider->GetObject();
+    const w::Placement bar{{0, 0}, layout.placement.size};
+    (void)w::AddPicture(world, object, name + "Track", "slider_track", bar);
+    engine::ComponentRef<engine::Image> fill =
+        w::AddPicture(world, object, name + "Fill", "slider_fill", bar);
+    engine::ComponentRef<engine::Image> knob =
+        w::AddPicture(world, object, name + "Knob", "slider_knob", {{0, 0}, layout.knobSize});
+    const float width = layout.placement.size.x;
+    auto follow = [fill, knob, width](float value) {
+        if (engine::Image* f = fill.Get()) {
+            f->SetFillAmount(value);
+        }
+        if (engine::Image* k = knob.Get()) {
+            k->anchoredPosition.x = (value - 0.5f) * width;
+        }
+    };
+    follow(slider->Value());
+    slider->AddValueChangedListener(follow);
+    return slider;
+}
+
+PopupSettingController* BuildSettings(engine::World& world, engine::Object& canvas,
+                                      const SettingsLayout& layout, engine::ObjectRef shadow,
+                                      SoundManager& sound) {
+    auto* controller = world.CreateObject("PopupSettingController")->AddComponent<PopupSettingController>();
+    engine::Object* panel = AddPanel(world, canvas, "popupSetting", layout.panel);
+
+    w::AddButton(world, *panel, "btnMusic", "btn_music_on", layout.btnMusic, &sound, "BtnMusic");
+    engine::Slider* music = AddSlider(world, *panel, "sliderMusic", layout.sliderMusic);
+    music->BindValueChanged(&sound, "SliderMusic");
+    sound.sliderMusic = music;
+    w::AddButton(world, *panel, "btnSound", "btn_sound_on", layout.btnSound, &sound, "BtnSound");
+    engine::Slider* effects = AddSlider(world, *panel, "sliderSound", layout.sliderSound);
+    effects->BindValueChanged(&sound, "SliderSound");
+    sound.sliderSound = effects;
+    w::AddButton(world, *panel, "btnClose", "btn_close", layout.btnClose, controller, "ClickBtnExit");
+
+    controller->popupSetting = panel->Handle();
+    controller->shadowPopup = shadow;
+    return controller;
+}
+
+PopupExitController* BuildExit(engine::World& world, engine::Object& canvas, const ExitLayout& layout,
+                               const ShadowLayout& shadow, std::vector<engine::ObjectRef> listPopup,
+                               bool isGamePlay) {
+    engine::Object* shade = AddShadow(world, canvas, "shadowExit", shadow);
+    engine::Object* holder = world.CreateObject("PopupExit", &canvas).Get();
+    auto* controller = holder->AddComponent<PopupExitController>();
+    engine::Object* panel = AddPanel(world, *holder, "popupExit", layout.panel); // child 0
+
+    (void)AddText(world, *panel, "txtTitle", layout.title);
+    w::AddButton(world, *panel, "btnYes", "btn_yes", layout.btnYes, controller, "ClickBtnYes");
+    w::AddButton(world, *panel, "btnNo", "btn_no", layout.btnNo, controller, "ClickBtnNo");
+    engine::Image* farewell = w::AddPicture(world, *panel, "farewell", "loading_overlay", layout.farewell);
+    farewell->GetObject().SetActive(false); // child 3: shown while the game quits
+
+    controller->objShadow = shade->Handle();
+    controller->popupExit = panel->Handle();
+    controller->listPopup = std::move(listPopup);
+    controller->isGamePlay = isGamePlay;
+    return controller;
+}
+
+} // namespace scenes::popups

@@ -1,0 +1,65 @@
+#include "screens/popup_pause.h"
+
+#include "core/event_dispatcher.h"
+#include "engine/tween.h"
+#include "engine/world.h"
+#include "screens/popup_exit_controller.h"
+
+namespace {
+
+void SetActive(const engine::ObjectRef& object, bool active) {
+    if (engine::Object* o = object.Get()) {
+        o->SetActive(active);
+    }
+}
+
+} // namespace
+
+PopupPause::PopupPause() {
+    RegisterHandler("ClickBtnPause", [this](int) { ClickBtnPause(); });
+    RegisterHandler("ClickBtnResume", [this](int) { ClickBtnResume(); });
+    RegisterHandler("ClickBtnHome", [this](int) { ClickBtnHome(); });
+    RegisterHandler("ClickBtnSetting", [this](int) { ClickBtnSetting(); });
+    RegisterHandler("ClickBtnExit", [this](int) { ClickBtnExit(); });
+}
+
+void PopupPause::PostClick() {
+    inforSound = {1, 1};
+    Observer::EventDispatcherExtension::PostEvent(this, Observer::EventID::OnPlaySound, inforSound);
+}
+
+void PopupPause::ClickBtnPause() {
+    PostClick();
+    SetActive(popup, true);
+    SetActive(shadow, true);
+    GetWorld().SetTimeScale(0);
+}
+
+void PopupPause::ClickBtnResume() {
+    PostClick();
+    GetWorld().SetTimeScale(1);
+    SetActive(shadow, false);
+    SetActive(popup, false);
+}
+
+void PopupPause::ClickBtnHome() {
+    PostClick();
+    GetWorld().SetTimeScale(1);
+    SetActive(shadow, false);
+    SetActive(popup, false);
+    GetWorld().LoadScene("Menu");
+}
+
+void PopupPause::ClickBtnSetting() {
+    PostClick();
+    SetActive(popupSetting, true);
+    GetWorld().Tweens().Scale(popupSetting, {1, 1, 1}, 0, engine::Ease::Smooth, engine::Clock::Real);
+    SetActive(popup, false);
+}
+
+void PopupPause::ClickBtnExit() {
+    PostClick();
+    if (PopupExitController* exit = PopupExitController::Instance()) {
+        exit->ClickBtnExit();
+    }
+}

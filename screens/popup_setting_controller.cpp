@@ -1,0 +1,45 @@
+#include "screens/popup_setting_controller.h"
+
+#include "core/event_dispatcher.h"
+#include "engine/tween.h"
+#include "engine/world.h"
+
+namespace {
+
+void SetActive(const engine::ObjectRef& object, bool active) {
+    if (engine::Object* o = object.Get()) {
+        o->SetActive(active);
+    }
+}
+
+} // namespace
+
+PopupSettingController::PopupSettingController() {
+    RegisterHandler("ClickBtnSetting", [this](int) { ClickBtnSetting(); });
+    RegisterHandler("ClickBtnExit", [this](int) { ClickBtnExit(); });
+}
+
+void PopupSettingController::Start() {
+    t = popupSetting;
+}
+
+void PopupSettingController::PostClick() {
+    inforSound = {1, 1};
+    Observer::EventDispatcherExtension::PostEvent(this, Observer::EventID::OnPlaySound, inforSound);
+}
+
+void PopupSettingController::ClickBtnSetting() {
+    PostClick();
+    SetActive(popupSetting, true);
+    SetActive(shadowPopup, true);
+    GetWorld().Tweens().Scale(t, {1, 1, 1}, kOpenSeconds, engine::Ease::OutBack, engine::Clock::Real);
+}
+
+void PopupSettingController::ClickBtnExit() {
+    GetWorld().SetTimeScale(1);
+    PostClick();
+    SetActive(shadowPopup, false);
+    engine::ObjectRef panel = popupSetting;
+    GetWorld().Tweens().Scale(t, {0, 0, 0}, 0, engine::Ease::Smooth, engine::Clock::Real,
+                              [panel] { SetActive(panel, false); });
+}

@@ -1,0 +1,283 @@
+// The pause popup, the settings panel and the quit confirmation as the
+// battle's and the menu's popup builders wire them, driven through their
+// buttons and the back key.
+#include "core/prefs_keys.h"
+#include "engine/ui.h"
+#include "scenes/gameplay_popups.h"
+#include "scenes/menu_popups.h"
+#include "scenes/screen_widgets.h"
+#include "screens/popup_exit_controller.h"
+#include "screens/popup_pause.h"
+#include "screens/popup_setting_controller.h"
+#include "tests/screens/popup_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::Object;
+
+// A scene holding only a canvas and the popups of the battle (or of the menu).
+class DialogScene {
+public:
+    popuptest::PopupWorld w;
+    Object* canvas = nullptr;
+
+    explicit DialogScene(bool battle) {
+        w.AddStandInScenes();
+        w.world.RegisterScene("Popups", [this, battle](engine::World& world) {
+            canvas = scenes::widgets::CreateCanvas(world);
+            battle ? scenes::BuildGamePlayPopups(world, *canvas) : scenes::BuildMenuPopups(world, *canvas);
+        });
+        w.world.LoadScene("Popups");
+        w.Step(); // loaded
+        w.Listen();
+        w.Step(); // started
+        w.sounds.clear();
+    }
+
+    // Any object of the canvas, active or not; "popupPause/btnExit" looks inside popupPause.
+    Object* Get(const std::string& path) const {
+        Object* o = canvas;
+        size_t begin = 0;
+        while (o && begin <= path.size()) {
+            const size_t slash = path.find('/', begin);
+            o = o->FindChild(path.substr(begin, slash - begin));
+            begin = slash == std::string::npos ? path.size() + 1 : slash + 1;
+        }
+        EXPECT_NE(o, nullptr) << path;
+        return o;
+    }
+    bool Shown(const std::string& name) const { return Get(name)->ActiveInHierarchy(); }
+    float Scale(const std::string& name) const { return Get(name)->GetTransform().LocalScale().x; }
+    // Clicks a button the player can reach: active, enabled and interactable.
+    void Press(const std::string& name) const {
+        auto* button = Get(name)->GetComponent<engine::Button>();
+        ASSERT_NE(button, nullptr) << name;
+        ASSERT_TRUE(button->IsClickable()) << name << " is not on the screen";
+        button->Click();
+    }
+    void ReleaseKey(engine::Key key) { w.world.Input().keysReleased[static_cast<size_t>(key)] = true; }
+    float TimeScale() const { return w.world.Time().TimeScale(); }
+    int Clicks() const { return w.CountSound(1, 1); }
+};
+
+// --- pause ---------------------------------------------------------------------------
+
+TEST(PopupPause, PauseStopsTheWorldAndResumeStartsItAgain) {
+    DialogScene s(true);
+    s.Press("btnPause");
+    EXPECT_EQ(s.Clicks(), 1);
+    EXPECT_TRUE(s.Shown("popupPause"));
+    EXPECT_TRUE(s.Shown("shadowPause"));
+    EXPECT_EQ(s.TimeScale(), 0.0f);
+    s.w.Run(1.0);
+    s.Press("btnResume");
+    EXPECT_EQ(s.Clicks(), 2);
+    EXPECT_FALSE(s.Shown("popupPause"));
+    EXPECT_FALSE(s.Shown("shadowPause"));
+    EXPECT_EQ(s.w.timeScales, (std::vector<float>{0, 1}));
+}
+
+TEST(PopupPause, SettingsFromThePauseOpenAtOnceAndTheirCloseStartsTheWorld) {
+    DialogScene s(true);
+    s.Press("btnPause");
+    s.Press("btnSetting");
+    EXPECT_TRUE(s.Shown("popupSetting"));
+    EXPECT_FLOAT_EQ(s.Scale("popupSetting"), 1.0f) << "a tween of 0 s";
+    EXPECT_FALSE(s.Shown("popupPause"));
+    EXPECT_TRUE(s.Shown("shadowPause"));
+    EXPECT_EQ(s.TimeScale(), 0.0f);
+    s.w.Run(0.5);
+
+    s.Press("btnClose");
+    EXPECT_EQ(s.TimeScale(), 1.0f);
+    EXPECT_FALSE(s.Shown("shadowPause")) << "the settings' shade is the pause shade";
+    EXPECT_FLOAT_EQ(s.Scale("popupSetting"), 0.0f);
+    s.w.Step();
+    EXPECT_FALSE(s.Shown("popupSetting")) << "hidden when the closing tween completes";
+    EXPECT_FALSE(s.Shown("popupPause")) << "the pause panel does not come back";
+    EXPECT_EQ(s.Clicks(), 3);
+}
+
+TEST(PopupPause, HomeLoadsTheMenuAtNormalSpeedAndStoresNothing) {
+    DialogScene s(true);
+    PrefsKeys::SetIdLevel(s.w.world.Prefs(), 6);
+    int writes = 0;
+    s.w.world.Prefs().SetWriteObserver([&](const std::string&, const engine::PrefValue&) { ++writes; });
+    s.Press("btnPause");
+    s.Press("btnHome");
+    EXPECT_EQ(s.TimeScale(), 1.0f);
+    EXPECT_FALSE(s.Shown("popupPause"));
+    s.w.Step();
+    EXPECT_EQ(s.w.LoadedScenes(), (std::vector<std::string>{"Popups", "Menu"}));
+    EXPECT_EQ(writes, 0);
+    EXPECT_EQ(PrefsKeys::GetIdLevel(s.w.world.Prefs()), 6);
+    s.w.world.Prefs().SetWriteObserver({});
+}
+
+TEST(PopupPause, QuitFromThePauseHidesItAndDecliningBringsItBackStillStopped) {
+    DialogScene s(true);
+    s.Press("btnPause");
+    s.Press("popupPause/btnExit");
+    EXPECT_EQ(s.Clicks(), 3) << "the pause button's click, then the confirmation's own";
+    EXPECT_FALSE(s.Shown("popupPause"));
+    EXPECT_TRUE(s.Shown("popupExit"));
+    EXPECT_TRUE(s.Shown("shadowExit"));
+    s.w.Run(0.5);
+    EXPECT_FLOAT_EQ(s.Scale("popupExit"), 1.0f) << "opened on real time while the world is stopped";
+
+    s.Press("btnNo");
+    s.w.Step();
+    EXPECT_FALSE(s.Shown("popupExit"));
+    EXPECT_FALSE(s.Shown("shadowExit"));
+    EXPECT_TRUE(s.Shown("popupPause"));
+    EXPECT_EQ(s.TimeScale(), 0.0f) << "the restored pause panel keeps the world stopped";
+    s.Press("btnResume");
+    EXPECT_EQ(s.TimeScale(), 1.0f);
+}
+
+// --- settings --------------------------------------------------------------------------
+
+TEST(PopupSetting, OpensWithAHalfSecondOutBackOnRealTimeAndClosesAtOnce) {
+    DialogScene s(false);
+    auto* settings = PopupSettingController::Instance();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->t, settings->popupSetting) << "taken when it starts";
+    s.w.world.SetTimeScale(0); // the tween must not depend on the world running
+    s.Press("btnSetting");
+    EXPECT_EQ(s.Clicks(), 1);
+    EXPECT_TRUE(s.Shown("popupSetting"));
+    EXPECT_TRUE(s.Shown("shadowSetting"));
+    s.w.Run(0.4);
+    EXPECT_GT(s.Scale("popupSetting"), 1.0f) << "out-back overshoots before it settles";
+    s.w.Run(0.1);
+    EXPECT_FLOAT_EQ(s.Scale("popupSetting"), 1.0f);
+
+    s.Press("btnClose");
+    EXPECT_EQ(s.TimeScale(), 1.0f) << "closing always leaves the world running";
+    EXPECT_FALSE(s.Shown("shadowSetting"));
+    s.w.Step();
+    EXPECT_FALSE(s.Shown("popupSetting"));
+    EXPECT_EQ(s.Clicks(), 2);
+}
+
+TEST(PopupSetting, ItsControlsAreTheSoundManagersAndStartAtTheDefaultVolume) {
+    DialogScene s(false);
+    auto* music = s.Get("sliderMusic")->GetComponent<engine::Slider>();
+    ASSERT_NE(music, nullptr);
+    EXPECT_FLOAT_EQ(music->Value(), 1.0f);
+    EXPECT_TRUE(s.w.world.Prefs().All().empty()) << "a fresh start stores no volume";
+    s.Press("btnSetting");
+    s.Press("btnMusic");
+    EXPECT_FLOAT_EQ(music->Value(), 0.0f);
+    EXPECT_EQ(s.w.world.Prefs().GetFloat(PrefsKeys::kNumberMusic, 1), 0.0f);
+    EXPECT_FLOAT_EQ(s.Get("sliderMusicFill")->GetComponent<engine::Image>()->FillAmount(), 0.0f)
+        << "the fill follows the value";
+    music->SetValue(0.35f);
+    EXPECT_FLOAT_EQ(s.w.world.Prefs().GetFloat(PrefsKeys::kNumberMusic, 1), 0.35f);
+}
+
+// --- quit confirmation -----------------------------------------------------------------
+
+TEST(PopupExit, TheBackKeyOpensTheConfirmationOnlyOnAndroid) {
+    struct Case {
+        engine::PlatformKind platform;
+        engine::Key key;
+        bool opens;
+    };
+    for (const Case& c : {Case{engine::PlatformKind::Desktop, engine::Key::Escape, false},
+                          Case{engine::PlatformKind::Web, engine::Key::Escape, false},
+                          Case{engine::PlatformKind::Desktop, engine::Key::Home, false},
+                          Case{engine::PlatformKind::Android, engine::Key::Escape, true},
+                          Case{engine::PlatformKind::Android, engine::Key::Home, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.platform) * 10 + static_cast<int>(c.key));
+        DialogScene s(true);
+        s.w.world.Input().platform = c.platform;
+        s.w.Step(3); // no key: nothing
+        EXPECT_FALSE(s.Shown("popupExit"));
+        s.ReleaseKey(c.key);
+        s.w.Step();
+        EXPECT_EQ(s.Shown("popupExit"), c.opens);
+        EXPECT_EQ(s.TimeScale(), c.opens ? 0.0f : 1.0f);
+        EXPECT_EQ(s.Clicks(), c.opens ? 1 : 0);
+    }
+}
+
+TEST(PopupExit, DecliningInTheRunningBattleStartsTheWorldAgain) {
+    DialogScene s(true);
+    s.w.world.Input().platform = engine::PlatformKind::Android;
+    s.ReleaseKey(engine::Key::Escape);
+    s.w.Step();
+    ASSERT_EQ(s.TimeScale(), 0.0f);
+    s.Press("btnNo");
+    s.w.Step();
+    EXPECT_FALSE(s.Shown("popupExit"));
+    EXPECT_FALSE(s.Shown("shadowExit"));
+    EXPECT_EQ(s.TimeScale(), 1.0f) << "no dialog left on the screen: the battle goes on";
+}
+
+TEST(PopupExit, YesShowsTheFarewellAndQuitsAfterOnePointFiveRealSeconds) {
+    DialogScene s(true);
+    s.Press("btnPause");
+    s.Press("popupPause/btnExit");
+    s.Press("btnYes");
+    auto* exit = PopupExitController::Instance();
+    ASSERT_NE(exit, nullptr);
+    Object* farewell = exit->GetObject().Child(0)->Child(3);
+    EXPECT_EQ(farewell, s.Get("farewell"));
+    EXPECT_TRUE(farewell->ActiveInHierarchy());
+    EXPECT_EQ(s.TimeScale(), 0.0f);
+    s.w.Run(1.49);
+    EXPECT_FALSE(s.w.world.QuitRequested());
+    s.w.Run(0.01);
+    EXPECT_TRUE(s.w.world.QuitRequested()) << "the wait runs on real time";
+}
+
+TEST(PopupExit, HidesEveryActivePopupOfItsListAndRestoresThemAll) {
+    DialogScene s(true);
+    s.Press("btnPause");
+    PopupSettingController::Instance()->ClickBtnSetting(); // the pause panel stays open too
+    ASSERT_TRUE(s.Shown("popupPause"));
+    ASSERT_TRUE(s.Shown("popupSetting"));
+    auto* exit = PopupExitController::Instance();
+    ASSERT_EQ(exit->listPopup.size(), 2u);
+
+    exit->ClickBtnExit();
+    EXPECT_FALSE(s.Shown("popupPause"));
+    EXPECT_FALSE(s.Shown("popupSetting"));
+    EXPECT_EQ(exit->isPopupActive, (std::vector<bool>{true, true}));
+    const int clicks = s.Clicks();
+    exit->ClickBtnExit(); // open again: hides nothing more, requests the click again
+    EXPECT_EQ(exit->isPopupActive, (std::vector<bool>{true, true}));
+    EXPECT_EQ(s.Clicks(), clicks + 1);
+
+    s.Press("btnNo");
+    s.w.Step();
+    EXPECT_TRUE(s.Shown("popupPause"));
+    EXPECT_TRUE(s.Shown("popupSetting"));
+    EXPECT_EQ(exit->isPopupActive, (std::vector<bool>{false, false}));
+    EXPECT_EQ(s.TimeScale(), 0.0f);
+}
+
+TEST(PopupExit, OutsideTheBattleTheConfirmationNeverTouchesTheTimeScale) {
+    DialogScene s(false);
+    auto* exit = PopupExitController::Instance();
+    ASSERT_NE(exit, nullptr);
+    EXPECT_FALSE(exit->isGamePlay);
+    s.Press("btnSetting");
+    s.w.world.Input().platform = engine::PlatformKind::Android;
+    s.ReleaseKey(engine::Key::Escape);
+    s.w.Step();
+    EXPECT_TRUE(s.Shown("popupExit"));
+    EXPECT_FALSE(s.Shown("popupSetting")) << "the menu's settings panel is in the list";
+    s.Press("btnNo");
+    s.w.Step();
+    EXPECT_TRUE(s.Shown("popupSetting"));
+    EXPECT_TRUE(s.w.timeScales.empty());
+}
+
+} // namespace
