@@ -102,7 +102,7 @@ std::string UsageText() {
            "  --save-dir DIR    keep the save file prefs.json in DIR\n"
            "                    (default: $XDG_DATA_HOME/bossfall or ~/.local/share/bossfall)\n"
            "  --seed N          seed the random generator with N\n"
-           "  --step SECONDS    real seconds per frame of a headless run (default 1/60)\n"
+           "  --step SECONDS    real seconds per frame of a scripted run (default 1/60)\n"
            "  --platform NAME   the platform the game sees: desktop (default) or android\n"
            "                    (on android, Escape is the back key)\n"
            "  --help            show this text\n";

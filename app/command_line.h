@@ -25,7 +25,7 @@ struct CommandLine {
     std::optional<std::string> script;  // "-" reads standard input
     std::optional<std::string> saveDir; // the default save folder when empty
     std::optional<uint64_t> seed;
-    std::optional<double> step; // real seconds per frame, > 0
+    std::optional<double> step;                   // real seconds per frame, > 0
     std::optional<engine::PlatformKind> platform; // the platform the game sees (desktop when empty)
 };
 

@@ -131,6 +131,13 @@ int Play(GameApp& game, platform::SdlPlatform& window, platform::SdlAudio& audio
             ads.FinishShownAd(engine::ads::AdEnding::Reward);
             adSeconds = 0;
         }
+        if (ads.IsShowing()) {
+            // The ad covers the game: the game gets no pointer or key.
+            engine::InputState& input = world.Input();
+            input.touches.clear();
+            input.mouseDown = false;
+            input.keysReleased.fill(false);
+        }
         ads.AdvanceClock(seconds);
         world.Step(seconds);
         ShowAdNotice(window, ads);

@@ -7,7 +7,7 @@
 // mouse and touch screens are the touches, Escape is the Escape key (the back
 // key with --platform android); the UTC clock is the computer's. Ads come from
 // the simulated ad network: an ad on the screen is shown as a notice for two
-// seconds and then ends with its reward.
+// seconds, takes the pointers and keys meanwhile, and then ends with its reward.
 // A script: frames run at the headless fixed step (--step) with the script's
 // input, clock and screen size; the window shows every frame scaled to fit it,
 // and its sounds are heard as well as traced. Closing the window ends the run

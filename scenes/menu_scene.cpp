@@ -4,7 +4,7 @@
 //   MenuManager            MenuManager
 //   SoundManager           SoundManager with Channel0..Channel7 (clips of "Menu")
 //   Canvas                 Canvas
-//     MenuBackground, TitleLogo         pictures
+//     MenuBackground                   the title picture (it carries the logo)
 //     btnShop, btnPlay                  bound to MenuManager's ClickBtnShop / ClickBtnPlay
 //     ...                               the popups of scenes/menu_popups.h
 //     popupLoadScene                    loading overlay, inactive
@@ -25,7 +25,7 @@ namespace {
 namespace w = widgets;
 
 struct MenuLayout {
-    w::Placement background, titleLogo, btnPlay, btnShop, loadingOverlay;
+    w::Placement background, btnPlay, btnShop, loadingOverlay;
     w::FadeLayout fade;
 };
 
@@ -35,7 +35,6 @@ const MenuLayout& Layout() {
         engine::DataObject root = reader.Root();
         MenuLayout l;
         l.background = w::ReadPlacement(root, "background");
-        l.titleLogo = w::ReadPlacement(root, "titleLogo");
         l.btnPlay = w::ReadPlacement(root, "btnPlay");
         l.btnShop = w::ReadPlacement(root, "btnShop");
         l.loadingOverlay = w::ReadPlacement(root, "loadingOverlay");
@@ -54,7 +53,6 @@ void BuildMenuScene(engine::World& world) {
 
     engine::Object* canvas = w::CreateCanvas(world);
     w::AddPicture(world, *canvas, "MenuBackground", "menu_background", layout.background);
-    w::AddPicture(world, *canvas, "TitleLogo", "title_logo", layout.titleLogo);
     w::AddButton(world, *canvas, "btnShop", "btn_shop", layout.btnShop, menu, "ClickBtnShop");
     w::AddButton(world, *canvas, "btnPlay", "btn_play", layout.btnPlay, menu, "ClickBtnPlay");
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds Bossfall and plays it. The desktop window does not exist yet, so for
-# now this runs the demo scenario headless and prints its trace; arguments
-# replace the demo's options (for example: scripts/play.sh --headless --script my.script).
+# Builds Bossfall and plays it in a window: installs the Debian packages that
+# are missing, builds `bossfall` and starts it from the main menu. Arguments are
+# handed to `bossfall` instead (for example: scripts/play.sh --platform android,
+# or scripts/play.sh --headless --script my.script). Without a display (no
+# DISPLAY or WAYLAND_DISPLAY) it says so and runs the demo scenario headless.
 #
 #   scripts/play.sh
 #   BOSSFALL_BUILD_DIR=/tmp/b scripts/play.sh
@@ -20,5 +22,8 @@ cmake --build "$build" -j "$(nproc)" --target bossfall
 if [[ $# -gt 0 ]]; then
     exec "$build/bossfall" "$@"
 fi
-echo "bossfall: no desktop window yet; running the demo scenario headless (scripts/demo.script)" >&2
-exec "$build/bossfall" --headless --script "$root/scripts/demo.script"
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+    echo "bossfall: no display to open a window on; running the demo scenario headless (scripts/demo.script)" >&2
+    exec "$build/bossfall" --headless --script "$root/scripts/demo.script"
+fi
+exec "$build/bossfall"

@@ -165,7 +165,8 @@ bool SdlPlatform::PollEvents(engine::InputState* input) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             // Touches arrive as fingers as well; their copies as mouse events are skipped.
-            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+            if (input != nullptr && e.button.button == SDL_BUTTON_LEFT &&
+                e.button.which != SDL_TOUCH_MOUSEID) {
                 const engine::Vec2 at = ToPixels(window, renderer, e.button.x, e.button.y);
                 if (e.type == SDL_MOUSEBUTTONDOWN) {
                     pointers.Press(PointerTracker::kMouse, at);
@@ -175,17 +176,21 @@ bool SdlPlatform::PollEvents(engine::InputState* input) {
             }
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID) {
+            if (input != nullptr && e.motion.which != SDL_TOUCH_MOUSEID) {
                 pointers.Move(PointerTracker::kMouse, ToPixels(window, renderer, e.motion.x, e.motion.y));
             }
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
+            if (input == nullptr) {
+                break;
+            }
             // Finger positions are shares of the window; ids are kept apart from the mouse's.
             const engine::Vec2 at{e.tfinger.x * static_cast<float>(PixelWidth()),
                                   e.tfinger.y * static_cast<float>(PixelHeight())};
-            const int64_t key = e.tfinger.fingerId < 0 ? -2 - e.tfinger.fingerId : e.tfinger.fingerId;
+            const int64_t id = e.tfinger.fingerId;
+            const int64_t key = id < 0 ? id - 1 : id; // never the mouse's key (-1)
             if (e.type == SDL_FINGERDOWN) {
                 pointers.Press(key, at);
             } else if (e.type == SDL_FINGERMOTION) {

@@ -76,7 +76,9 @@ TextRenderer::TextRenderer(SDL_Renderer* target) : renderer(target) {}
 TextRenderer::~TextRenderer() {
     Clear();
     for (auto& [size, font] : fonts) {
-        TTF_CloseFont(font);
+        if (font.font != nullptr) {
+            TTF_CloseFont(font.font);
+        }
     }
 }
 
@@ -87,18 +89,17 @@ bool TextRenderer::Open(const std::string& file, std::string& error) {
         return false;
     }
     fontFile = file;
-    fonts[24] = probe;
+    fonts[24] = {probe, frame + 1};
     return true;
 }
 
 TTF_Font* TextRenderer::FontOfSize(int pixelSize) {
-    const auto it = fonts.find(pixelSize);
-    if (it != fonts.end()) {
-        return it->second;
+    Font& font = fonts[pixelSize];
+    if (font.font == nullptr && font.lastFrame == 0) {
+        font.font = TTF_OpenFont(fontFile.c_str(), pixelSize); // nullptr is kept: tried again only later
     }
-    TTF_Font* font = TTF_OpenFont(fontFile.c_str(), pixelSize);
-    fonts[pixelSize] = font; // nullptr is kept: not tried again
-    return font;
+    font.lastFrame = frame + 1;
+    return font.font;
 }
 
 TextRenderer::Picture* TextRenderer::PictureOf(const std::string& text, int pixelSize, int wrapWidth,
@@ -178,6 +179,17 @@ void TextRenderer::Draw(const std::string& text, int pixelSize, engine::Color co
 
 void TextRenderer::EndFrame() {
     ++frame;
+    // Sizes not used for a while go (a window being resized passes through many).
+    for (auto it = fonts.begin(); it != fonts.end();) {
+        if (frame - it->second.lastFrame > kKeepFrames) {
+            if (it->second.font != nullptr) {
+                TTF_CloseFont(it->second.font);
+            }
+            it = fonts.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = pictures.begin(); it != pictures.end();) {
         if (frame - it->second.lastFrame > kKeepFrames) {
             if (it->second.texture != nullptr) {

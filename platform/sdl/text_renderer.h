@@ -13,6 +13,9 @@
 // and tinted when drawn; `scale` enlarges it without rendering again (a popup
 // growing by a scale tween). Without a font (Open failed) nothing is drawn.
 //
+// Fonts (one per pixel size) and pictures not used for a second or so are
+// released at the end of a frame.
+//
 // Lifetime: owns its fonts and textures; the renderer must outlive it, and
 // SDL_ttf must be initialised (TTF_Init) while it has a font open.
 #pragma once
@@ -59,7 +62,12 @@ private:
 
     SDL_Renderer* renderer;
     std::string fontFile;
-    std::map<int, TTF_Font*> fonts;
+    struct Font {
+        TTF_Font* font = nullptr;
+        uint64_t lastFrame = 0; // 0: not opened yet
+    };
+
+    std::map<int, Font> fonts; // by pixel size
     std::map<std::string, Picture> pictures;
     uint64_t frame = 0;
 };

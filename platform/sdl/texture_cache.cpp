@@ -14,6 +14,7 @@ namespace {
 constexpr float kStepTolerance = 1.25f; // drawn up to this much larger than the raster: no new raster
 constexpr int kLargestStep = 8;
 constexpr int kLargestRaster = 4096; // pixels on a side
+constexpr float kBaseScaleSteps = 8;
 
 } // namespace
 
@@ -25,10 +26,15 @@ TextureCache::~TextureCache() {
 }
 
 void TextureCache::SetBaseScale(float pixelsPerCanvasUnit) {
-    if (!(pixelsPerCanvasUnit > 0) || pixelsPerCanvasUnit == baseScale) {
+    if (!(pixelsPerCanvasUnit > 0)) {
         return;
     }
-    baseScale = pixelsPerCanvasUnit;
+    // Rounded up to an eighth: a window being resized does not rasterise everything anew every frame.
+    const float rounded = std::ceil(pixelsPerCanvasUnit * kBaseScaleSteps) / kBaseScaleSteps;
+    if (rounded == baseScale) {
+        return;
+    }
+    baseScale = rounded;
     Clear();
 }
 

@@ -1,10 +1,12 @@
 // The simulated ad network behind the advertising layer: when callbacks run
 // and on which thread, what each fill setting does to loads and showings, one
-// ad on the screen at a time, destroyed ads, and what the loads carried.
+// ad on the screen at a time, destroyed ads, what the loads carried, and the
+// headless platform that installs the network and advances its clock.
 #include "engine/ads.h"
 #include "engine/main_thread.h"
 #include "engine/simulated_ad_network.h"
 #include "engine/world.h"
+#include "platform/headless/headless_platform.h"
 
 #include <gtest/gtest.h>
 
@@ -287,6 +289,29 @@ TEST_F(AdLayerTest, AnAdThatOutlivesItsNetworkCannotBeShown) {
     EXPECT_FALSE(ad->CanShow());
     ad->Show({}); // does nothing
     ad->Destroy();
+}
+
+TEST(AdLayerHeadless, ThePlatformInstallsTheNetworkAndAdvancesItsClockBeforeEachFrame) {
+    platform::HeadlessPlatform headless;
+    {
+        engine::World world;
+        headless.Attach(world);
+        EXPECT_EQ(engine::ads::Network(), &headless.Ads());
+        // A completion that comes due with a frame's step is handled in that very frame.
+        bool handledInFrame = false;
+        headless.Ads().SetLatency(2 * headless.FrameStep());
+        headless.Ads().LoadRewarded("u", {}, [&](std::shared_ptr<engine::ads::RewardedAd>, auto) {
+            // Drained at the start of the second frame, when one frame has been counted.
+            engine::MainThreadQueue::Post([&] { handledInFrame = world.Time().FrameCount() == 1; });
+        });
+        headless.StepFrame();
+        EXPECT_FALSE(handledInFrame);
+        headless.StepFrame();
+        EXPECT_TRUE(handledInFrame) << "posted before the world's second frame began";
+        EXPECT_DOUBLE_EQ(headless.Ads().Now(), 2 * headless.FrameStep());
+        headless.Detach();
+        EXPECT_EQ(engine::ads::Network(), nullptr);
+    }
 }
 
 } // namespace

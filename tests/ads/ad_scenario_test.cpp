@@ -1,7 +1,8 @@
 // Whole ad paths of the real game, played by the scenario runner against the
 // simulated network from the scripts tests/scenarios/ads_*.script: the
 // revival after a rewarded video, no video for the revival and for the loss
-// panel's popup, and the shop's 100 coins. The trace must show the
+// panel's popup, the menu's app-open ad and a win's interstitial, and the
+// shop's 100 coins. The trace must show the
 // controllers' log lines in order; the game's state is read afterwards.
 #include "ads/ad_settings.h"
 #include "app/game_app.h"
@@ -182,6 +183,41 @@ TEST_F(AdScenario, NoVideoShowsTheNoticesAndXemIsStillWritten) {
     EXPECT_EQ(CountOf(trace, "log Loading the rewarded ad."), 2) << raw;
 }
 
+TEST_F(AdScenario, TheMenusAppOpenAdAndTheInterstitialOfAWin) {
+    Play("ads_menu_and_win.script");
+    const std::string appOpen = "ad load appopen " + AdSettings::Get().appOpen.testUnit;
+    const std::string interstitial = "ad load interstitial " + AdSettings::Get().interstitial.testUnit;
+    ExpectInOrder({
+        "scene Menu",
+        appOpen,
+        "ad show appopen",
+        "log Displayed app open ad",
+        "log Recorded ad impression",
+        "log Received paid event. (currency: USD, value: 25000",
+        "ad close appopen",
+        "log Closed app open ad",
+        appOpen,
+        "scene GamePlay",
+        "log Loading the interstitial ad.",
+        interstitial,
+        "event OnDieBoss",
+        "log Showing interstitial ad.",
+        "ad show interstitial",
+        "log Interstitial ad full screen content opened.",
+        "log Interstitial ad recorded an impression.",
+        "log Interstitial ad paid 25000 USD.",
+        "ad close interstitial",
+        "log Interstitial ad full screen content closed.",
+        "log Loading the interstitial ad.",
+        interstitial,
+        "scene SelectLevel",
+    });
+    // The app-open ad at 3 s of the menu's start; the interstitial 3 s after the win panel.
+    EXPECT_NEAR(TimeOf(trace, "ad show appopen") - TimeOf(trace, appOpen), 3.0, 0.0015) << raw;
+    EXPECT_NEAR(TimeOf(trace, "ad show interstitial") - TimeOf(trace, "event OnDieBoss"), 3.0, 0.0015) << raw;
+    EXPECT_EQ(CountOf(trace, "ad show appopen"), 1);
+}
+
 TEST_F(AdScenario, TheShopsVideoPaysOneHundredCoins) {
     Play("ads_shop_gold.script");
     ExpectInOrder({
@@ -195,6 +231,26 @@ TEST_F(AdScenario, TheShopsVideoPaysOneHundredCoins) {
         "pref CoinManagernumberCoin 600",
     });
     EXPECT_EQ(CountOf(trace, "event OnChangeCoin 100"), 1);
+}
+
+TEST_F(AdScenario, FinishingWhenNoAdIsOnTheScreenStopsTheRun) {
+    app::Script script;
+    app::ScriptError error;
+    ASSERT_TRUE(app::ParseScript("ad latency 0.25\nad finish reward\npref int After 1\n", script, error));
+    app::GameConfig config;
+    config.saveDir = folder.Path();
+    app::GameApp app(config);
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    {
+        app::ScriptRunner runner(app, out, err);
+        EXPECT_EQ(runner.Run(script), 2);
+    }
+    EXPECT_EQ(apptest::ReadBack(err), "script:2: ad finish: no ad is on the screen\n");
+    EXPECT_EQ(app.Platform().Ads().Latency(), 0.25);
+    EXPECT_EQ(apptest::ReadBack(out).find("pref After"), std::string::npos);
+    std::fclose(out);
+    std::fclose(err);
 }
 
 } // namespace

@@ -42,7 +42,7 @@ struct Scene {
     engine::ObjectRef lose; // the loss panel, when the scene has a game-over popup
 };
 
-class WatchVideoTest : public ::testing::Test {
+class WatchVideoReceiveGoldTest : public ::testing::Test {
 protected:
     // The popup, the rewarded controller, a coin listener and, when asked, a
     // game-over popup whose loss panel is showing.
@@ -76,7 +76,7 @@ protected:
     std::vector<int32_t> xemWrites;
 };
 
-TEST_F(WatchVideoTest, OverTheLossPanelItHidesItWhileOpenAndShowsItWhenClosed) {
+TEST_F(WatchVideoReceiveGoldTest, OverTheLossPanelItHidesItWhileOpenAndShowsItWhenClosed) {
     Build(true);
     EXPECT_EQ(Children(), (std::vector<bool>{false, false, false})) << "closed";
     scene.popup->Open();
@@ -87,7 +87,7 @@ TEST_F(WatchVideoTest, OverTheLossPanelItHidesItWhileOpenAndShowsItWhenClosed) {
     EXPECT_EQ(Children(), (std::vector<bool>{false, false, false}));
 }
 
-TEST_F(WatchVideoTest, WithoutAGameOverPopupItTouchesNoLossPanel) {
+TEST_F(WatchVideoReceiveGoldTest, WithoutAGameOverPopupItTouchesNoLossPanel) {
     Build(false);
     EXPECT_FALSE(PopupGameOver::instance);
     scene.popup->Open();
@@ -96,7 +96,7 @@ TEST_F(WatchVideoTest, WithoutAGameOverPopupItTouchesNoLossPanel) {
     EXPECT_EQ(Children(), (std::vector<bool>{false, false, false}));
 }
 
-TEST_F(WatchVideoTest, TheVideosRewardOpensTheCollectPanelWhichPaysOneHundredOnce) {
+TEST_F(WatchVideoReceiveGoldTest, TheVideosRewardOpensTheCollectPanelWhichPaysOneHundredOnce) {
     Build(true);
     scene.popup->Open();
     scene.popup->btnXemNhanVang();
@@ -117,7 +117,7 @@ TEST_F(WatchVideoTest, TheVideosRewardOpensTheCollectPanelWhichPaysOneHundredOnc
     EXPECT_EQ(Children(), (std::vector<bool>{false, false, false}));
 }
 
-TEST_F(WatchVideoTest, WithNoVideoTheNoticeShowsOncePerSecondOfPressesAndXemIsWrittenEachTime) {
+TEST_F(WatchVideoReceiveGoldTest, WithNoVideoTheNoticeShowsOncePerSecondOfPressesAndXemIsWrittenEachTime) {
     rig.network.SetFill(AdKind::Rewarded, AdFill::NoFill);
     Build(false);
     EXPECT_FALSE(MobileRewardAd::instance->rewardBasedVideoAd);
@@ -138,7 +138,7 @@ TEST_F(WatchVideoTest, WithNoVideoTheNoticeShowsOncePerSecondOfPressesAndXemIsWr
     EXPECT_EQ(Children(), (std::vector<bool>{true, true, false}));
 }
 
-TEST_F(WatchVideoTest, AVideoClosedBeforeItsRewardLeavesTheOfferAndPaysNothing) {
+TEST_F(WatchVideoReceiveGoldTest, AVideoClosedBeforeItsRewardLeavesTheOfferAndPaysNothing) {
     Build(true);
     scene.popup->Open();
     scene.popup->btnXemNhanVang();
