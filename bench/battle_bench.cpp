@@ -55,10 +55,10 @@ void StartBattle(engine::World& world, int32_t level) {
 // between frames: shots that went back to the pool (a clash, a hit) are handed
 // out again, shots and items that left the arena are moved back to its other
 // side. Fighter shots fly in the upper half and boss shots in the lower half:
-// they clash where the two halves meet, boss shots hit the fighter (at y = -0.5)
-// and fighter shots hit the boss when it moves into their half. The skills are mixed as a
-// fight mixes them: the fighter's cheap skills 0 and 1 mostly, the boss's
-// skill 0 seven times in ten.
+// they clash where the two halves meet, boss shots hit the fighter (at
+// y = -0.5) and fighter shots hit the boss when it moves into their half. The
+// skills are mixed as a fight mixes them: the fighter's cheap skills 0 and 1
+// mostly, the boss's skill 0 seven times in ten.
 constexpr int kFighterSkillMix[10] = {0, 0, 0, 0, 1, 1, 1, 1, 2, 3};
 constexpr int kBossSkillMix[10] = {0, 0, 0, 0, 0, 0, 0, 1, 1, 1};
 
@@ -66,10 +66,10 @@ class Crowd {
 public:
     static constexpr int kShots = 300;
     static constexpr int kItems = 10;
-    static constexpr float kLeft = -6.8f;     // the arena's edges: the camera shows -7 to 7
+    static constexpr float kLeft = -6.8f; // the arena's edges: the camera shows -7 to 7
     static constexpr float kRight = 6.8f;
-    static constexpr float kTop = 3.8f;       // the arena's upper edge
-    static constexpr float kBandEdge = 0.3f;  // each side's half begins this far from y = 0
+    static constexpr float kTop = 3.8f;      // the arena's upper edge
+    static constexpr float kBandEdge = 0.3f; // each side's half begins this far from y = 0
     static constexpr float kItemRight = 7.0f;
     static constexpr float kLongLife = 1e9f;
 
@@ -79,9 +79,9 @@ public:
             Entry e;
             e.fighterSide = i % 2 == 0;
             const int skill = e.fighterSide ? kFighterSkillMix[i / 2 % 10] : kBossSkillMix[i / 2 % 10];
-            const std::string key = e.fighterSide ? "fighter_skill_0_" + std::to_string(skill)
-                                                  : "boss_skill_" + std::to_string(bossId) + "_" +
-                                                        std::to_string(skill);
+            const std::string key =
+                e.fighterSide ? "fighter_skill_0_" + std::to_string(skill)
+                              : "boss_skill_" + std::to_string(bossId) + "_" + std::to_string(skill);
             e.recipe = &library.At(key);
             shots.push_back(e);
         }
@@ -195,8 +195,8 @@ void BM_BattleFrame300(benchmark::State& state) {
         return;
     }
     Crowd crowd(boss->idBoss);
-    // Warm: ten seconds of the crowded fight grow every pool and list to its size.
-    for (int i = 0; i < 600; ++i) {
+    // Warm: thirty seconds of the crowded fight grow the pools and lists to their size.
+    for (int i = 0; i < 30 * 60; ++i) {
         KeepBothAlive(world);
         crowd.Maintain();
         world.Step(kFrame);
@@ -250,15 +250,16 @@ void BM_Level21Battle(benchmark::State& state) {
             Observer::EventCallback::Make([&won](const Observer::EventPayload&) { won = true; }));
         Observer::EventDispatcherExtension::RegisterListener(
             nullptr, Observer::EventID::OnDieMainCharacter,
-            Observer::EventCallback::Make([&fighterDeaths](const Observer::EventPayload&) { ++fighterDeaths; }));
+            Observer::EventCallback::Make(
+                [&fighterDeaths](const Observer::EventPayload&) { ++fighterDeaths; }));
 
         int frame = 0;
         const uint64_t before = bench::AllocCount();
         const Clock::time_point start = Clock::now();
         for (; !won && frame < kMaxFrames; ++frame) {
             if (frame % kHitEvery == 0) {
-                Observer::EventDispatcherExtension::PostEvent(nullptr, Observer::EventID::OnSkillMainCharacter,
-                                                              kDamage);
+                Observer::EventDispatcherExtension::PostEvent(
+                    nullptr, Observer::EventID::OnSkillMainCharacter, kDamage);
             }
             world.Step(kFrame);
         }

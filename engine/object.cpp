@@ -62,7 +62,8 @@ void Transform::Translate(Vec3 localDelta) {
         return;
     }
     const Vec3 s = parent->GetTransform().LossyScale();
-    localPosition = {s.x == 0 ? 0 : localPosition.x + step.x / s.x, s.y == 0 ? 0 : localPosition.y + step.y / s.y,
+    localPosition = {s.x == 0 ? 0 : localPosition.x + step.x / s.x,
+                     s.y == 0 ? 0 : localPosition.y + step.y / s.y,
                      s.z == 0 ? 0 : localPosition.z + step.z / s.z};
 }
 

@@ -203,7 +203,8 @@ void Physics2D::Step() {
         shapes.push_back(s);
         const int layer = colliders[i]->GetObject().Layer();
         if (layer >= 0 && layer < kLayerCount) { // another layer touches nothing
-            entries.push_back({s.cx - s.ex, s.cx + s.ex, s.cy - s.ey, s.cy + s.ey, layer, static_cast<uint32_t>(i)});
+            entries.push_back(
+                {s.cx - s.ex, s.cx + s.ex, s.cy - s.ey, s.cy + s.ey, layer, static_cast<uint32_t>(i)});
         }
     }
     SortSweep(entries);

@@ -47,7 +47,9 @@ public:
         uint64_t waitFrame = 0;
 
         static void* operator new(std::size_t size) { return detail::AllocateRoutineFrame(size); }
-        static void operator delete(void* frame, std::size_t size) noexcept { detail::FreeRoutineFrame(frame, size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            detail::FreeRoutineFrame(frame, size);
+        }
 
         Routine get_return_object() { return Routine(co::coroutine_handle<promise_type>::from_promise(*this)); }
         co::suspend_always initial_suspend() noexcept { return {}; }
