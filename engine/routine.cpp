@@ -20,6 +20,7 @@
 
 namespace engine::detail {
 
+#ifndef BOSSFALL_PLAIN_ROUTINE_FRAMES
 namespace {
 
 constexpr std::size_t kGranule = 64;
@@ -37,6 +38,7 @@ std::size_t ClassOf(std::size_t size) {
 }
 
 } // namespace
+#endif
 
 void* AllocateRoutineFrame(std::size_t size) {
 #ifdef BOSSFALL_PLAIN_ROUTINE_FRAMES
@@ -51,7 +53,8 @@ void* AllocateRoutineFrame(std::size_t size) {
         head = frame->next;
         return frame;
     }
-    return ::operator new(sizeClass* kGranule);
+    const std::size_t bytes = sizeClass * kGranule;
+    return ::operator new(bytes);
 #endif
 }
 
