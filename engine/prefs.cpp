@@ -38,7 +38,7 @@ std::string FormatFloat(float value) {
     return text;
 }
 
-int32_t PrefsStore::GetInt(const std::string& key, int32_t defaultValue) const {
+int32_t PrefsStore::GetInt(std::string_view key, int32_t defaultValue) const {
     auto found = values.find(key);
     if (found == values.end()) {
         return defaultValue;
@@ -47,7 +47,7 @@ int32_t PrefsStore::GetInt(const std::string& key, int32_t defaultValue) const {
     return stored != nullptr ? *stored : defaultValue;
 }
 
-float PrefsStore::GetFloat(const std::string& key, float defaultValue) const {
+float PrefsStore::GetFloat(std::string_view key, float defaultValue) const {
     auto found = values.find(key);
     if (found == values.end()) {
         return defaultValue;
@@ -56,7 +56,7 @@ float PrefsStore::GetFloat(const std::string& key, float defaultValue) const {
     return stored != nullptr ? *stored : defaultValue;
 }
 
-std::string PrefsStore::GetString(const std::string& key, const std::string& defaultValue) const {
+std::string PrefsStore::GetString(std::string_view key, const std::string& defaultValue) const {
     auto found = values.find(key);
     if (found == values.end()) {
         return defaultValue;
@@ -65,15 +65,15 @@ std::string PrefsStore::GetString(const std::string& key, const std::string& def
     return stored != nullptr ? *stored : defaultValue;
 }
 
-void PrefsStore::SetInt(const std::string& key, int32_t value) {
+void PrefsStore::SetInt(std::string_view key, int32_t value) {
     Write(key, value);
 }
 
-void PrefsStore::SetFloat(const std::string& key, float value) {
+void PrefsStore::SetFloat(std::string_view key, float value) {
     Write(key, value);
 }
 
-void PrefsStore::SetString(const std::string& key, const std::string& value) {
+void PrefsStore::SetString(std::string_view key, const std::string& value) {
     Write(key, value);
 }
 
@@ -87,12 +87,15 @@ void PrefsStore::Flush() {
     }
 }
 
-void PrefsStore::Write(const std::string& key, PrefValue value) {
-    PrefValue& stored = values[key];
-    stored = std::move(value);
+void PrefsStore::Write(std::string_view key, PrefValue value) {
+    auto found = values.find(key);
+    if (found == values.end()) {
+        found = values.emplace(std::string(key), PrefValue{}).first;
+    }
+    found->second = std::move(value);
     dirty = true;
     if (writeObserver) {
-        writeObserver(key, stored);
+        writeObserver(found->first, found->second);
     }
 }
 

@@ -14,11 +14,14 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace engine {
 
 using PrefValue = std::variant<int32_t, float, std::string>;
+// Keys compare with std::less<> so reads and writes of a known key allocate nothing.
+using PrefMap = std::map<std::string, PrefValue, std::less<>>;
 
 // Shortest decimal text that reads back as the same float ("0.5", "1", "0.1").
 std::string FormatFloat(float value);
@@ -30,15 +33,15 @@ public:
 
     virtual ~PrefsStore() = default;
 
-    int32_t GetInt(const std::string& key, int32_t defaultValue = 0) const;
-    float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
-    std::string GetString(const std::string& key, const std::string& defaultValue = {}) const;
-    void SetInt(const std::string& key, int32_t value);
-    void SetFloat(const std::string& key, float value);
-    void SetString(const std::string& key, const std::string& value);
+    int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, const std::string& defaultValue = {}) const;
+    void SetInt(std::string_view key, int32_t value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, const std::string& value);
 
     // Every stored key with its value, sorted by key.
-    const std::map<std::string, PrefValue>& All() const { return values; }
+    const PrefMap& All() const { return values; }
     void SetWriteObserver(WriteObserver observer) { writeObserver = std::move(observer); }
 
     // True when something was written since the last Flush().
@@ -48,13 +51,13 @@ public:
 
 protected:
     // Backend hook: write `values` to lasting storage. Returns false on failure.
-    virtual bool Persist(const std::map<std::string, PrefValue>&) { return true; }
-    void ReplaceAll(std::map<std::string, PrefValue> loaded) { values = std::move(loaded); }
+    virtual bool Persist(const PrefMap&) { return true; }
+    void ReplaceAll(PrefMap loaded) { values = std::move(loaded); }
 
 private:
-    void Write(const std::string& key, PrefValue value);
+    void Write(std::string_view key, PrefValue value);
 
-    std::map<std::string, PrefValue> values;
+    PrefMap values;
     WriteObserver writeObserver;
     bool dirty = false;
 };

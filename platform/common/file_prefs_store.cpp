@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
-using Values = std::map<std::string, engine::PrefValue>;
+using Values = engine::PrefMap;
 
 constexpr int FormatVersion = 1;
 
@@ -241,7 +241,7 @@ bool FilePrefsStore::Load() {
     return true;
 }
 
-bool FilePrefsStore::Persist(const std::map<std::string, engine::PrefValue>& stored) {
+bool FilePrefsStore::Persist(const engine::PrefMap& stored) {
     std::error_code dirError;
     fs::create_directories(saveDir, dirError);
     if (dirError) {

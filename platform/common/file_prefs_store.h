@@ -38,7 +38,7 @@ public:
     const std::filesystem::path& FilePath() const { return filePath; }
 
 protected:
-    bool Persist(const std::map<std::string, engine::PrefValue>& values) override;
+    bool Persist(const engine::PrefMap& values) override;
 
 private:
     void MoveAside(const std::string& reason);

@@ -61,7 +61,7 @@ TEST(PrefsKeysTest, WritersUseTheCataloguedKeysAndValuesReadBack) {
     PrefsKeys::SetTimeStart(prefs, "7:9:5:30");
     PrefsKeys::SetXem(prefs, PrefsKeys::kXemRevival);
 
-    std::map<std::string, PrefValue> expected = {
+    engine::PrefMap expected = {
         {"CoinManagernumberCoin", int32_t{250}},
         {"ShopManagerlistIdStatusCard12", int32_t{1}},
         {"ShopManageridSelectCard", int32_t{3}},

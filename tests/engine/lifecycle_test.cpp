@@ -390,7 +390,7 @@ public:
     std::vector<std::string>* log = nullptr;
 
 protected:
-    bool Persist(const std::map<std::string, PrefValue>&) override {
+    bool Persist(const engine::PrefMap&) override {
         log->push_back("prefs");
         return true;
     }

@@ -20,10 +20,10 @@ using engine::PrefValue;
 class RecordingStore final : public PrefsStore {
 public:
     bool persistSucceeds = true;
-    std::vector<std::map<std::string, PrefValue>> persisted;
+    std::vector<engine::PrefMap> persisted;
 
 protected:
-    bool Persist(const std::map<std::string, PrefValue>& stored) override {
+    bool Persist(const engine::PrefMap& stored) override {
         persisted.push_back(stored);
         return persistSucceeds;
     }

@@ -90,8 +90,8 @@ uint32_t Bits(float value) {
 }
 
 // Same keys, same types, floats equal bit for bit (NaN only as NaN).
-void ExpectSameValues(const std::map<std::string, PrefValue>& actual,
-                      const std::map<std::string, PrefValue>& expected) {
+void ExpectSameValues(const engine::PrefMap& actual,
+                      const engine::PrefMap& expected) {
     ASSERT_EQ(actual.size(), expected.size());
     for (const auto& [key, value] : expected) {
         const auto found = actual.find(key);
