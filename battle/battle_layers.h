@@ -17,7 +17,8 @@ inline constexpr int kLayerItem = 12;
 inline constexpr int kLayerEffect = 13;
 
 inline void ConfigureBattleLayers(engine::Physics2D& physics) {
-    const int layers[] = {kLayerFighter, kLayerBoss, kLayerFighterSkill, kLayerBossSkill, kLayerItem, kLayerEffect};
+    const int layers[] = {kLayerFighter,   kLayerBoss, kLayerFighterSkill,
+                          kLayerBossSkill, kLayerItem, kLayerEffect};
     for (int a : layers) {
         for (int b = 0; b < engine::Physics2D::kLayerCount; ++b) {
             physics.SetLayerCollision(a, b, false);

@@ -4,9 +4,19 @@ namespace Observer {
 
 namespace {
 constexpr std::string_view kNames[kEventCount] = {
-    "None",         "OnPlaySound",          "OnDragCardCharacter", "OnChangeBarHpMC", "OnChangeBarManaMC",
-    "OnChangeBarHPBoss", "OnChangeCoin",    "OnSkillMainCharacter", "OnDieMainCharacter", "OnSkillBoss",
-    "OnNextBoss",   "OnDieBoss",            "OnPickItem",
+    "None",
+    "OnPlaySound",
+    "OnDragCardCharacter",
+    "OnChangeBarHpMC",
+    "OnChangeBarManaMC",
+    "OnChangeBarHPBoss",
+    "OnChangeCoin",
+    "OnSkillMainCharacter",
+    "OnDieMainCharacter",
+    "OnSkillBoss",
+    "OnNextBoss",
+    "OnDieBoss",
+    "OnPickItem",
 };
 } // namespace
 

@@ -19,7 +19,7 @@ namespace engine {
 
 struct AudioClip {
     std::string name;
-    std::string file;     // a sound file under data/, or empty for a synthesised recipe
+    std::string file; // a sound file under data/, or empty for a synthesised recipe
     float lengthSeconds = 0;
 };
 
@@ -47,9 +47,9 @@ public:
     BOSSFALL_COMPONENT(AudioSource)
 
     const AudioClip* clip = nullptr;
-    float volume = 1;    // 0..1
+    float volume = 1; // 0..1
     bool loop = false;
-    int channel = -1;    // the game's channel number, for traces; -1 when it has none
+    int channel = -1; // the game's channel number, for traces; -1 when it has none
 
     // Starts the clip from the beginning (restarting it if it plays).
     void Play();

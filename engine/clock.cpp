@@ -48,6 +48,8 @@ DateTime FromUnixSeconds(int64_t seconds) {
     return t;
 }
 
-DateTime SystemUtcClock::Now() const { return FromUnixSeconds(static_cast<int64_t>(std::time(nullptr))); }
+DateTime SystemUtcClock::Now() const {
+    return FromUnixSeconds(static_cast<int64_t>(std::time(nullptr)));
+}
 
 } // namespace engine

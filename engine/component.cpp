@@ -23,11 +23,17 @@ void Component::SetEnabled(bool value) {
     }
 }
 
-RoutineHandle Component::StartRoutine(Routine routine) { return GetWorld().StartRoutine(*this, std::move(routine)); }
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return GetWorld().StartRoutine(*this, std::move(routine));
+}
 
-void Component::StopRoutine(RoutineHandle handle) { GetWorld().StopRoutine(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    GetWorld().StopRoutine(handle);
+}
 
-void Component::StopAllRoutines() { GetWorld().StopRoutinesOf(*this); }
+void Component::StopAllRoutines() {
+    GetWorld().StopRoutinesOf(*this);
+}
 
 namespace {
 Routine DelayedCall(std::function<void()> fn, float seconds) {

@@ -29,7 +29,9 @@ namespace engine {
 class FrameTime;
 
 #define BOSSFALL_COMPONENT(ClassNameLiteral)                                                                 \
-    const char* ClassName() const override { return #ClassNameLiteral; }
+    const char* ClassName() const override {                                                                 \
+        return #ClassNameLiteral;                                                                            \
+    }
 
 class Component {
 public:

@@ -17,7 +17,8 @@ Vec3 Camera::WorldToScreen(Vec3 world, int screenWidth, int screenHeight) const 
         return {};
     }
     float pixelsPerUnit = static_cast<float>(screenWidth) / (2 * halfWidth);
-    return {world.x * pixelsPerUnit + screenWidth * 0.5f, screenHeight * 0.5f - world.y * pixelsPerUnit, world.z};
+    return {world.x * pixelsPerUnit + screenWidth * 0.5f, screenHeight * 0.5f - world.y * pixelsPerUnit,
+            world.z};
 }
 
 } // namespace engine

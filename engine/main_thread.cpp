@@ -37,8 +37,12 @@ void MainThreadQueue::Discard() {
     queued.clear();
 }
 
-bool MainThreadQueue::IsMainThread() { return std::this_thread::get_id() == mainThread; }
+bool MainThreadQueue::IsMainThread() {
+    return std::this_thread::get_id() == mainThread;
+}
 
-void MainThreadQueue::AdoptCurrentThreadAsMain() { mainThread = std::this_thread::get_id(); }
+void MainThreadQueue::AdoptCurrentThreadAsMain() {
+    mainThread = std::this_thread::get_id();
+}
 
 } // namespace engine

@@ -19,7 +19,9 @@ Vec3 Transform::Position() const {
     return parent ? parent->GetTransform().TransformPoint(localPosition) : localPosition;
 }
 
-Vec3 Transform::TransformPoint(Vec3 local) const { return Position() + Rotation() * (LossyScale() * local); }
+Vec3 Transform::TransformPoint(Vec3 local) const {
+    return Position() + Rotation() * (LossyScale() * local);
+}
 
 Quat Transform::Rotation() const {
     const Object* parent = owner.Parent();
@@ -32,7 +34,9 @@ Vec3 Transform::LossyScale() const {
 }
 
 namespace {
-float SafeDivide(float a, float b) { return b == 0 ? 0 : a / b; }
+float SafeDivide(float a, float b) {
+    return b == 0 ? 0 : a / b;
+}
 } // namespace
 
 void Transform::SetPosition(Vec3 worldPosition) {
@@ -44,7 +48,8 @@ void Transform::SetPosition(Vec3 worldPosition) {
     const Transform& p = parent->GetTransform();
     Vec3 unrotated = p.Rotation().Inverse() * (worldPosition - p.Position());
     Vec3 s = p.LossyScale();
-    localPosition = {SafeDivide(unrotated.x, s.x), SafeDivide(unrotated.y, s.y), SafeDivide(unrotated.z, s.z)};
+    localPosition = {SafeDivide(unrotated.x, s.x), SafeDivide(unrotated.y, s.y),
+                     SafeDivide(unrotated.z, s.z)};
 }
 
 void Transform::SetRotation(Quat worldRotation) {
@@ -128,8 +133,8 @@ void Object::SetParent(Object* newParent, bool keepWorld) {
         transform.SetPosition(worldPosition);
         transform.SetRotation(worldRotation);
         Vec3 ps = parent ? parent->transform.LossyScale() : Vec3{1, 1, 1};
-        transform.SetLocalScale({SafeDivide(worldScale.x, ps.x), SafeDivide(worldScale.y, ps.y),
-                                 SafeDivide(worldScale.z, ps.z)});
+        transform.SetLocalScale(
+            {SafeDivide(worldScale.x, ps.x), SafeDivide(worldScale.y, ps.y), SafeDivide(worldScale.z, ps.z)});
     }
     RefreshActiveInHierarchy(parent ? parent->activeInHierarchy : true);
 }

@@ -7,9 +7,13 @@
 
 namespace engine {
 
-void Collider2D::OnEnable() { GetWorld().Physics().Register(this); }
+void Collider2D::OnEnable() {
+    GetWorld().Physics().Register(this);
+}
 
-void Collider2D::OnDisable() { GetWorld().Physics().Unregister(this); }
+void Collider2D::OnDisable() {
+    GetWorld().Physics().Unregister(this);
+}
 
 namespace {
 
@@ -145,7 +149,9 @@ void SortSweep(std::vector<SweepEntry>& entries) {
 
 } // namespace
 
-Physics2D::Physics2D() { matrix.fill(0xFFFFFFFFu); }
+Physics2D::Physics2D() {
+    matrix.fill(0xFFFFFFFFu);
+}
 
 void Physics2D::SetLayerCollision(int layerA, int layerB, bool collide) {
     if (layerA < 0 || layerB < 0 || layerA >= kLayerCount || layerB >= kLayerCount) {
@@ -168,7 +174,9 @@ bool Physics2D::LayersCollide(int layerA, int layerB) const {
     return (matrix[layerA] >> layerB) & 1u;
 }
 
-bool Physics2D::Overlaps(const Collider2D& a, const Collider2D& b) { return ShapesOverlap(ShapeOf(a), ShapeOf(b)); }
+bool Physics2D::Overlaps(const Collider2D& a, const Collider2D& b) {
+    return ShapesOverlap(ShapeOf(a), ShapeOf(b));
+}
 
 void Physics2D::Register(Collider2D* collider) {
     collider->contactId = nextContactId++;

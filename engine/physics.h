@@ -28,7 +28,7 @@ public:
 
     Shape shape = Shape::Box;
     Vec2 offset{};
-    Vec2 size{1, 1}; // box, before the object's scale
+    Vec2 size{1, 1};     // box, before the object's scale
     float radius = 0.5f; // circle, before the object's scale
 
     void OnEnable() override;
@@ -71,9 +71,9 @@ private:
     };
     std::array<uint32_t, kLayerCount> matrix{};
     std::vector<Collider2D*> colliders;
-    std::vector<Pair> touching;    // sorted
-    std::vector<Pair> current;     // scratch, sorted
-    std::vector<Candidate> sweep;  // scratch
+    std::vector<Pair> touching;                         // sorted
+    std::vector<Pair> current;                          // scratch, sorted
+    std::vector<Candidate> sweep;                       // scratch
     std::vector<std::pair<ObjectRef, ObjectRef>> begun; // scratch
     uint32_t nextContactId = 1;
 };

@@ -51,7 +51,9 @@ public:
             detail::FreeRoutineFrame(frame, size);
         }
 
-        Routine get_return_object() { return Routine(co::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(co::coroutine_handle<promise_type>::from_promise(*this));
+        }
         co::suspend_always initial_suspend() noexcept { return {}; }
         co::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
@@ -107,8 +109,14 @@ struct Wait {
     void await_resume() const noexcept {}
 };
 
-inline Wait WaitSeconds(float seconds) { return {Clock::Game, seconds}; }
-inline Wait WaitRealSeconds(float seconds) { return {Clock::Real, seconds}; }
-inline Wait NextFrame() { return {Clock::Game, 0.0}; }
+inline Wait WaitSeconds(float seconds) {
+    return {Clock::Game, seconds};
+}
+inline Wait WaitRealSeconds(float seconds) {
+    return {Clock::Real, seconds};
+}
+inline Wait NextFrame() {
+    return {Clock::Game, 0.0};
+}
 
 } // namespace engine

@@ -15,13 +15,12 @@
 //   matches the screen's height: its scale factor is screen height / 1080 and
 //   its width in canvas units follows the screen's aspect (Canvas::Size()).
 // - A widget's centre is its anchoredPosition plus its transform's local
-//   position (so transform moves and tweens move widgets); the sum is the offset of its centre from its parent
-//   widget's centre (from the canvas centre for a widget with none between it
-//   and the canvas), in canvas units with y up; `size` is its full width and
-//   height. The local scale of every object between the canvas and the widget,
-//   and the widget's own, scales it about that centre (a popup opened by a
-//   scale tween grows on the screen and in hit tests). Objects without a
-//   widget add no offset. Transform positions are not used by widgets.
+//   position (so transform moves and tweens move widgets); the sum is the offset of its centre from its
+//   parent widget's centre (from the canvas centre for a widget with none between it and the canvas), in
+//   canvas units with y up; `size` is its full width and height. The local scale of every object between the
+//   canvas and the widget, and the widget's own, scales it about that centre (a popup opened by a scale tween
+//   grows on the screen and in hit tests). Objects without a widget add no offset. Transform positions are
+//   not used by widgets.
 // - An object carries one widget, its rectangle; children are placed from the
 //   first widget of their parent object. A button is an image that clicks, so
 //   its picture and its hit area are one rectangle.

@@ -23,7 +23,8 @@ public:
     static TemplateLibrary& Get();
 
     // Adds a template under `key`; the copies are named `name`.
-    const engine::Template& Add(const std::string& key, const std::string& name, engine::Template::Builder builder);
+    const engine::Template& Add(const std::string& key, const std::string& name,
+                                engine::Template::Builder builder);
     const engine::Template* Find(const std::string& key) const;
     // The template of that key; exits with a message when there is none.
     const engine::Template& At(const std::string& key) const;

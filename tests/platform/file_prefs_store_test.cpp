@@ -90,8 +90,7 @@ uint32_t Bits(float value) {
 }
 
 // Same keys, same types, floats equal bit for bit (NaN only as NaN).
-void ExpectSameValues(const engine::PrefMap& actual,
-                      const engine::PrefMap& expected) {
+void ExpectSameValues(const engine::PrefMap& actual, const engine::PrefMap& expected) {
     ASSERT_EQ(actual.size(), expected.size());
     for (const auto& [key, value] : expected) {
         const auto found = actual.find(key);
