@@ -52,6 +52,15 @@ inline void WriteText(const fs::path& file, const std::string& text) {
     out << text;
 }
 
+// The text as one word for the shell, in single quotes.
+inline std::string ShellQuote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
 // Everything written to a stream opened with tmpfile().
 inline std::string ReadBack(std::FILE* file) {
     std::fflush(file);

@@ -24,14 +24,6 @@ struct RunResult {
     std::string err;
 };
 
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
 std::string Scenario(const std::string& name) {
     return std::string(BOSSFALL_SCENARIO_DIR) + "/" + name;
 }
@@ -111,12 +103,12 @@ protected:
     RunResult Bossfall(const std::vector<std::string>& args, const std::string& input = "") {
         const fs::path out = folder.Path() / "stdout.txt";
         const fs::path err = folder.Path() / "stderr.txt";
-        std::string command = Quote(BOSSFALL_BINARY);
+        std::string command = apptest::ShellQuote(BOSSFALL_BINARY);
         for (const std::string& arg : args) {
-            command += " " + Quote(arg);
+            command += " " + apptest::ShellQuote(arg);
         }
-        command += " <" + Quote(input.empty() ? "/dev/null" : input) + " >" + Quote(out.string()) + " 2>" +
-                   Quote(err.string());
+        command += " <" + apptest::ShellQuote(input.empty() ? "/dev/null" : input) + " >" +
+                   apptest::ShellQuote(out.string()) + " 2>" + apptest::ShellQuote(err.string());
         const int raw = std::system(command.c_str());
         RunResult result;
         result.status = raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -29,14 +29,6 @@ struct BossEvent {
     std::vector<long> values;
 };
 
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
 // The boss events of a trace, in order. A trace line: "<time> event <name> <fields...>".
 std::vector<BossEvent> BossEvents(const std::string& trace) {
     std::vector<BossEvent> events;
@@ -68,9 +60,10 @@ protected:
         const fs::path err = folder.Path() / "errors.txt";
         const std::string script =
             std::string(BOSSFALL_SCENARIO_DIR) + "/battle_level_" + std::to_string(level) + ".script";
-        const std::string command = Quote(BOSSFALL_BINARY) + " --headless --script " + Quote(script) +
-                                    " --save-dir " + Quote((folder.Path() / "save").string()) + " >" +
-                                    Quote(out.string()) + " 2>" + Quote(err.string());
+        const std::string command =
+            apptest::ShellQuote(BOSSFALL_BINARY) + " --headless --script " + apptest::ShellQuote(script) +
+            " --save-dir " + apptest::ShellQuote((folder.Path() / "save").string()) + " >" +
+            apptest::ShellQuote(out.string()) + " 2>" + apptest::ShellQuote(err.string());
         const int raw = std::system(command.c_str());
         EXPECT_TRUE(raw != -1 && WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << command;
         EXPECT_EQ(apptest::ReadText(err), "");

@@ -16,14 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
 struct Trace {
     std::vector<std::string> happenings;           // "<word> ..." without the time
     std::vector<std::vector<std::string>> printed; // each `print prefs`, line by line
@@ -67,9 +59,10 @@ TEST(ShopScenario, APurchaseAndASelectionByTouchAreStoredAndARefusedOneIsNot) {
     const fs::path out = folder.Path() / "trace.txt";
     const fs::path err = folder.Path() / "errors.txt";
     const std::string script = std::string(BOSSFALL_SCENARIO_DIR) + "/shop_buy_select.script";
-    const std::string command = Quote(BOSSFALL_BINARY) + " --headless --script " + Quote(script) +
-                                " --save-dir " + Quote((folder.Path() / "save").string()) + " >" +
-                                Quote(out.string()) + " 2>" + Quote(err.string());
+    const std::string command = apptest::ShellQuote(BOSSFALL_BINARY) + " --headless --script " +
+                                apptest::ShellQuote(script) + " --save-dir " +
+                                apptest::ShellQuote((folder.Path() / "save").string()) + " >" +
+                                apptest::ShellQuote(out.string()) + " 2>" + apptest::ShellQuote(err.string());
     const int raw = std::system(command.c_str());
     ASSERT_TRUE(raw != -1 && WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << command;
     EXPECT_EQ(apptest::ReadText(err), "");
