@@ -21,25 +21,9 @@ void WriteToStderr(engine::LogLevel, const std::string& text) {
     std::fputc('\n', stderr);
 }
 
-// The first object of that name, active or not. The world finds active objects
-// by name; inactive ones are reached from the trees that hold components.
+// The first object of that name, active or not.
 engine::Object* FindAnyObject(engine::World& world, const std::string& name) {
-    if (engine::Object* active = world.Find(name)) {
-        return active;
-    }
-    for (engine::Component* component : world.FindComponents<engine::Component>(true)) {
-        engine::Object* root = &component->GetObject();
-        while (root->Parent() != nullptr) {
-            root = root->Parent();
-        }
-        if (root->Name() == name) {
-            return root;
-        }
-        if (engine::Object* found = root->FindChild(name)) {
-            return found;
-        }
-    }
-    return nullptr;
+    return world.FindIncludingInactive(name);
 }
 
 std::string Coordinate(float value) {

@@ -133,6 +133,18 @@ Object* World::Find(const std::string& name) const {
     return nullptr;
 }
 
+Object* World::FindIncludingInactive(const std::string& name) const {
+    if (Object* active = Find(name)) {
+        return active;
+    }
+    for (const auto& slot : slots) {
+        if (slot.object && !slot.object->IsDestroyPending() && slot.object->Name() == name) {
+            return slot.object.get();
+        }
+    }
+    return nullptr;
+}
+
 Component* World::FindComponentByClass(std::string_view className) const {
     for (const auto& slot : slots) {
         if (!slot.object || !slot.object->ActiveInHierarchy()) {

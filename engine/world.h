@@ -93,6 +93,8 @@ public:
     Object* Resolve(uint32_t index, uint32_t serial) const;
     // First active object with that name, or nullptr.
     Object* Find(const std::string& name) const;
+    // First object with that name, active or not (tools and the scenario runner), or nullptr.
+    Object* FindIncludingInactive(const std::string& name) const;
     template <class T> T* FindComponent() const {
         for (const auto& slot : slots) {
             if (slot.object && slot.object->ActiveInHierarchy() && !slot.object->IsDestroyPending()) {
