@@ -11,10 +11,13 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace apptest {
 
@@ -50,6 +53,32 @@ inline std::string ReadText(const fs::path& file) {
 inline void WriteText(const fs::path& file, const std::string& text) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << text;
+}
+
+// One line of the runner's trace: its time, or -1 for the untimed lines of print.
+struct TraceLine {
+    double time = -1;
+    std::string text; // the line without its time
+};
+
+inline std::vector<TraceLine> ParseTrace(const std::string& trace) {
+    std::vector<TraceLine> lines;
+    std::istringstream in(trace);
+    std::string line;
+    while (std::getline(in, line)) {
+        TraceLine t;
+        const size_t space = line.find(' ');
+        char* end = nullptr;
+        const double time = std::strtod(line.c_str(), &end);
+        if (space != std::string::npos && end == line.c_str() + space) {
+            t.time = time;
+            t.text = line.substr(space + 1);
+        } else {
+            t.text = line;
+        }
+        lines.push_back(t);
+    }
+    return lines;
 }
 
 // The text as one word for the shell, in single quotes.

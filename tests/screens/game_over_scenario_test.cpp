@@ -15,30 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct TraceLine {
-    double time = -1; // -1 for the untimed lines of print
-    std::string text; // the rest of the line
-};
-
-std::vector<TraceLine> Parse(const std::string& trace) {
-    std::vector<TraceLine> lines;
-    std::istringstream in(trace);
-    std::string line;
-    while (std::getline(in, line)) {
-        TraceLine t;
-        const size_t space = line.find(' ');
-        char* end = nullptr;
-        const double time = std::strtod(line.c_str(), &end);
-        if (space != std::string::npos && end == line.c_str() + space) {
-            t.time = time;
-            t.text = line.substr(space + 1);
-        } else {
-            t.text = line;
-        }
-        lines.push_back(t);
-    }
-    return lines;
-}
+using apptest::TraceLine;
 
 class GameOverScenario : public ::testing::Test {
 protected:
@@ -55,7 +32,7 @@ protected:
         EXPECT_TRUE(raw != -1 && WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << command;
         EXPECT_EQ(apptest::ReadText(err), "");
         trace = apptest::ReadText(out);
-        return Parse(trace);
+        return apptest::ParseTrace(trace);
     }
     // The first line with exactly this text, or nullptr.
     static const TraceLine* Find(const std::vector<TraceLine>& lines, const std::string& text) {

@@ -15,10 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct TraceLine {
-    double time = -1; // -1 for the untimed lines of print
-    std::string text; // the line without its time
-};
+using apptest::TraceLine;
 
 class SelectLevelScenarioTest : public ::testing::Test {
 protected:
@@ -32,23 +29,7 @@ protected:
                                     err.string() + "'";
         const int raw = std::system(command.c_str());
         EXPECT_TRUE(raw != -1 && WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << apptest::ReadText(err);
-        std::vector<TraceLine> lines;
-        std::istringstream in(apptest::ReadText(out));
-        std::string line;
-        while (std::getline(in, line)) {
-            TraceLine t;
-            const size_t space = line.find(' ');
-            char* end = nullptr;
-            const double time = std::strtod(line.c_str(), &end);
-            if (space != std::string::npos && end == line.c_str() + space) {
-                t.time = time;
-                t.text = line.substr(space + 1);
-            } else {
-                t.text = line;
-            }
-            lines.push_back(t);
-        }
-        return lines;
+        return apptest::ParseTrace(apptest::ReadText(out));
     }
 
     // The scene lines and the writes of the level keys, in order.
