@@ -1,5 +1,7 @@
 #include "battle/stat_tables.h"
 
+#include "tests/app/app_test_support.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
@@ -59,22 +61,14 @@ Json BossFile() {
 
 class StatTableTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() /
-              ("bossfall_stat_tables_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     std::string Write(const std::string& name, const std::string& text) {
         const fs::path path = dir / name;
-        std::ofstream(path, std::ios::binary) << text;
+        apptest::WriteText(path, text);
         return path.string();
     }
 
-    fs::path dir;
+    apptest::TempFolder folder{"stat_tables"};
+    fs::path dir = folder.Path();
 };
 
 TEST_F(StatTableTest, ShippedFighterTableKeepsItsRules) {

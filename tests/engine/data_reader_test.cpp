@@ -1,5 +1,7 @@
 #include "engine/data_reader.h"
 
+#include "tests/app/app_test_support.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,22 +19,14 @@ namespace fs = std::filesystem;
 // A fresh folder per test for small data files.
 class DataReaderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() /
-              ("bossfall_data_reader_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     std::string Write(const std::string& name, const std::string& text) {
         const fs::path path = dir / name;
-        std::ofstream(path, std::ios::binary) << text;
+        apptest::WriteText(path, text);
         return path.string();
     }
 
-    fs::path dir;
+    apptest::TempFolder folder{"data_reader"};
+    fs::path dir = folder.Path();
 };
 
 // Sets an environment variable for one scope and puts the old value back.

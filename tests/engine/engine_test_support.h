@@ -87,4 +87,17 @@ inline void StepFrames(engine::World& world, int frames) {
     }
 }
 
+// A probe that logs into `log`, added to `object` (Awake runs inside the call on a live object).
+inline Probe* AddProbe(engine::Object& object, EventLog& log, int value = 0) {
+    return object.AddComponent<Probe>(&log, value);
+}
+
+// Counts the frames on which it resumes, for ever.
+inline engine::Routine CountFrames(int* frames) {
+    for (;;) {
+        co_await engine::NextFrame();
+        ++*frames;
+    }
+}
+
 } // namespace enginetest

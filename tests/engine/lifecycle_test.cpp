@@ -12,14 +12,11 @@
 namespace {
 
 using namespace engine;
+using enginetest::AddProbe;
 using enginetest::EventLog;
 using enginetest::kStep;
 using enginetest::Probe;
 using enginetest::StepFrames;
-
-Probe* AddProbe(Object& object, EventLog& log, int value = 0) {
-    return object.AddComponent<Probe>(&log, value);
-}
 
 // Every "<name>:Awake" comes before the first "<any>:Start".
 void ExpectAllAwakesBeforeAnyStart(const EventLog& log) {

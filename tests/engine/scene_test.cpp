@@ -10,22 +10,13 @@
 namespace {
 
 using namespace engine;
+using enginetest::AddProbe;
+using enginetest::CountFrames;
 using enginetest::EventLog;
 using enginetest::Host;
 using enginetest::kStep;
 using enginetest::Probe;
 using enginetest::StepFrames;
-
-Probe* AddProbe(Object& object, EventLog& log) {
-    return object.AddComponent<Probe>(&log);
-}
-
-Routine CountFrames(int* frames) {
-    for (;;) {
-        co_await NextFrame();
-        ++*frames;
-    }
-}
 
 class SceneTest : public ::testing::Test {
 protected:
