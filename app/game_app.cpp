@@ -3,6 +3,7 @@
 
 #include "ads/screen_ad_hooks.h"
 #include "app/art_manifest.h"
+#include "core/prefs_keys.h"
 #include "engine/random.h"
 #include "scenes/scene_catalog.h"
 
@@ -12,6 +13,7 @@ GameApp::GameApp(const GameConfig& config) : prefs(config.saveDir) {
     if (config.seed) {
         engine::Random::Seed(*config.seed);
     }
+    PrefsKeys::RegisterKnownKeys(prefs);
     saveUsable = prefs.Load();
     RegisterArtManifest(); // before any scene is built: the scenes take their sprites by name
     headless.SetFrameStep(config.frameStep);
