@@ -1,6 +1,7 @@
 // The program: command line, script reading, and the headless or desktop run.
 #include "app/app_main.h"
 
+#include "app/audio_tools.h"
 #include "app/command_line.h"
 #include "app/desktop_main.h"
 #include "app/game_app.h"
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,13 +86,28 @@ int RunHeadless(const CommandLine& line) {
     if (line.platform) {
         game.Platform().SetPlatform(*line.platform);
     }
+    std::optional<AudioCapture> capture;
+    if (line.audioOut) {
+        std::string error;
+        if (!capture.emplace(game, *line.audioOut).Ok(error)) {
+            std::fprintf(stderr, "bossfall: %s\n", error.c_str());
+            return 1;
+        }
+    }
     int status = 0;
     {
         ScriptRunner runner(game, stdout, stderr);
         status = runner.Run(script);
     }
-    game.Shutdown();
+    game.Shutdown(); // the sounds still playing stop, and fade out in the capture
     std::fflush(stdout);
+    if (capture) {
+        std::string error;
+        if (!capture->Finish(error)) {
+            std::fprintf(stderr, "bossfall: %s\n", error.c_str());
+            return status != 0 ? status : 1;
+        }
+    }
     return status;
 }
 
@@ -110,6 +127,9 @@ int RunBossfall(int argc, const char* const* argv) {
     if (line.help) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
+    }
+    if (line.renderAudio) {
+        return RenderAllClips(*line.renderAudio);
     }
     if (line.headless) {
         return RunHeadless(line);

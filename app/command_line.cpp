@@ -79,6 +79,15 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
                 error = "--platform needs android or desktop, not \"" + value + "\"";
                 return false;
             }
+        } else if (arg == "--audio-out" || arg == "--render-audio") {
+            if (!TakeValue(args, i, value, error)) {
+                return false;
+            }
+            if (value.empty()) {
+                error = arg + (arg == "--audio-out" ? " needs a file name" : " needs a folder name");
+                return false;
+            }
+            (arg == "--audio-out" ? line.audioOut : line.renderAudio) = value;
         } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
             error = "unknown option " + arg;
             return false;
@@ -86,6 +95,14 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
             error = "unexpected argument \"" + arg + "\"";
             return false;
         }
+    }
+    if (line.renderAudio && args.size() != 2 && !line.help) {
+        error = "--render-audio DIR takes no other option";
+        return false;
+    }
+    if (line.audioOut && !line.headless && !line.help) {
+        error = "--audio-out needs --headless --script FILE";
+        return false;
     }
     if (line.headless && !line.script && !line.help) {
         error = "--headless needs --script FILE (or --script - for standard input)";
@@ -96,7 +113,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
 
 std::string UsageText() {
     return "usage: bossfall [--headless] [--script FILE|-] [--save-dir DIR] [--seed N] [--step SECONDS]\n"
-           "                [--platform android|desktop] [--help]\n"
+           "                [--platform android|desktop] [--audio-out FILE.wav] [--help]\n"
+           "       bossfall --render-audio DIR\n"
            "  --headless        run without a window and without sound (needs --script)\n"
            "  --script FILE     run the scenario script FILE; - reads it from standard input\n"
            "  --save-dir DIR    keep the save file prefs.json in DIR\n"
@@ -105,6 +123,8 @@ std::string UsageText() {
            "  --step SECONDS    real seconds per frame of a scripted run (default 1/60)\n"
            "  --platform NAME   the platform the game sees: desktop (default) or android\n"
            "                    (on android, Escape is the back key)\n"
+           "  --audio-out FILE  write what the mixer plays during a headless run as a WAV file\n"
+           "  --render-audio DIR  write every sound clip into DIR as a WAV file, then end\n"
            "  --help            show this text\n";
 }
 

@@ -1,13 +1,15 @@
 // The command line of bossfall:
 //
 //   bossfall [--headless] [--script FILE|-] [--save-dir DIR] [--seed N] [--step SECONDS]
-//            [--platform android|desktop] [--help]
+//            [--platform android|desktop] [--audio-out FILE.wav] [--help]
+//   bossfall --render-audio DIR
 //
 //   app::CommandLine line;
 //   std::string error;
 //   if (!app::ParseCommandLine(args, line, error)) { usage on stderr, exit 2 }
 //
-// --headless needs --script (a headless run has nothing else to do).
+// --headless needs --script (a headless run has nothing else to do); --audio-out
+// needs both; --render-audio takes no other option.
 #pragma once
 
 #include "engine/input.h"
@@ -27,10 +29,13 @@ struct CommandLine {
     std::optional<uint64_t> seed;
     std::optional<double> step;                   // real seconds per frame, > 0
     std::optional<engine::PlatformKind> platform; // the platform the game sees (desktop when empty)
+    std::optional<std::string> audioOut;          // a headless run's mix as a WAV file
+    std::optional<std::string> renderAudio;       // a folder for every clip as a WAV file
 };
 
 // `args` without the program name. False, with a message, for an unknown
-// option, a missing or bad value, a stray argument, or --headless without --script.
+// option, a missing or bad value, a stray argument, --headless without --script,
+// --audio-out without --headless, or --render-audio with other options.
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, std::string& error);
 
 // The usage text (several lines, ending with a line break).
