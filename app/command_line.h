@@ -1,15 +1,15 @@
 // The command line of bossfall:
 //
-//   bossfall [--headless] [--script FILE|-] [--save-dir DIR] [--seed N] [--step SECONDS]
-//            [--platform android|desktop] [--audio-out FILE.wav] [--help]
-//   bossfall --render-audio DIR
+//   bossfall [--headless] [--script FILE|-] [--save-dir DIR] [--data-dir DIR] [--seed N]
+//            [--step SECONDS] [--platform android|desktop] [--audio-out FILE.wav] [--help]
+//   bossfall --render-audio DIR [--data-dir DIR]
 //
 //   app::CommandLine line;
 //   std::string error;
 //   if (!app::ParseCommandLine(args, line, error)) { usage on stderr, exit 2 }
 //
 // --headless needs --script (a headless run has nothing else to do); --audio-out
-// needs both; --render-audio takes no other option.
+// needs both; --render-audio takes no other option than --data-dir.
 #pragma once
 
 #include "engine/input.h"
@@ -26,6 +26,7 @@ struct CommandLine {
     bool help = false;
     std::optional<std::string> script;  // "-" reads standard input
     std::optional<std::string> saveDir; // the default save folder when empty
+    std::optional<std::string> dataDir; // $BOSSFALL_DATA_DIR or the built-in folder when empty
     std::optional<uint64_t> seed;
     std::optional<double> step;                   // real seconds per frame, > 0
     std::optional<engine::PlatformKind> platform; // the platform the game sees (desktop when empty)
@@ -35,7 +36,7 @@ struct CommandLine {
 
 // `args` without the program name. False, with a message, for an unknown
 // option, a missing or bad value, a stray argument, --headless without --script,
-// --audio-out without --headless, or --render-audio with other options.
+// --audio-out without --headless, or --render-audio with options of a run.
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, std::string& error);
 
 // The usage text (several lines, ending with a line break).

@@ -2,9 +2,9 @@
 // without a channel share the spare ones, volumes and stops reach the voices,
 // and every call is echoed to the recorder.
 #include "engine/audio.h"
-#include "engine/recording_audio_backend.h"
 #include "engine/world.h"
 #include "platform/audio/mixer_audio_backend.h"
+#include "platform/headless/recording_audio_backend.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,7 @@ protected:
     }
 
     platform::Mixer mixer{kRate};
-    engine::RecordingAudioBackend echo;
+    platform::RecordingAudioBackend echo;
     platform::MixerAudioBackend backend{mixer, SteadyTone};
     engine::World world;
 };
@@ -76,7 +76,7 @@ TEST_F(MixerAudioBackendTest, SourcesOnOneGameChannelReplaceEachOther) {
     a->Stop(); // a was replaced already: b keeps playing
     EXPECT_NEAR(Level(0.05f), both, 0.02f);
     ASSERT_EQ(echo.Played().size(), 3u);
-    EXPECT_EQ(echo.Played()[2], (engine::PlayedSound{6, "MixerBackendTest.b", 1.0f}));
+    EXPECT_EQ(echo.Played()[2], (platform::PlayedSound{6, "MixerBackendTest.b", 1.0f}));
 }
 
 TEST_F(MixerAudioBackendTest, VolumeAndStopReachTheVoice) {
