@@ -1,6 +1,7 @@
 // The program: command line, script reading, and the headless or desktop run.
 #include "app/app_main.h"
 
+#include "app/autoplay/autoplay_run.h"
 #include "app/command_line.h"
 #include "app/desktop_main.h"
 #include "app/game_app.h"
@@ -69,8 +70,17 @@ bool LoadScript(const std::string& path, Script& script) {
 
 int RunHeadless(const CommandLine& line) {
     Script script;
-    if (!LoadScript(*line.script, script)) {
+    if (line.script && !LoadScript(*line.script, script)) {
         return kExitUsage;
+    }
+    std::FILE* record = nullptr;
+    if (line.record) {
+        record = std::fopen(line.record->c_str(), "w");
+        if (record == nullptr) {
+            std::fprintf(stderr, "bossfall: cannot write %s: %s\n", line.record->c_str(),
+                         std::strerror(errno));
+            return kExitUsage;
+        }
     }
     GameConfig config;
     config.saveDir = line.saveDir ? std::filesystem::path(*line.saveDir) : platform::DefaultSaveDir();
@@ -85,9 +95,14 @@ int RunHeadless(const CommandLine& line) {
         game.Platform().SetPlatform(*line.platform);
     }
     int status = 0;
-    {
+    if (line.autoplay) {
+        status = autoplay::RunAutoplay(game, *line.autoplay, line.seed, record);
+    } else {
         ScriptRunner runner(game, stdout, stderr);
         status = runner.Run(script);
+    }
+    if (record != nullptr) {
+        std::fclose(record);
     }
     game.Shutdown();
     std::fflush(stdout);

@@ -1,13 +1,14 @@
 // The command line of bossfall:
 //
 //   bossfall [--headless] [--script FILE|-] [--save-dir DIR] [--seed N] [--step SECONDS]
-//            [--platform android|desktop] [--help]
+//            [--platform android|desktop] [--autoplay [LEVELS]] [--skill NAME]
+//            [--flaky-ads] [--record FILE] [--help]
 //
 //   app::CommandLine line;
 //   std::string error;
 //   if (!app::ParseCommandLine(args, line, error)) { usage on stderr, exit 2 }
 //
-// --headless needs --script (a headless run has nothing else to do).
+// --headless needs --script or --autoplay (a headless run has nothing else to do).
 #pragma once
 
 #include "engine/input.h"
@@ -19,6 +20,15 @@
 
 namespace app {
 
+// `--autoplay [LEVELS] [--skill novice|good|expert] [--flaky-ads]`: LEVELS is
+// one level "N" or a range "A-B" of 0..21 (all 22 when left out).
+struct AutoplayRequest {
+    int firstLevel = 0;
+    int lastLevel = 21;
+    std::string skill = "good";
+    bool flakyAds = false;
+};
+
 struct CommandLine {
     bool headless = false;
     bool help = false;
@@ -27,6 +37,8 @@ struct CommandLine {
     std::optional<uint64_t> seed;
     std::optional<double> step;                   // real seconds per frame, > 0
     std::optional<engine::PlatformKind> platform; // the platform the game sees (desktop when empty)
+    std::optional<AutoplayRequest> autoplay;
+    std::optional<std::string> record; // --record FILE: the run written as a script
 };
 
 // `args` without the program name. False, with a message, for an unknown
