@@ -180,8 +180,10 @@ bool Campaign::ShopDue() const {
     if (shopVisited || nextFighter > kLastFighter) {
         return false;
     }
+    // The player looks in again when the coins seen allow the price seen, and
+    // every few levels anyway, since wins pay coins that the menus do not show.
     const auto price = priceSeen.find(nextFighter);
-    return price == priceSeen.end() || walletSeen >= price->second;
+    return price == priceSeen.end() || walletSeen >= price->second || levelsSinceShop >= 3;
 }
 
 void Campaign::Menu(const ScreenView& view, std::vector<app::CommandBody>& commands) {
@@ -267,6 +269,7 @@ void Campaign::Shop(const ScreenView& view, std::vector<app::CommandBody>& comma
         if (Waited(0.5) && view.Tappable("btnBack")) {
             Tap(view, "btnBack", commands);
             shopVisited = true;
+            levelsSinceShop = 0;
             shopStep = ShopStep::Gone;
         }
         return;
@@ -308,6 +311,9 @@ void Campaign::EndBattle(bool battleWon) {
         done = true;
     }
     shopVisited = false;
+    if (battleWon) {
+        ++levelsSinceShop;
+    }
 }
 
 void Campaign::Battle(const ScreenView& view, std::vector<app::CommandBody>& commands) {

@@ -109,6 +109,7 @@ private:
     int nextFighter = 1;
     std::map<int, int> priceSeen;
     bool shopVisited = false;
+    int levelsSinceShop = 0;
     ShopStep shopStep = ShopStep::Enter;
     int drags = 0;
 
