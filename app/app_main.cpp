@@ -3,6 +3,7 @@
 
 #include "app/autoplay/autoplay_run.h"
 #include "app/command_line.h"
+#include "app/data_folder_choice.h"
 #include "app/desktop_main.h"
 #include "app/game_app.h"
 #include "app/script.h"
@@ -126,6 +127,7 @@ int RunBossfall(int argc, const char* const* argv) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
+    DataFolder::Use(ChooseDataFolder(line.dataDir));
     if (line.headless) {
         return RunHeadless(line);
     }

@@ -35,13 +35,13 @@ const char* KeyName(engine::Key key) {
     }
 }
 
-const char* FillName(engine::ads::AdFill fill) {
+const char* FillName(platform::ads::AdFill fill) {
     switch (fill) {
-    case engine::ads::AdFill::Fill:
+    case platform::ads::AdFill::Fill:
         return "fill";
-    case engine::ads::AdFill::NoFill:
+    case platform::ads::AdFill::NoFill:
         return "nofill";
-    case engine::ads::AdFill::FailShow:
+    case platform::ads::AdFill::FailShow:
         return "failshow";
     }
     return "fill";
@@ -115,7 +115,7 @@ struct Formatter {
             return text;
         }
         case AdCommand::Action::Finish:
-            return c.ending == engine::ads::AdEnding::Reward ? "ad finish reward" : "ad finish close";
+            return c.ending == platform::ads::AdEnding::Reward ? "ad finish reward" : "ad finish close";
         }
         return {};
     }

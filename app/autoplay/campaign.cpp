@@ -102,8 +102,8 @@ void Campaign::FlakyAds(std::vector<app::CommandBody>& commands) {
         app::AdCommand fill;
         fill.action = app::AdCommand::Action::Fill;
         fill.kind = kind;
-        fill.fill = r < 0.6 ? engine::ads::AdFill::Fill
-                            : (r < 0.8 ? engine::ads::AdFill::NoFill : engine::ads::AdFill::FailShow);
+        fill.fill = r < 0.6 ? platform::ads::AdFill::Fill
+                            : (r < 0.8 ? platform::ads::AdFill::NoFill : platform::ads::AdFill::FailShow);
         commands.push_back(fill);
     }
     app::AdCommand latency;
@@ -170,8 +170,8 @@ void Campaign::Advertisement(std::vector<app::CommandBody>& commands) {
     const auto kind = platform.Ads().ShowingKind();
     app::AdCommand finish;
     finish.action = app::AdCommand::Action::Finish;
-    finish.ending = kind == engine::ads::AdKind::Rewarded && watching ? engine::ads::AdEnding::Reward
-                                                                      : engine::ads::AdEnding::Close;
+    finish.ending = kind == engine::ads::AdKind::Rewarded && watching ? platform::ads::AdEnding::Reward
+                                                                      : platform::ads::AdEnding::Close;
     commands.push_back(finish);
     adSince = -1;
 }
