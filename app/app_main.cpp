@@ -2,6 +2,7 @@
 #include "app/app_main.h"
 
 #include "app/audio_tools.h"
+#include "app/autoplay/autoplay_run.h"
 #include "app/command_line.h"
 #include "app/data_folder_choice.h"
 #include "app/desktop_main.h"
@@ -72,8 +73,17 @@ bool LoadScript(const std::string& path, Script& script) {
 
 int RunHeadless(const CommandLine& line) {
     Script script;
-    if (!LoadScript(*line.script, script)) {
+    if (line.script && !LoadScript(*line.script, script)) {
         return kExitUsage;
+    }
+    std::FILE* record = nullptr;
+    if (line.record) {
+        record = std::fopen(line.record->c_str(), "w");
+        if (record == nullptr) {
+            std::fprintf(stderr, "bossfall: cannot write %s: %s\n", line.record->c_str(),
+                         std::strerror(errno));
+            return kExitUsage;
+        }
     }
     GameConfig config;
     config.saveDir = line.saveDir ? std::filesystem::path(*line.saveDir) : platform::DefaultSaveDir();
@@ -96,9 +106,14 @@ int RunHeadless(const CommandLine& line) {
         }
     }
     int status = 0;
-    {
+    if (line.autoplay) {
+        status = autoplay::RunAutoplay(game, *line.autoplay, line.seed, record);
+    } else {
         ScriptRunner runner(game, stdout, stderr);
         status = runner.Run(script);
+    }
+    if (record != nullptr) {
+        std::fclose(record);
     }
     game.Shutdown(); // the sounds still playing stop, and fade out in the capture
     std::fflush(stdout);
