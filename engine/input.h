@@ -56,9 +56,11 @@ enum class Key {
 // A game controller's buttons, by position on the pad (South is the lowest face button).
 enum class PadButton { South, East, West, North, LeftShoulder, RightShoulder, Start, Back, Count };
 
-// Insets of the safe area from the screen's edges in pixels (notches, rounded corners); zero on the desktop.
-struct Insets {
+// The screen's safe area as insets from its edges, in pixels: what notches,
+// rounded corners and system bars cover. Zero on the desktop.
+struct SafeAreaInsets {
     float left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const SafeAreaInsets&) const = default;
 };
 enum class PlatformKind { Desktop, Android, Web };
 
@@ -75,7 +77,7 @@ struct InputState {
     PlatformKind platform = PlatformKind::Desktop;
     int screenWidth = 1920;
     int screenHeight = 1080;
-    Insets safeArea{};
+    SafeAreaInsets safeArea{}; // the user interface stays inside it
 
     int TouchCount() const { return static_cast<int>(touches.size()); }
     const Touch& GetTouch(int i) const { return touches[static_cast<size_t>(i)]; }

@@ -5,6 +5,11 @@
 
 namespace platform {
 
+// A run may last long; the observer sees every clip, so no record is kept.
+HeadlessPlatform::HeadlessPlatform() {
+    audio.SetKeepRecord(false);
+}
+
 HeadlessPlatform::~HeadlessPlatform() {
     if (engine::ads::Network() == &ads) {
         engine::ads::SetNetwork(nullptr);
@@ -69,9 +74,9 @@ bool HeadlessPlatform::SetScreenSize(int width, int height) {
     return true;
 }
 
-bool HeadlessPlatform::SetSafeArea(engine::Insets insets) {
-    for (float side : {insets.left, insets.top, insets.right, insets.bottom}) {
-        if (!(side >= 0) || !std::isfinite(side)) {
+bool HeadlessPlatform::SetSafeArea(engine::SafeAreaInsets insets) {
+    for (float inset : {insets.left, insets.top, insets.right, insets.bottom}) {
+        if (!(inset >= 0) || !std::isfinite(inset)) {
             return false;
         }
     }

@@ -109,7 +109,7 @@ public:
                 seen += std::string(" -") + engine::KeyName(k);
             }
         }
-        const engine::Insets& safe = input.safeArea;
+        const engine::SafeAreaInsets& safe = input.safeArea;
         if (safe.left != 0 || safe.top != 0 || safe.right != 0 || safe.bottom != 0) {
             seen += " safe " + std::to_string(static_cast<int>(safe.left)) + "," +
                     std::to_string(static_cast<int>(safe.top)) + "," +

@@ -137,19 +137,6 @@ TEST_F(HeadlessPlatformTest, APressedKeyIsHeldUntilItsRelease) {
     EXPECT_EQ(probe->frames, expected);
 }
 
-TEST_F(HeadlessPlatformTest, SafeAreaInsetsReachTheWorld) {
-    EXPECT_FALSE(headless.SetSafeArea({-1, 0, 0, 0}));
-    ASSERT_TRUE(headless.SetSafeArea({88, 0, 88, 21}));
-    EXPECT_EQ(world.Input().safeArea.left, 88);
-    EXPECT_EQ(world.Input().safeArea.bottom, 21);
-    HeadlessPlatform other;
-    other.SetSafeArea({0, 30, 0, 0});
-    engine::World second;
-    other.Attach(second);
-    EXPECT_EQ(second.Input().safeArea.top, 30) << "a world attached later gets them too";
-    other.Detach();
-}
-
 TEST_F(HeadlessPlatformTest, RunsFramesAtTheFixedStep) {
     EXPECT_DOUBLE_EQ(headless.FrameStep(), 1.0 / 60);
     EXPECT_FALSE(headless.SetFrameStep(0));
@@ -172,6 +159,11 @@ TEST_F(HeadlessPlatformTest, SetsScreenAndPlatformOfTheWorld) {
     EXPECT_EQ(world.Input().screenWidth, 800);
     EXPECT_EQ(world.Input().screenHeight, 600);
     EXPECT_EQ(world.Input().platform, engine::PlatformKind::Android);
+    EXPECT_EQ(world.Input().safeArea, engine::SafeAreaInsets{});
+    ASSERT_TRUE(headless.SetSafeArea({88, 0, 44, 21}));
+    EXPECT_EQ(world.Input().safeArea, (engine::SafeAreaInsets{88, 0, 44, 21}));
+    EXPECT_FALSE(headless.SetSafeArea({-1, 0, 0, 0}));
+    EXPECT_EQ(world.Input().safeArea.left, 88);
 
     // A world attached later gets the same settings.
     HeadlessPlatform other;
