@@ -2,6 +2,7 @@
 #include "app/script_runner.h"
 
 #include "core/event_dispatcher.h"
+#include "core/scene_names.h"
 #include "engine/component.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -211,7 +212,7 @@ int ScriptRunner::Run(const Script& script) {
 
 bool ScriptRunner::StartGame(std::string& error) {
     if (world.IsSceneLoadPending()) {
-        return LoadAndStart(scenes::kMenuScene, error);
+        return LoadAndStart(SceneNames::kMenu, error);
     }
     return true;
 }

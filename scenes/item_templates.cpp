@@ -3,6 +3,7 @@
 // sprite, a collider and an ItemController with the item's id.
 #include "battle/battle_layers.h"
 #include "battle/item_controller.h"
+#include "core/object_tags.h"
 #include "engine/assets.h"
 #include "engine/data_reader.h"
 #include "engine/sprite_renderer.h"
@@ -55,7 +56,7 @@ ItemTemplateData LoadItemData() {
 }
 
 void BuildItem(engine::Object& root, const ItemData& item, int sortingOrder) {
-    root.SetTag("item");
+    root.SetTag(ObjectTags::kItem);
     root.SetLayer(battle::kLayerItem);
     auto* renderer = root.AddComponent<engine::SpriteRenderer>();
     renderer->sprite = engine::Sprites::Get(item.sprite);
