@@ -70,6 +70,10 @@ public:
     bool SetScreenSize(int width, int height);
     int ScreenWidth() const { return screenWidth; }
     int ScreenHeight() const { return screenHeight; }
+    // The safe area's insets in pixels (zero at first, like a desktop); false
+    // (and no change) when one is negative or not finite.
+    bool SetSafeArea(engine::SafeAreaInsets insets);
+    engine::SafeAreaInsets SafeArea() const { return safeArea; }
 
     // Touch 0 at `pixel` (origin top-left, y down) in `phase`, for a coming frame.
     void QueueTouch(engine::TouchPhase phase, engine::Vec2 pixel);
@@ -103,6 +107,7 @@ private:
     engine::PlatformKind platformKind = engine::PlatformKind::Desktop;
     int screenWidth = 1920;
     int screenHeight = 1080;
+    engine::SafeAreaInsets safeArea{};
     std::vector<QueuedTouch> queuedTouches;
     size_t nextTouch = 0;
     std::array<bool, static_cast<size_t>(engine::Key::Count)> queuedKeys{};
