@@ -1,5 +1,7 @@
 #include "battle/boss_volleys.h"
 
+#include "core/data_folder.h"
+
 #include <string>
 
 namespace {
@@ -90,7 +92,7 @@ engine::DataResult<BossVolleyTable> BossVolleyTable::Load(const std::string& pat
 
 const BossVolleyTable& BossVolleyTable::Default() {
     static const BossVolleyTable table = [] {
-        engine::DataReader reader = engine::DataReader::InDataDir(BOSSFALL_DATA_DIR, kFileName);
+        engine::DataReader reader = DataFolder::Current().Open(kFileName);
         return engine::OrExit(Read(reader));
     }();
     return table;

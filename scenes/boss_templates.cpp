@@ -13,8 +13,9 @@
 #include "battle/boss_controller.h"
 #include "battle/boss_manager.h"
 #include "battle/boss_volleys.h"
-#include "battle/stat_tables.h"
+#include "core/data_folder.h"
 #include "core/object_tags.h"
+#include "core/stat_tables.h"
 #include "engine/animator.h"
 #include "engine/assets.h"
 #include "engine/data_reader.h"
@@ -141,7 +142,7 @@ void BuildBoss(engine::Object& root, const BossTemplateData& data, int32_t sorti
 } // namespace
 
 void AddBossTemplates(TemplateLibrary& library) {
-    engine::DataReader reader = engine::DataReader::InDataDir(BOSSFALL_DATA_DIR, kFileName);
+    engine::DataReader reader = DataFolder::Current().Open(kFileName);
     auto file = std::make_shared<const BossTemplateFile>(engine::OrExit(ReadFile(reader)));
     const BossVolleyTable* volleys =
         &BossVolleyTable::Default(); // read and checked now, not at the first battle

@@ -1,7 +1,8 @@
 #include "screens/popup_game_over.h"
 
-#include "battle/main_character_controller.h"
+#include "core/ad_hooks.h"
 #include "core/event_dispatcher.h"
+#include "core/game_over_hooks.h"
 #include "core/levels.h"
 #include "core/prefs_keys.h"
 #include "core/scene_names.h"
@@ -10,7 +11,6 @@
 #include "engine/physics.h"
 #include "engine/tween.h"
 #include "engine/world.h"
-#include "screens/ad_hooks.h"
 #include "screens/battle_time.h"
 #include "screens/popup_exit_controller.h"
 
@@ -55,6 +55,26 @@ void SetText(const engine::ComponentRef<engine::Text>& label, const std::string&
 
 PopupGameOver::PopupGameOver()
     : strNameBoss{"Sundar", "Helvane", "Talvik", "Moktar", "Orrek", "Zerran", "Quillan", "Vashtor"} {
+    // The battle and the watch-video popup reach the live popup through these.
+    GameOverHooks::openRevivalDialog = [] {
+        if (PopupGameOver* popup = Instance()) {
+            popup->OpenDialogRes();
+        }
+    };
+    GameOverHooks::showWin = [] {
+        if (PopupGameOver* popup = Instance()) {
+            popup->ShowPopupWin();
+        }
+    };
+    GameOverHooks::setLosePanelActive = [](bool active) {
+        PopupGameOver* popup = instance.Get();
+        if (!popup) {
+            return;
+        }
+        if (engine::Object* lose = popup->popupLose.Get()) {
+            lose->SetActive(active);
+        }
+    };
     RegisterHandler("ShowPopupWin", [this](int) { ShowPopupWin(); });
     RegisterHandler("ShowPopupLose", [this](int) { ShowPopupLose(); });
     RegisterHandler("OpenDialogRes", [this](int) { OpenDialogRes(); });
@@ -68,7 +88,6 @@ PopupGameOver::PopupGameOver()
 
 void PopupGameOver::Start() {
     instance = this;
-    mainCharacterController = MainCharacterController::Instance();
     idLevel = PrefsKeys::GetIdLevel(GetWorld().Prefs());
     SaveTime();
 }
@@ -215,8 +234,8 @@ engine::Routine PopupGameOver::Delay2() {
             fighter->SetActive(true);
         }
     }
-    if (auto* fighter = world.FindComponent<MainCharacterController>()) {
-        fighter->Revival();
+    if (GameOverHooks::reviveFighter) {
+        GameOverHooks::reviveFighter(world);
     }
     if (engine::Object* bosses = world.Find("Boss")) {
         if (bosses->ChildCount() > 0) {

@@ -5,6 +5,11 @@
 
 namespace platform {
 
+// A run may last long; the observer sees every clip, so no record is kept.
+HeadlessPlatform::HeadlessPlatform() {
+    audio.SetKeepRecord(false);
+}
+
 HeadlessPlatform::~HeadlessPlatform() {
     if (engine::ads::Network() == &ads) {
         engine::ads::SetNetwork(nullptr);
