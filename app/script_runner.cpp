@@ -3,6 +3,7 @@
 
 #include "app/widget_lines.h"
 #include "core/event_dispatcher.h"
+#include "core/scene_names.h"
 #include "engine/component.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -241,7 +242,7 @@ int ScriptRunner::Run(const Script& script) {
 
 bool ScriptRunner::StartGame(std::string& error) {
     if (world.IsSceneLoadPending()) {
-        return LoadAndStart(scenes::kMenuScene, error);
+        return LoadAndStart(SceneNames::kMenu, error);
     }
     return true;
 }
