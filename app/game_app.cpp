@@ -7,6 +7,7 @@
 #include "core/scene_names.h"
 #include "engine/random.h"
 #include "scenes/scene_catalog.h"
+#include "scenes/scene_data.h"
 
 namespace app {
 
@@ -17,6 +18,7 @@ GameApp::GameApp(const GameConfig& config) : prefs(config.saveDir) {
     PrefsKeys::RegisterKnownKeys(prefs);
     saveUsable = prefs.Load();
     RegisterArtManifest(); // before any scene is built: the scenes take their sprites by name
+    scenes::LoadAllData(); // every data file checked now, not when its scene first opens
     headless.SetFrameStep(config.frameStep);
     world = std::make_unique<engine::World>();
     world->SetPrefs(&prefs);

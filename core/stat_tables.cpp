@@ -70,13 +70,25 @@ StatBossInformation ReadBoss(engine::DataObject& entry) {
     return s;
 }
 
+// Exactly `count` entries when `count` is above 0.
+void RequireCount(engine::DataObject& root, const char* field, size_t found, size_t count, const char* what) {
+    root.Require(count == 0 || found == count, field,
+                 "must hold exactly " + std::to_string(count) + " entries, " + what + " (found " +
+                     std::to_string(found) + ")");
+}
+
 } // namespace
 
 // ---- fighters ----
 
-engine::DataResult<StatCharacterList> StatCharacterList::Read(engine::DataReader& reader) {
+engine::DataResult<StatCharacterList> StatCharacterList::Read(engine::DataReader& reader,
+                                                              size_t requiredCount) {
     StatCharacterList list;
-    for (engine::DataObject entry : reader.Root().Objects("statCharacterInformation", 1)) {
+    engine::DataObject root = reader.Root();
+    const std::vector<engine::DataObject> entries = root.Objects("statCharacterInformation", 1);
+    RequireCount(root, "statCharacterInformation", entries.size(), requiredCount,
+                 "one per fighter of the shop");
+    for (engine::DataObject entry : entries) {
         list.statCharacterInformation.push_back(ReadCharacter(entry));
         if (list.statCharacterInformation.size() == 1) {
             const int32_t price = list.statCharacterInformation[0].unlockPrice;
@@ -88,38 +100,41 @@ engine::DataResult<StatCharacterList> StatCharacterList::Read(engine::DataReader
     return reader.Finish(std::move(list));
 }
 
-engine::DataResult<StatCharacterList> StatCharacterList::Load(const std::string& path) {
+engine::DataResult<StatCharacterList> StatCharacterList::Load(const std::string& path, size_t requiredCount) {
     engine::DataReader reader(path, path);
-    return Read(reader);
+    return Read(reader, requiredCount);
 }
 
 const StatCharacterList& StatCharacterList::Default() {
     static const StatCharacterList table = [] {
         engine::DataReader reader = DataFolder::Current().Open(kFileName);
-        return engine::OrExit(Read(reader));
+        return engine::OrExit(Read(reader, kGameCount));
     }();
     return table;
 }
 
 // ---- bosses ----
 
-engine::DataResult<StatBossList> StatBossList::Read(engine::DataReader& reader) {
+engine::DataResult<StatBossList> StatBossList::Read(engine::DataReader& reader, size_t requiredCount) {
     StatBossList list;
-    for (engine::DataObject entry : reader.Root().Objects("statBossInformation", 1)) {
+    engine::DataObject root = reader.Root();
+    const std::vector<engine::DataObject> entries = root.Objects("statBossInformation", 1);
+    RequireCount(root, "statBossInformation", entries.size(), requiredCount, "one per boss of the levels");
+    for (engine::DataObject entry : entries) {
         list.statBossInformation.push_back(ReadBoss(entry));
     }
     return reader.Finish(std::move(list));
 }
 
-engine::DataResult<StatBossList> StatBossList::Load(const std::string& path) {
+engine::DataResult<StatBossList> StatBossList::Load(const std::string& path, size_t requiredCount) {
     engine::DataReader reader(path, path);
-    return Read(reader);
+    return Read(reader, requiredCount);
 }
 
 const StatBossList& StatBossList::Default() {
     static const StatBossList table = [] {
         engine::DataReader reader = DataFolder::Current().Open(kFileName);
-        return engine::OrExit(Read(reader));
+        return engine::OrExit(Read(reader, kGameCount));
     }();
     return table;
 }
