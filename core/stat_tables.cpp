@@ -86,8 +86,6 @@ engine::DataResult<StatCharacterList> StatCharacterList::Read(engine::DataReader
     StatCharacterList list;
     engine::DataObject root = reader.Root();
     const std::vector<engine::DataObject> entries = root.Objects("statCharacterInformation", 1);
-    RequireCount(root, "statCharacterInformation", entries.size(), requiredCount,
-                 "one per fighter of the shop");
     for (engine::DataObject entry : entries) {
         list.statCharacterInformation.push_back(ReadCharacter(entry));
         if (list.statCharacterInformation.size() == 1) {
@@ -97,6 +95,8 @@ engine::DataResult<StatCharacterList> StatCharacterList::Read(engine::DataReader
                               ")");
         }
     }
+    RequireCount(root, "statCharacterInformation", entries.size(), requiredCount,
+                 "one per fighter of the shop");
     return reader.Finish(std::move(list));
 }
 
@@ -119,10 +119,10 @@ engine::DataResult<StatBossList> StatBossList::Read(engine::DataReader& reader, 
     StatBossList list;
     engine::DataObject root = reader.Root();
     const std::vector<engine::DataObject> entries = root.Objects("statBossInformation", 1);
-    RequireCount(root, "statBossInformation", entries.size(), requiredCount, "one per boss of the levels");
     for (engine::DataObject entry : entries) {
         list.statBossInformation.push_back(ReadBoss(entry));
     }
+    RequireCount(root, "statBossInformation", entries.size(), requiredCount, "one per boss of the levels");
     return reader.Finish(std::move(list));
 }
 
