@@ -20,9 +20,7 @@ bool Finite(const GridBox& b) {
 void ContactGrid::Build(const std::vector<GridBox>& boxes,
                         const std::array<uint32_t, kGridLayerCount>& touches) {
     touch = touches;
-    items.clear();
     large.clear();
-    entries.clear();
 
     // The boxes that may touch something, sorted by layer (a counting sort keeps
     // their order within a layer), so that every cell lists its boxes by layer.
@@ -38,36 +36,38 @@ void ContactGrid::Build(const std::vector<GridBox>& boxes,
     items.resize(layerStart[kGridLayerCount]);
     std::array<uint32_t, kGridLayerCount> next{};
     std::copy(layerStart.begin(), layerStart.end() - 1, next.begin());
+    // The grid covers the finite boxes; what is not finite is kept aside.
+    float left = INFINITY, bottom = INFINITY, right = -INFINITY, top = -INFINITY;
+    double sizeSum = 0;
+    uint32_t finiteCount = 0;
     for (size_t i = 0; i < boxes.size(); ++i) {
         const GridBox& b = boxes[i];
-        if (touch[b.layer] != 0) {
-            items[next[b.layer]++] = {b.minX, b.minY, b.maxX, b.maxY, static_cast<uint32_t>(i),
-                                      0,      0,      0,      0,      b.layer};
+        if (touch[b.layer] == 0) {
+            continue;
         }
+        Item& it = items[next[b.layer]++];
+        it = {b.minX, b.minY, b.maxX, b.maxY, static_cast<uint32_t>(i), 0, 0, 0, 0, b.layer};
+        if (!Finite(b) || !(b.minX <= b.maxX && b.minY <= b.maxY)) {
+            it.lastColumn = kAside;
+            continue;
+        }
+        left = std::min(left, b.minX);
+        bottom = std::min(bottom, b.minY);
+        right = std::max(right, b.maxX);
+        top = std::max(top, b.maxY);
+        sizeSum += std::max(b.maxX - b.minX, b.maxY - b.minY);
+        ++finiteCount;
     }
 
-    // The grid covers the finite boxes; a cell is as wide as the median box,
-    // wider when there would be more than about four cells per box.
-    float left = INFINITY, bottom = INFINITY, right = -INFINITY, top = -INFINITY;
-    sizes.clear();
-    for (const Item& it : items) {
-        if (Finite({it.minX, it.minY, it.maxX, it.maxY, 0})) {
-            left = std::min(left, it.minX);
-            bottom = std::min(bottom, it.minY);
-            right = std::max(right, it.maxX);
-            top = std::max(top, it.maxY);
-            sizes.push_back(std::max(it.maxX - it.minX, it.maxY - it.minY));
-        }
-    }
+    // Cells twice the mean box size: most boxes cover one to four cells, and
+    // there are not many more cells than boxes.
     columns = rows = 0;
     cellStart.assign(1, 0);
-    if (!sizes.empty()) {
-        std::nth_element(sizes.begin(), sizes.begin() + static_cast<ptrdiff_t>(sizes.size() / 2),
-                         sizes.end());
+    if (finiteCount > 0) {
         const double width = static_cast<double>(right) - left, height = static_cast<double>(top) - bottom;
-        double cell = sizes[sizes.size() / 2];
+        double cell = 2 * sizeSum / finiteCount;
         cell = std::max({cell, std::max(width, height) / kMaxCellsPerAxis, 1e-6});
-        const double maxCells = 4.0 * static_cast<double>(sizes.size()) + 64;
+        const double maxCells = 2.0 * finiteCount + 16;
         for (;;) {
             columns = static_cast<int>(width / cell) + 1;
             rows = static_cast<int>(height / cell) + 1;
@@ -86,18 +86,16 @@ void ContactGrid::Build(const std::vector<GridBox>& boxes,
         cellStart.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows) + 1, 0);
         for (uint32_t i = 0; i < items.size(); ++i) {
             Item& it = items[i];
-            if (!Finite({it.minX, it.minY, it.maxX, it.maxY, 0}) ||
-                !(it.minX <= it.maxX && it.minY <= it.maxY)) {
-                it.lastColumn = UINT16_MAX;
+            if (it.lastColumn == kAside) {
                 large.push_back(i);
                 continue;
             }
-            const int c0 = cellOf(it.minX, left, inverse, columns),
-                      c1 = cellOf(it.maxX, left, inverse, columns);
-            const int r0 = cellOf(it.minY, bottom, inverse, rows),
-                      r1 = cellOf(it.maxY, bottom, inverse, rows);
+            const int c0 = cellOf(it.minX, left, inverse, columns);
+            const int c1 = cellOf(it.maxX, left, inverse, columns);
+            const int r0 = cellOf(it.minY, bottom, inverse, rows);
+            const int r1 = cellOf(it.maxY, bottom, inverse, rows);
             if ((c1 - c0 + 1) * (r1 - r0 + 1) > kMaxCellsPerBox) {
-                it.lastColumn = UINT16_MAX;
+                it.lastColumn = kAside;
                 large.push_back(i);
                 continue;
             }
@@ -106,15 +104,14 @@ void ContactGrid::Build(const std::vector<GridBox>& boxes,
             it.lastColumn = static_cast<uint16_t>(c1);
             it.lastRow = static_cast<uint16_t>(r1);
             for (int r = r0; r <= r1; ++r) {
+                uint32_t* row = &cellStart[static_cast<size_t>(r) * static_cast<size_t>(columns) + 1];
                 for (int c = c0; c <= c1; ++c) {
-                    ++cellStart[static_cast<size_t>(r) * static_cast<size_t>(columns) +
-                                static_cast<size_t>(c) + 1];
+                    ++row[c];
                 }
             }
         }
     } else {
         for (uint32_t i = 0; i < items.size(); ++i) {
-            items[i].lastColumn = UINT16_MAX;
             large.push_back(i);
         }
     }
@@ -126,13 +123,13 @@ void ContactGrid::Build(const std::vector<GridBox>& boxes,
     // move on as the cells fill and are put back after.
     for (uint32_t i = 0; i < items.size(); ++i) {
         const Item& it = items[i];
-        if (it.lastColumn == UINT16_MAX) {
+        if (it.lastColumn == kAside) {
             continue;
         }
         for (int r = it.row; r <= it.lastRow; ++r) {
+            uint32_t* row = &cellStart[static_cast<size_t>(r) * static_cast<size_t>(columns)];
             for (int c = it.column; c <= it.lastColumn; ++c) {
-                entries[cellStart[static_cast<size_t>(r) * static_cast<size_t>(columns) +
-                                  static_cast<size_t>(c)]++] = i;
+                entries[row[c]++] = i;
             }
         }
     }

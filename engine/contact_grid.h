@@ -7,8 +7,8 @@
 //
 // Every pair of boxes whose layers may touch and whose closed boxes overlap
 // (edges that meet count) is reported exactly once, in no particular order;
-// no other pair is. The cell size is the median box size, so a box covers a
-// few cells; a box that would cover many (or lies at an infinite place) is
+// no other pair is. A cell is twice the mean box size, so a box covers one
+// to four cells; a box that would cover many (or lies at an infinite place) is
 // kept aside and tested against every box instead. Cells hold their boxes
 // grouped by layer, so two layers that never touch are never compared.
 //
@@ -49,6 +49,7 @@ private:
         uint16_t lastColumn, lastRow;
         int layer;
     };
+    static constexpr uint16_t kAside = UINT16_MAX; // lastColumn of a box kept out of the grid
     static bool Overlap(const Item& a, const Item& b) {
         return a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY;
     }
@@ -67,7 +68,6 @@ private:
     std::vector<uint32_t> cellStart; // cell c holds entries [cellStart[c], cellStart[c + 1])
     std::vector<uint32_t> entries;   // indices into items, grouped by cell, by layer inside a cell
     std::vector<uint32_t> large;     // indices into items kept out of the grid
-    std::vector<float> sizes;        // scratch
     std::array<uint32_t, kGridLayerCount + 1> layerStart{};
 };
 
@@ -79,8 +79,8 @@ template <class Fn> void ContactGrid::ForEachOverlap(Fn&& report) const {
     std::array<Run, kGridLayerCount> runs;
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
-            const std::size_t cell =
-                static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column);
+            const std::size_t cell = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
+                                     static_cast<std::size_t>(column);
             const uint32_t begin = cellStart[cell], end = cellStart[cell + 1];
             if (end - begin < 2) {
                 continue;
@@ -126,7 +126,7 @@ template <class Fn> void ContactGrid::ForEachOverlap(Fn&& report) const {
                 continue;
             }
             // A pair of two kept-aside boxes is reported by the first of them.
-            if (b.lastColumn == UINT16_MAX && i < large[k]) {
+            if (b.lastColumn == kAside && i < large[k]) {
                 continue;
             }
             report(a.index, b.index);
