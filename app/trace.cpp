@@ -202,6 +202,14 @@ void Trace::Quit() {
     Write(text);
 }
 
+void Trace::Anim(const std::string& object, const std::string& trigger) {
+    std::string line = Stamp(time, "anim ");
+    line += object;
+    line += ' ';
+    line += trigger;
+    Write(line);
+}
+
 void Trace::Ad(const std::string& details) {
     std::string& text = Begin("ad ");
     AppendOneLine(text, details);
