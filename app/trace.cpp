@@ -203,11 +203,11 @@ void Trace::Quit() {
 }
 
 void Trace::Anim(const std::string& object, const std::string& trigger) {
-    std::string line = Stamp(time, "anim ");
-    line += object;
-    line += ' ';
-    line += trigger;
-    Write(line);
+    std::string& text = Begin("anim ");
+    text += object;
+    text += ' ';
+    text += trigger;
+    Write(text);
 }
 
 void Trace::Ad(const std::string& details) {
