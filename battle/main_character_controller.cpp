@@ -117,7 +117,9 @@ void MainCharacterController::Move() {
         return;
     }
     const engine::Touch& touch = input.GetTouch(0);
-    if (engine::IsPointerOverWidget(world, touch.position)) {
+    // A finger that landed on a button steers nothing, also once it slides off it.
+    if (engine::IsPointerOverWidget(world, touch.position) ||
+        engine::TouchBeganOverWidget(world, touch.fingerId)) {
         return;
     }
     if (touch.phase != engine::TouchPhase::Moved) {
