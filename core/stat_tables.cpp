@@ -1,6 +1,6 @@
 #include "core/stat_tables.h"
 
-#include "core/data_folder.h"
+#include "core/data_table.h"
 
 #include <utility>
 
@@ -101,16 +101,11 @@ engine::DataResult<StatCharacterList> StatCharacterList::Read(engine::DataReader
 }
 
 engine::DataResult<StatCharacterList> StatCharacterList::Load(const std::string& path, size_t requiredCount) {
-    engine::DataReader reader(path, path);
-    return Read(reader, requiredCount);
+    return LoadDataTable<StatCharacterList>(path, requiredCount);
 }
 
 const StatCharacterList& StatCharacterList::Default() {
-    static const StatCharacterList table = [] {
-        engine::DataReader reader = DataFolder::Current().Open(kFileName);
-        return engine::OrExit(Read(reader, kGameCount));
-    }();
-    return table;
+    return ShippedDataTable<StatCharacterList>();
 }
 
 // ---- bosses ----
@@ -127,14 +122,9 @@ engine::DataResult<StatBossList> StatBossList::Read(engine::DataReader& reader, 
 }
 
 engine::DataResult<StatBossList> StatBossList::Load(const std::string& path, size_t requiredCount) {
-    engine::DataReader reader(path, path);
-    return Read(reader, requiredCount);
+    return LoadDataTable<StatBossList>(path, requiredCount);
 }
 
 const StatBossList& StatBossList::Default() {
-    static const StatBossList table = [] {
-        engine::DataReader reader = DataFolder::Current().Open(kFileName);
-        return engine::OrExit(Read(reader, kGameCount));
-    }();
-    return table;
+    return ShippedDataTable<StatBossList>();
 }
