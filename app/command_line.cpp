@@ -45,6 +45,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
     line = CommandLine{};
     std::string skill;
     bool flakyAds = false;
+    bool soak = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         std::string value;
@@ -132,6 +133,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
             skill = value;
         } else if (arg == "--flaky-ads") {
             flakyAds = true;
+        } else if (arg == "--soak") {
+            soak = true;
         } else if (arg == "--record") {
             if (!TakeValue(args, i, value, error)) {
                 return false;
@@ -149,13 +152,14 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
             return false;
         }
     }
-    if ((!skill.empty() || flakyAds) && !line.autoplay) {
-        error = "--skill and --flaky-ads go with --autoplay";
+    if ((!skill.empty() || flakyAds || soak) && !line.autoplay) {
+        error = "--skill, --flaky-ads and --soak go with --autoplay";
         return false;
     }
     if (line.autoplay) {
         line.autoplay->skill = skill.empty() ? line.autoplay->skill : skill;
-        line.autoplay->flakyAds = flakyAds;
+        line.autoplay->flakyAds = flakyAds || soak;
+        line.autoplay->soak = soak;
         if (line.script) {
             error = "--autoplay and --script cannot go together";
             return false;
@@ -171,7 +175,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
 std::string UsageText() {
     return "usage: bossfall [--headless] [--script FILE|-] [--save-dir DIR] [--data-dir DIR] [--seed N]\n"
            "                [--step SECONDS] [--platform android|desktop] [--autoplay [LEVELS]]\n"
-           "                [--skill NAME] [--flaky-ads] [--record FILE] [--help]\n"
+           "                [--skill NAME] [--flaky-ads] [--soak] [--record FILE] [--help]\n"
            "  --headless        run without a window and without sound (needs --script or --autoplay)\n"
            "  --script FILE     run the scenario script FILE; - reads it from standard input\n"
            "  --save-dir DIR    keep the save file prefs.json in DIR\n"
@@ -186,6 +190,7 @@ std::string UsageText() {
            "                    from a fresh save, through the screens, printing a line per battle\n"
            "  --skill NAME      how well it plays: novice, good (default) or expert\n"
            "  --flaky-ads       the simulated ad network fails at random during autoplay\n"
+           "  --soak            flaky ads, and check objects, heap, pools and coins between battles\n"
            "  --record FILE     write the autoplayed run as a script that replays to the same trace\n"
            "  --help            show this text\n";
 }

@@ -6,9 +6,19 @@
 #include "engine/world.h"
 #include "platform/headless/headless_platform.h"
 
+#include "core/smart_pool.h"
+#include "screens/coin_manager.h"
+
+#include <malloc.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+
+#if defined(__SANITIZE_ADDRESS__)
+// From the AddressSanitizer runtime (its own heap; mallinfo does not see it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace autoplay {
 
@@ -34,6 +44,19 @@ int DigitsOf(const SeenWidget* widget) {
     }
     return static_cast<int>(value);
 }
+
+// Bytes the program holds on the heap now.
+size_t HeapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
+// Growth of the heap between two visits of the same scene that a soak accepts:
+// the trace's and the recorder's buffers and the allocator's own slack.
+constexpr size_t kHeapSlack = 2 * 1024 * 1024;
 
 int StoredLevel(engine::World& world) {
     const int level = world.Prefs().GetInt(PrefsKeys::kIdLevel, 0);
@@ -134,7 +157,12 @@ void Campaign::Next(std::vector<app::CommandBody>& commands) {
             FlakyAds(commands);
         } else if (scene == "Menu") {
             FlakyAds(commands);
+        } else if (scene == "SelectLevel" && options.soak) {
+            SoakCheck();
         }
+    }
+    if (const auto* wallet = world.FindComponent<CoinManager>()) {
+        lastWallet = wallet->numberCoin;
     }
     if (const int coins = DigitsOf(view.Widget("txtCoin")); coins >= 0 && scene != "GamePlay") {
         walletSeen = coins;
@@ -174,6 +202,34 @@ void Campaign::Advertisement(std::vector<app::CommandBody>& commands) {
                                                                       : platform::ads::AdEnding::Close;
     commands.push_back(finish);
     adSince = -1;
+}
+
+void Campaign::SoakCheck() {
+    const size_t objects = world.ObjectCount();
+    const size_t heap = HeapInUse();
+    const int stored = world.Prefs().GetInt(PrefsKeys::kNumberCoin, 1000000);
+    std::fprintf(report, "soak objects=%zu heap=%zu reusedWhileActive=%llu coins=%d wallet=%d\n", objects,
+                 heap, static_cast<unsigned long long>(Pool::ReusedWhileActive()), stored, lastWallet);
+    if (soakChecks++ == 0) {
+        firstObjects = objects;
+        firstHeap = heap;
+    } else {
+        if (objects != firstObjects) {
+            soakFailures.push_back("live objects at the level select: " + std::to_string(objects) +
+                                   ", first " + std::to_string(firstObjects));
+        }
+        if (heap > firstHeap + kHeapSlack) {
+            soakFailures.push_back("heap at the level select: " + std::to_string(heap) + " bytes, first " +
+                                   std::to_string(firstHeap));
+        }
+    }
+    if (Pool::ReusedWhileActive() != 0) {
+        soakFailures.push_back("a pool handed out an active copy");
+    }
+    if (lastWallet >= 0 && stored != lastWallet) {
+        soakFailures.push_back("stored coins " + std::to_string(stored) + " differ from the wallet's " +
+                               std::to_string(lastWallet));
+    }
 }
 
 bool Campaign::ShopDue() const {
