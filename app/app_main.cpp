@@ -1,6 +1,7 @@
 // The program: command line, script reading, and the headless or desktop run.
 #include "app/app_main.h"
 
+#include "app/audio_tools.h"
 #include "app/autoplay/autoplay_run.h"
 #include "app/command_line.h"
 #include "app/data_folder_choice.h"
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,14 @@ int RunHeadless(const CommandLine& line) {
     if (line.platform) {
         game.Platform().SetPlatform(*line.platform);
     }
+    std::optional<AudioCapture> capture;
+    if (line.audioOut) {
+        std::string error;
+        if (!capture.emplace(game, *line.audioOut).Ok(error)) {
+            std::fprintf(stderr, "bossfall: %s\n", error.c_str());
+            return 1;
+        }
+    }
     int status = 0;
     if (line.autoplay) {
         status = autoplay::RunAutoplay(game, *line.autoplay, line.seed, record);
@@ -105,8 +115,15 @@ int RunHeadless(const CommandLine& line) {
     if (record != nullptr) {
         std::fclose(record);
     }
-    game.Shutdown();
+    game.Shutdown(); // the sounds still playing stop, and fade out in the capture
     std::fflush(stdout);
+    if (capture) {
+        std::string error;
+        if (!capture->Finish(error)) {
+            std::fprintf(stderr, "bossfall: %s\n", error.c_str());
+            return status != 0 ? status : 1;
+        }
+    }
     return status;
 }
 
@@ -128,6 +145,9 @@ int RunBossfall(int argc, const char* const* argv) {
         return 0;
     }
     DataFolder::Use(ChooseDataFolder(line.dataDir));
+    if (line.renderAudio) {
+        return RenderAllClips(*line.renderAudio);
+    }
     if (line.headless) {
         return RunHeadless(line);
     }

@@ -112,6 +112,15 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
                 error = "--platform needs android or desktop, not \"" + value + "\"";
                 return false;
             }
+        } else if (arg == "--audio-out" || arg == "--render-audio") {
+            if (!TakeValue(args, i, value, error)) {
+                return false;
+            }
+            if (value.empty()) {
+                error = arg + (arg == "--audio-out" ? " needs a file name" : " needs a folder name");
+                return false;
+            }
+            (arg == "--audio-out" ? line.audioOut : line.renderAudio) = value;
         } else if (arg == "--autoplay") {
             AutoplayRequest request = line.autoplay.value_or(AutoplayRequest{});
             if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-') {
@@ -152,6 +161,16 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
             return false;
         }
     }
+    const bool runOptions = line.headless || line.script || line.saveDir || line.seed || line.step ||
+                            line.platform || line.audioOut || line.autoplay || line.record;
+    if (line.renderAudio && runOptions && !line.help) {
+        error = "--render-audio DIR takes no other option than --data-dir";
+        return false;
+    }
+    if (line.audioOut && !line.headless && !line.help) {
+        error = "--audio-out needs --headless --script FILE";
+        return false;
+    }
     if ((!skill.empty() || flakyAds || soak) && !line.autoplay) {
         error = "--skill, --flaky-ads and --soak go with --autoplay";
         return false;
@@ -175,7 +194,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
 std::string UsageText() {
     return "usage: bossfall [--headless] [--script FILE|-] [--save-dir DIR] [--data-dir DIR] [--seed N]\n"
            "                [--step SECONDS] [--platform android|desktop] [--autoplay [LEVELS]]\n"
-           "                [--skill NAME] [--flaky-ads] [--soak] [--record FILE] [--help]\n"
+           "                [--skill NAME] [--flaky-ads] [--soak] [--record FILE] [--audio-out FILE.wav]\n"
+           "                [--help]\n"
+           "       bossfall --render-audio DIR [--data-dir DIR]\n"
            "  --headless        run without a window and without sound (needs --script or --autoplay)\n"
            "  --script FILE     run the scenario script FILE; - reads it from standard input\n"
            "  --save-dir DIR    keep the save file prefs.json in DIR\n"
@@ -192,6 +213,8 @@ std::string UsageText() {
            "  --flaky-ads       the simulated ad network fails at random during autoplay\n"
            "  --soak            flaky ads, and check objects, heap, pools and coins between battles\n"
            "  --record FILE     write the autoplayed run as a script that replays to the same trace\n"
+           "  --audio-out FILE  write what the mixer plays during a headless run as a WAV file\n"
+           "  --render-audio DIR  write every sound clip into DIR as a WAV file, then end\n"
            "  --help            show this text\n";
 }
 

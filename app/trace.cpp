@@ -84,6 +84,14 @@ void Trace::Quit() {
     Write(line);
 }
 
+void Trace::Anim(const std::string& object, const std::string& trigger) {
+    std::string line = Stamp(time, "anim ");
+    line += object;
+    line += ' ';
+    line += trigger;
+    Write(line);
+}
+
 void Trace::Ad(const std::string& details) {
     std::string line = Stamp(time, "ad ");
     AppendOneLine(line, details);

@@ -12,6 +12,7 @@
 //   2.500 ad load rewarded bossfall-android/rewarded
 //   2.500 ad show rewarded
 //   3.500 quit
+//   3.517 anim boss_0 skill0
 //
 // Lines of `print` commands carry no time: `pref KEY VALUE`, `object NAME ...`.
 // Text stays on its line: a line break inside it is written as \n (\r as \r).
@@ -43,6 +44,8 @@ public:
     void TimeScale(float scale);
     void Play(int channel, const std::string& clip);
     void Quit();
+    // "anim OBJECT TRIGGER": an animator of that object was given the trigger.
+    void Anim(const std::string& object, const std::string& trigger);
     // "ad " and the details: "load KIND UNIT", "show KIND", "reward KIND", "close KIND".
     void Ad(const std::string& details);
 

@@ -558,7 +558,7 @@ void World::Step(double realDelta) {
     FlushDestroyed();
     DoSceneLoad();
 
-    input.keysReleased.fill(false);
+    input.EndFrame();
     if (prefs->IsDirty()) {
         prefs->Flush();
     }

@@ -67,6 +67,8 @@ private:
 // What the platform and the scenario runner want to hear about.
 struct WorldHooks {
     std::function<void(const std::string& scene)> sceneLoaded;
+    // Every SetTrigger of an animator, with the animator's object.
+    std::function<void(const Object& object, const std::string& trigger)> animatorTriggered;
     std::function<void(float scale)> timeScaleChanged;
     std::function<void()> quitRequested;
 };
