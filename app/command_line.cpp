@@ -31,7 +31,7 @@ bool ParseLevels(const std::string& text, AutoplayRequest& request) {
     } else if (!ParseInt32(text.substr(0, dash), first) || !ParseInt32(text.substr(dash + 1), last)) {
         return false;
     }
-    if (first < 0 || last > 21 || first > last) {
+    if (!Levels::IsLevel(first) || !Levels::IsLevel(last) || first > last) {
         return false;
     }
     request.firstLevel = first;

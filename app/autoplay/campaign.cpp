@@ -2,7 +2,9 @@
 
 #include "app/autoplay/screen_reader.h"
 #include "battle/main_character_controller.h"
+#include "core/levels.h"
 #include "core/prefs_keys.h"
+#include "core/scene_names.h"
 #include "engine/world.h"
 #include "platform/headless/headless_platform.h"
 
@@ -24,7 +26,7 @@ namespace autoplay {
 
 namespace {
 
-constexpr int kLastFighter = 5;
+constexpr int kLastFighter = 5; // the shop's six cards: fighter 0 is owned from the start
 constexpr int kMaxDrags = 6;
 constexpr double kAdWatchSeconds = 1.0; // how long the player looks at an ad before it ends
 
@@ -57,11 +59,6 @@ size_t HeapInUse() {
 // Growth of the heap between two visits of the same scene that a soak accepts:
 // the trace's and the recorder's buffers and the allocator's own slack.
 constexpr size_t kHeapSlack = 2 * 1024 * 1024;
-
-int StoredLevel(engine::World& world) {
-    const int level = world.Prefs().GetInt(PrefsKeys::kIdLevel, 0);
-    return level >= 0 && level <= 21 ? level : 0;
-}
 
 } // namespace
 
@@ -149,22 +146,22 @@ void Campaign::Next(std::vector<app::CommandBody>& commands) {
         scene = view.scene;
         sceneStart = stepStart = now;
         fingerDown = false;
-        if (scene == "Shop") {
+        if (scene == SceneNames::kShop) {
             shopStep = ShopStep::Enter;
             drags = 0;
-        } else if (scene == "GamePlay") {
+        } else if (scene == SceneNames::kGamePlay) {
             BeginBattle();
             FlakyAds(commands);
-        } else if (scene == "Menu") {
+        } else if (scene == SceneNames::kMenu) {
             FlakyAds(commands);
-        } else if (scene == "SelectLevel" && options.soak) {
+        } else if (scene == SceneNames::kSelectLevel && options.soak) {
             SoakCheck();
         }
     }
     if (const auto* wallet = world.FindComponent<CoinManager>()) {
         lastWallet = wallet->numberCoin;
     }
-    if (const int coins = DigitsOf(view.Widget("txtCoin")); coins >= 0 && scene != "GamePlay") {
+    if (const int coins = DigitsOf(view.Widget("txtCoin")); coins >= 0 && scene != SceneNames::kGamePlay) {
         walletSeen = coins;
     }
     if (platform.QueuedTouchCount() == 0) {
@@ -172,13 +169,13 @@ void Campaign::Next(std::vector<app::CommandBody>& commands) {
             Advertisement(commands);
         } else {
             adSince = -1;
-            if (scene == "Menu") {
+            if (scene == SceneNames::kMenu) {
                 Menu(view, commands);
-            } else if (scene == "SelectLevel") {
+            } else if (scene == SceneNames::kSelectLevel) {
                 SelectLevel(view, commands);
-            } else if (scene == "Shop") {
+            } else if (scene == SceneNames::kShop) {
                 Shop(view, commands);
-            } else if (scene == "GamePlay") {
+            } else if (scene == SceneNames::kGamePlay) {
                 Battle(view, commands);
             }
         }
@@ -337,7 +334,7 @@ void Campaign::Shop(const ScreenView& view, std::vector<app::CommandBody>& comma
 void Campaign::BeginBattle() {
     inBattle = true;
     battle = {};
-    battle.level = StoredLevel(world);
+    battle.level = PrefsKeys::GetIdLevel(world.Prefs());
     battle.fighter = world.Prefs().GetInt(PrefsKeys::kIdSelectCard, 0);
     battleStart = now;
     lastHealth = -1;
