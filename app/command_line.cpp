@@ -2,6 +2,7 @@
 #include "app/command_line.h"
 
 #include "app/number_parse.h"
+#include "core/levels.h"
 
 #include <cmath>
 
