@@ -65,15 +65,10 @@ private:
         friend bool operator==(const Pair& x, const Pair& y) { return x.a == y.a && x.b == y.b; }
         friend bool operator<(const Pair& x, const Pair& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; }
     };
-    struct Candidate {
-        float minX, maxX;
-        Collider2D* collider;
-    };
     std::array<uint32_t, kLayerCount> matrix{};
     std::vector<Collider2D*> colliders;
     std::vector<Pair> touching;                         // sorted
     std::vector<Pair> current;                          // scratch, sorted
-    std::vector<Candidate> sweep;                       // scratch
     std::vector<std::pair<ObjectRef, ObjectRef>> begun; // scratch
     uint32_t nextContactId = 1;
 };
