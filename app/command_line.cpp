@@ -2,6 +2,7 @@
 #include "app/command_line.h"
 
 #include "app/number_parse.h"
+#include "core/levels.h"
 
 #include <cmath>
 
@@ -31,7 +32,7 @@ bool ParseLevels(const std::string& text, AutoplayRequest& request) {
     } else if (!ParseInt32(text.substr(0, dash), first) || !ParseInt32(text.substr(dash + 1), last)) {
         return false;
     }
-    if (first < 0 || last > 21 || first > last) {
+    if (first < Levels::kFirstLevel || last > Levels::kLastLevel || first > last) {
         return false;
     }
     request.firstLevel = first;

@@ -13,6 +13,7 @@
 // --audio-out needs --headless; --render-audio takes no other option than --data-dir.
 #pragma once
 
+#include "core/levels.h"
 #include "engine/input.h"
 
 #include <cstdint>
@@ -26,7 +27,7 @@ namespace app {
 // one level "N" or a range "A-B" of 0..21 (all 22 when left out).
 struct AutoplayRequest {
     int firstLevel = 0;
-    int lastLevel = 21;
+    int lastLevel = Levels::kLastLevel;
     std::string skill = "good";
     bool flakyAds = false;
 };

@@ -261,6 +261,7 @@ bool ScriptRunner::Frame() {
         return false;
     }
     game.StepFrame();
+    trace.Flush(); // at the end of every frame
     return !world.QuitRequested();
 }
 

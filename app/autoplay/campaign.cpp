@@ -3,6 +3,7 @@
 #include "app/autoplay/screen_reader.h"
 #include "battle/main_character_controller.h"
 #include "core/prefs_keys.h"
+#include "core/scene_names.h"
 #include "engine/world.h"
 #include "platform/headless/headless_platform.h"
 
@@ -36,8 +37,7 @@ int DigitsOf(const SeenWidget* widget) {
 }
 
 int StoredLevel(engine::World& world) {
-    const int level = world.Prefs().GetInt(PrefsKeys::kIdLevel, 0);
-    return level >= 0 && level <= 21 ? level : 0;
+    return PrefsKeys::GetIdLevel(world.Prefs());
 }
 
 } // namespace
@@ -126,17 +126,17 @@ void Campaign::Next(std::vector<app::CommandBody>& commands) {
         scene = view.scene;
         sceneStart = stepStart = now;
         fingerDown = false;
-        if (scene == "Shop") {
+        if (scene == SceneNames::kShop) {
             shopStep = ShopStep::Enter;
             drags = 0;
-        } else if (scene == "GamePlay") {
+        } else if (scene == SceneNames::kGamePlay) {
             BeginBattle();
             FlakyAds(commands);
-        } else if (scene == "Menu") {
+        } else if (scene == SceneNames::kMenu) {
             FlakyAds(commands);
         }
     }
-    if (const int coins = DigitsOf(view.Widget("txtCoin")); coins >= 0 && scene != "GamePlay") {
+    if (const int coins = DigitsOf(view.Widget("txtCoin")); coins >= 0 && scene != SceneNames::kGamePlay) {
         walletSeen = coins;
     }
     if (platform.QueuedTouchCount() == 0) {
@@ -144,13 +144,13 @@ void Campaign::Next(std::vector<app::CommandBody>& commands) {
             Advertisement(commands);
         } else {
             adSince = -1;
-            if (scene == "Menu") {
+            if (scene == SceneNames::kMenu) {
                 Menu(view, commands);
-            } else if (scene == "SelectLevel") {
+            } else if (scene == SceneNames::kSelectLevel) {
                 SelectLevel(view, commands);
-            } else if (scene == "Shop") {
+            } else if (scene == SceneNames::kShop) {
                 Shop(view, commands);
-            } else if (scene == "GamePlay") {
+            } else if (scene == SceneNames::kGamePlay) {
                 Battle(view, commands);
             }
         }

@@ -22,6 +22,7 @@
 #include "app/autoplay/battle_pilot.h"
 #include "app/autoplay/skill_profile.h"
 #include "app/script.h"
+#include "core/levels.h"
 
 #include <cstdio>
 #include <map>
@@ -40,7 +41,7 @@ namespace autoplay {
 
 struct CampaignOptions {
     int firstLevel = 0;
-    int lastLevel = 21;
+    int lastLevel = Levels::kLastLevel;
     SkillProfile profile;
     uint64_t seed = 1;
     bool flakyAds = false;     // the ad network fails at random (no fill, failed shows, late loads)
