@@ -6,7 +6,7 @@ set -euo pipefail
 
 BOSSFALL_PACKAGES=(
     cmake g++ libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-    libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core clang-format
+    libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core clang-format xvfb xauth
 )
 
 bossfall_install_deps() {
