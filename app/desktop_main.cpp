@@ -4,13 +4,13 @@
 #include <cstdio>
 
 #ifdef BOSSFALL_HAVE_SDL
+#include "app/clip_recipes.h"
 #include "app/game_app.h"
 #include "app/script_runner.h"
-#include "engine/data_reader.h"
-#include "engine/simulated_ad_network.h"
+#include "core/data_folder.h"
+#include "platform/ads/simulated_ad_network.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_platform.h"
-#include "screens/audio_catalog.h"
 
 #include <cstdlib>
 #include <string>
@@ -54,52 +54,6 @@ ScreenshotRequest ReadScreenshotRequest() {
     return request;
 }
 
-platform::SynthWave ToSynth(ClipWave wave) {
-    switch (wave) {
-    case ClipWave::Sine:
-        return platform::SynthWave::Sine;
-    case ClipWave::Square:
-        return platform::SynthWave::Square;
-    case ClipWave::Triangle:
-        return platform::SynthWave::Triangle;
-    case ClipWave::Saw:
-        return platform::SynthWave::Saw;
-    }
-    return platform::SynthWave::Sine;
-}
-
-std::vector<platform::SynthNote> ToSynth(const std::vector<ClipNote>& notes) {
-    std::vector<platform::SynthNote> out;
-    for (const ClipNote& note : notes) {
-        out.push_back({note.rest, note.frequency, note.beats});
-    }
-    return out;
-}
-
-// The game's recipe of a clip (data/audio/clips.json) as the synthesiser's.
-bool LookUpRecipe(const std::string& clip, platform::SynthRecipe& out) {
-    const ClipRecipe* recipe = FindClipRecipe(clip);
-    if (recipe == nullptr) {
-        return false;
-    }
-    out.sequence = recipe->sequence;
-    out.volume = recipe->volume;
-    out.loop = recipe->loop;
-    out.wave = ToSynth(recipe->wave);
-    out.freq = recipe->freq;
-    out.freqEnd = recipe->freqEnd;
-    out.duration = recipe->duration;
-    out.attack = recipe->attack;
-    out.decay = recipe->decay;
-    out.noise = recipe->noise;
-    out.steps = recipe->steps;
-    out.tempo = recipe->tempo;
-    out.notes = ToSynth(recipe->notes);
-    out.bassWave = ToSynth(recipe->bassWave);
-    out.bass = ToSynth(recipe->bass);
-    return true;
-}
-
 GameConfig ConfigOf(const CommandLine& line) {
     GameConfig config;
     config.saveDir = line.saveDir ? std::filesystem::path(*line.saveDir) : platform::DefaultSaveDir();
@@ -110,7 +64,7 @@ GameConfig ConfigOf(const CommandLine& line) {
     return config;
 }
 
-void ShowAdNotice(platform::SdlPlatform& window, const engine::ads::SimulatedAdNetwork& ads) {
+void ShowAdNotice(platform::SdlPlatform& window, const platform::ads::SimulatedAdNetwork& ads) {
     window.SetOverlayText(ads.IsShowing() ? kAdNotice : "");
 }
 
@@ -121,14 +75,14 @@ int Play(GameApp& game, platform::SdlPlatform& window, platform::SdlAudio& audio
     world.SetClock(nullptr); // the computer's UTC clock
     world.SetAudio(&audio);
     world.Input().platform = line.platform.value_or(engine::PlatformKind::Desktop);
-    engine::ads::SimulatedAdNetwork& ads = game.Platform().Ads();
+    platform::ads::SimulatedAdNetwork& ads = game.Platform().Ads();
     double adSeconds = 0;
     int status = 0;
     while (!world.QuitRequested() && window.PollEvents(&world.Input())) {
         const double seconds = window.FrameSeconds();
         adSeconds = ads.IsShowing() ? adSeconds + seconds : 0;
         if (adSeconds >= kAdOnScreenSeconds) {
-            ads.FinishShownAd(engine::ads::AdEnding::Reward);
+            ads.FinishShownAd(platform::ads::AdEnding::Reward);
             adSeconds = 0;
         }
         if (ads.IsShowing()) {
@@ -136,7 +90,10 @@ int Play(GameApp& game, platform::SdlPlatform& window, platform::SdlAudio& audio
             engine::InputState& input = world.Input();
             input.touches.clear();
             input.mouseDown = false;
-            input.keysReleased.fill(false);
+            input.EndFrame();
+            input.keysHeld.fill(false);
+            input.padHeld.fill(false);
+            input.padStick = {};
         }
         ads.AdvanceClock(seconds);
         world.Step(seconds);
@@ -207,7 +164,7 @@ int RunDesktop(const CommandLine& line, const Script* script) {
     // The window first: without a display nothing else is started (no save is touched).
     platform::SdlPlatform window;
     platform::SdlWindowOptions options;
-    options.dataDir = engine::DataDir(BOSSFALL_DATA_DIR);
+    options.dataDir = DataFolder::Current().Path();
     const char* font = std::getenv("BOSSFALL_FONT");
     options.fontFile = font != nullptr && font[0] != '\0' ? font : kDefaultFont;
     std::string error;

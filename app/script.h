@@ -19,7 +19,7 @@
 #include "engine/clock.h"
 #include "engine/input.h"
 #include "engine/prefs.h"
-#include "engine/simulated_ad_network.h"
+#include "platform/ads/simulated_ad_network.h"
 
 #include <cstdint>
 #include <string>
@@ -60,9 +60,15 @@ struct PostCommand {
 struct TouchCommand {
     engine::TouchPhase phase = engine::TouchPhase::Began;
     engine::Vec2 pixel{};
+    int finger = 0;
 };
+// `key pressed NAME` / `key released NAME`.
 struct KeyCommand {
     engine::Key key = engine::Key::Escape;
+    bool pressed = false;
+};
+struct SafeAreaCommand {
+    engine::SafeAreaInsets insets;
 };
 struct PlatformCommand {
     engine::PlatformKind platform = engine::PlatformKind::Desktop;
@@ -75,21 +81,26 @@ struct PrintPrefsCommand {};
 struct PrintObjectCommand {
     std::string name;
 };
+struct PrintWidgetCommand {
+    std::string name;
+};
+struct PrintWidgetsCommand {};
 struct QuitCommand {};
 // `ad KIND fill|nofill|failshow`, `ad latency SECONDS`, `ad finish reward|close`.
 struct AdCommand {
     enum class Action { Fill, Latency, Finish };
     Action action = Action::Fill;
     engine::ads::AdKind kind = engine::ads::AdKind::Rewarded;
-    engine::ads::AdFill fill = engine::ads::AdFill::Fill;
+    platform::ads::AdFill fill = platform::ads::AdFill::Fill;
     double seconds = 0;
-    engine::ads::AdEnding ending = engine::ads::AdEnding::Close;
+    platform::ads::AdEnding ending = platform::ads::AdEnding::Close;
 };
 
 using CommandBody =
     std::variant<SeedCommand, ClockCommand, PrefCommand, LoadCommand, WaitCommand, FramesCommand, CallCommand,
                  PostCommand, TouchCommand, KeyCommand, PlatformCommand, ScreenCommand, PrintPrefsCommand,
-                 PrintObjectCommand, QuitCommand, AdCommand>;
+                 PrintObjectCommand, QuitCommand, AdCommand, SafeAreaCommand, PrintWidgetCommand,
+                 PrintWidgetsCommand>;
 
 struct Command {
     int line = 0; // 1-based line of the script

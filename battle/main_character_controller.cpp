@@ -1,12 +1,13 @@
 #include "battle/main_character_controller.h"
 
 #include "core/event_dispatcher.h"
+#include "core/game_over_hooks.h"
 #include "core/smart_pool.h"
+#include "core/sounds.h"
 #include "engine/animator.h"
 #include "engine/physics.h"
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "screens/popup_game_over.h"
 
 #include <algorithm>
 
@@ -76,6 +77,12 @@ MainCharacterController::MainCharacterController() {
     RegisterHandler("Attack_Skill_3", [this](int) { Attack_Skill_3(); });
     RegisterHandler("Attack_Skill_4", [this](int) { Attack_Skill_4(); });
     RegisterHandler("Revival", [this](int) { Revival(); });
+    // The game-over popup revives the fighter after a watched video.
+    GameOverHooks::reviveFighter = [](engine::World& world) {
+        if (auto* fighter = world.FindComponent<MainCharacterController>()) {
+            fighter->Revival();
+        }
+    };
 }
 
 // --- start and frame ------------------------------------------------------------
@@ -110,7 +117,9 @@ void MainCharacterController::Move() {
         return;
     }
     const engine::Touch& touch = input.GetTouch(0);
-    if (engine::IsPointerOverWidget(world, touch.position)) {
+    // A finger that landed on a button steers nothing, also once it slides off it.
+    if (engine::IsPointerOverWidget(world, touch.position) ||
+        engine::TouchBeganOverWidget(world, touch.fingerId)) {
         return;
     }
     if (touch.phase != engine::TouchPhase::Moved) {
@@ -267,8 +276,8 @@ engine::Routine MainCharacterController::delay_Die() {
     GetWorld().SetTimeScale(1.0f);
     co_await engine::WaitSeconds(0.3f);
 
-    if (PopupGameOver* popup = PopupGameOver::Instance()) {
-        popup->OpenDialogRes();
+    if (GameOverHooks::openRevivalDialog) {
+        GameOverHooks::openRevivalDialog();
     }
     GetObject().SetActive(false);
 }
@@ -318,7 +327,7 @@ engine::Routine MainCharacterController::delay_Skill_0() {
     ChangeMana(-manaCostSkill0);
     co_await engine::WaitSeconds(0.6f);
 
-    PlaySound(6, 9);
+    Sounds::Post(this, Sounds::FighterSkill0, inforSound);
     SpawnSkill0Pattern();
     co_await engine::WaitSeconds(0.6f);
 
@@ -336,7 +345,7 @@ engine::Routine MainCharacterController::delay_Skill_1() {
     ChangeMana(-manaCostSkill1);
     co_await engine::WaitSeconds(0.6f);
 
-    PlaySound(6, 10);
+    Sounds::Post(this, Sounds::FighterSkill1, inforSound);
     SpawnSkill1Pattern();
     co_await engine::WaitSeconds(0.6f);
 
@@ -350,10 +359,10 @@ engine::Routine MainCharacterController::delay_Skill_2() {
     isDoingSkill = true;
     FireTrigger(strSkill2);
     ChangeMana(-manaCostSkill2);
-    PlaySound(6, 11);
+    Sounds::Post(this, Sounds::FighterSkill2Cast, inforSound);
     co_await engine::WaitSeconds(0.7f);
 
-    PlaySound(1, 10);
+    Sounds::Post(this, Sounds::FighterSkill2Release, inforSound);
     SpawnSkill(2, SpawnPoint(2), 0);
     isDoingSkill = false;
 }
@@ -367,7 +376,7 @@ engine::Routine MainCharacterController::delay_Skill_3() {
     ChangeMana(-manaCostSkill3);
     co_await engine::WaitSeconds(0.4f);
 
-    PlaySound(6, 13);
+    Sounds::Post(this, Sounds::FighterSkill3, inforSound);
     SpawnSkill(3, SpawnPoint(3), 0);
     isDoingSkill = false;
 }
@@ -382,7 +391,7 @@ engine::Routine MainCharacterController::delay_Skill_4() {
     if (engine::Object* hand = handRight.Get()) {
         effect->SetParent(hand, true);
     }
-    PlaySound(1, 14);
+    Sounds::Post(this, Sounds::FighterSkill4, inforSound);
     co_await engine::WaitSeconds(1.3f);
 
     ChangeHP(statHPMax - statHP);
@@ -396,11 +405,6 @@ void MainCharacterController::FireTrigger(const std::string& trigger) {
     if (animationCharacter) {
         animationCharacter->SetTrigger(trigger);
     }
-}
-
-void MainCharacterController::PlaySound(int32_t idSpeaker, int32_t idSound) {
-    inforSound = {idSpeaker, idSound};
-    EventDispatcherExtension::PostEvent(this, EventID::OnPlaySound, inforSound);
 }
 
 engine::Vec3 MainCharacterController::SpawnPoint(int n) const {

@@ -3,6 +3,8 @@
 // sprite, a collider and an ItemController with the item's id.
 #include "battle/battle_layers.h"
 #include "battle/item_controller.h"
+#include "core/data_folder.h"
+#include "core/object_tags.h"
 #include "engine/assets.h"
 #include "engine/data_reader.h"
 #include "engine/sprite_renderer.h"
@@ -33,7 +35,7 @@ struct ItemTemplateData {
 };
 
 ItemTemplateData LoadItemData() {
-    engine::DataReader reader = engine::DataReader::InDataDir(BOSSFALL_DATA_DIR, "battle/items.json");
+    engine::DataReader reader = DataFolder::Current().Open("battle/items.json");
     engine::DataObject root = reader.Root();
     ItemTemplateData data;
     data.sortingOrder = root.Int("sortingOrder");
@@ -55,7 +57,7 @@ ItemTemplateData LoadItemData() {
 }
 
 void BuildItem(engine::Object& root, const ItemData& item, int sortingOrder) {
-    root.SetTag("item");
+    root.SetTag(ObjectTags::kItem);
     root.SetLayer(battle::kLayerItem);
     auto* renderer = root.AddComponent<engine::SpriteRenderer>();
     renderer->sprite = engine::Sprites::Get(item.sprite);

@@ -9,6 +9,8 @@
 //     ...                               the popups of scenes/menu_popups.h
 //     popupLoadScene                    loading overlay, inactive
 //     shadowGame                        fade layer (Animator "hide"/"show"), active, on top
+#include "core/data_folder.h"
+#include "core/scene_names.h"
 #include "engine/data_reader.h"
 #include "engine/world.h"
 #include "scenes/menu_ads.h"
@@ -31,7 +33,7 @@ struct MenuLayout {
 
 const MenuLayout& Layout() {
     static const MenuLayout layout = [] {
-        engine::DataReader reader = engine::DataReader::InDataDir(BOSSFALL_DATA_DIR, "scenes/menu.json");
+        engine::DataReader reader = DataFolder::Current().Open("scenes/menu.json");
         engine::DataObject root = reader.Root();
         MenuLayout l;
         l.background = w::ReadPlacement(root, "background");
@@ -49,7 +51,7 @@ const MenuLayout& Layout() {
 void BuildMenuScene(engine::World& world) {
     const MenuLayout& layout = Layout();
     auto* menu = world.CreateObject("MenuManager")->AddComponent<MenuManager>();
-    (void)BuildSoundManager(world, "Menu");
+    (void)BuildSoundManager(world, SceneNames::kMenu);
 
     engine::Object* canvas = w::CreateCanvas(world);
     w::AddPicture(world, *canvas, "MenuBackground", "menu_background", layout.background);

@@ -25,9 +25,9 @@
 // it draws belong to the same scene.
 #pragma once
 
-#include "battle/stat_tables.h"
 #include "core/event_id.h"
 #include "core/singleton.h"
+#include "core/stat_tables.h"
 #include "engine/assets.h"
 #include "engine/object.h"
 #include "engine/routine.h"
@@ -83,6 +83,5 @@ private:
     engine::Routine LoadShowShadow();
     engine::Routine LoadHideShadow();
     Observer::Info InfoOf(int32_t id) const;
-    void PostSound(int32_t speaker, int32_t sound);
     void SetStatus(int32_t index, int32_t status);
 };

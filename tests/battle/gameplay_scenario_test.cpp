@@ -3,7 +3,7 @@
 // second until the level's last boss dies. The trace must show each boss of
 // the level starting at full health, losing 500 per hit, the hand-over to the
 // next boss and exactly one win.
-#include "battle/stat_tables.h"
+#include "core/stat_tables.h"
 #include "tests/app/app_test_support.h"
 
 #include <gtest/gtest.h>
@@ -106,7 +106,7 @@ protected:
         }
         EXPECT_EQ(next, events.size()) << "nothing after the win: later hits change nothing";
         const std::string boss =
-            "object Boss active=1 x=4.5 y=0 z=0 children=" + std::to_string(1 + level.bosses.size());
+            "object Boss active=1 x=4.5 y=0 z=0 rz=0 children=" + std::to_string(1 + level.bosses.size());
         EXPECT_NE(trace.find(boss), std::string::npos) << "each boss stays under \"Boss\" after its anchor";
     }
 };
