@@ -1,4 +1,5 @@
 #include "scenes/gameplay_popups.h"
+#include "scenes/scene_data.h"
 
 #include "core/data_folder.h"
 #include "core/scene_names.h"
@@ -39,6 +40,7 @@ struct GamePlayPopupsLayout {
     p::TextLayout walletLabel;
     w::Placement btnPause;
     w::Placement pausePanel, btnResume, btnHome, btnSetting, btnExit;
+    p::TextLayout txtKeys; // the keys, for players with a keyboard
     p::SettingsLayout settings;
     p::ExitLayout exit;
 };
@@ -95,6 +97,7 @@ const GamePlayPopupsLayout& Layout() {
         l.btnSetting = w::ReadPlacement(pause, "btnSetting");
         l.btnExit = w::ReadPlacement(pause, "btnExit");
         l.pauseRibbon = p::ReadRibbon(pause);
+        l.txtKeys = p::ReadText(pause, "txtKeys", true);
         l.settings = p::ReadSettings(root, "settings");
         l.exit = p::ReadExit(root, "exit");
         return engine::OrExit(reader.Finish(std::move(l)));
@@ -183,6 +186,9 @@ void BuildGamePlayPopups(engine::World& world, engine::Object& canvas) {
                  "ClickBtnSetting");
     w::AddButton(world, *pausePanel, "btnExit", "btn_exit", layout.btnExit, pause, "ClickBtnExit");
     (void)p::AddRibbon(world, *pausePanel, layout.pauseRibbon);
+    if (world.Input().platform != engine::PlatformKind::Android) { // a phone has no keys to tell of
+        p::AddText(world, *pausePanel, "txtKeys", layout.txtKeys);
+    }
     pause->popup = pausePanel->Handle();
     pause->shadow = shadowPause->Handle();
 
@@ -198,6 +204,10 @@ void BuildGamePlayPopups(engine::World& world, engine::Object& canvas) {
         w::AddPicture(world, canvas, "popupLoadScene", "loading_overlay", layout.loadingOverlay);
     loading->GetObject().SetActive(false);
     popup->popupLoadScene = loading->ObjectHandle();
+}
+
+void LoadGamePlayPopupsData() {
+    (void)Layout();
 }
 
 } // namespace scenes

@@ -26,6 +26,7 @@
 #include "engine/sprite_renderer.h"
 #include "engine/view_fit.h"
 #include "engine/world.h"
+#include "scenes/scene_data.h"
 #include "scenes/scenes.h"
 #include "scenes/screen_widgets.h"
 #include "scenes/sound_manager_object.h"
@@ -191,6 +192,10 @@ void BuildSelectLevelScene(engine::World& world) {
     (void)BuildSoundManager(world, SceneNames::kSelectLevel);
     BuildMap(world, layout, *select);
     BuildCanvas(world, layout, *select);
+}
+
+void LoadSelectLevelData() {
+    (void)Layout();
 }
 
 } // namespace scenes

@@ -42,6 +42,7 @@
 #include "engine/ui.h"
 #include "engine/view_fit.h"
 #include "engine/world.h"
+#include "scenes/scene_data.h"
 #include "scenes/scenes.h"
 #include "scenes/screen_widgets.h"
 #include "scenes/shop_ads.h"
@@ -346,6 +347,10 @@ void BuildShopScene(engine::World& world) {
     select->Bind(shop, "ClickBtnSelect");
     back->Bind(shop, "ClickBtnBack");
     BuildShopAds(world);
+}
+
+void LoadShopData() {
+    (void)Layout();
 }
 
 } // namespace scenes
