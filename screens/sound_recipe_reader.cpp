@@ -96,7 +96,8 @@ std::vector<engine::SoundOvertone> ReadOvertones(DataObject& entry) {
 SoundLayer ReadLayer(DataObject& entry) {
     SoundLayer layer;
     layer.wave = ReadWave(entry, "wave", SoundWave::Sine);
-    layer.freq = entry.PositiveFloat("freq");
+    const bool noiseOnly = layer.wave == SoundWave::Noise;
+    layer.freq = noiseOnly && !entry.Has("freq") ? layer.freq : entry.PositiveFloat("freq");
     layer.freqEnd = entry.Has("freqEnd") ? entry.PositiveFloat("freqEnd") : layer.freq;
     layer.expGlide = ReadChoice(entry, "glide", "exp");
     layer.duration = entry.PositiveFloat("duration");
@@ -104,7 +105,7 @@ SoundLayer ReadLayer(DataObject& entry) {
     layer.attack = OptionalFloatAtLeast(entry, "attack", 0, 0);
     layer.decay = OptionalFloatAtLeast(entry, "decay", 0, 0);
     layer.sharpDecay = ReadChoice(entry, "decayCurve", "sharp");
-    layer.noise = layer.wave == SoundWave::Noise ? 1.0f : OptionalFloatAtLeast(entry, "noise", 0, 0);
+    layer.noise = noiseOnly ? 1.0f : OptionalFloatAtLeast(entry, "noise", 0, 0);
     entry.Require(layer.noise <= 1, "noise", "must be at most 1");
     entry.Require(layer.attack + layer.decay <= layer.duration, "decay",
                   "attack and decay together must fit in the duration");

@@ -4,7 +4,7 @@
 // A tone is either the fields of one layer on the entry itself, or
 // "layers": [ {...}, ... ]; a layer's fields:
 //   wave        sine, square, triangle, saw or noise (noise: only noise)
-//   freq        Hz at the start (required); freqEnd Hz at the end (default freq)
+//   freq        Hz at the start (required but for noise); freqEnd Hz at the end (default freq)
 //   glide       "linear" (default, even in Hz) or "exp" (even in pitch)
 //   duration    seconds (required); start seconds into the clip (default 0)
 //   attack      linear rise in seconds; decay the fall over the last seconds
