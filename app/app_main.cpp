@@ -91,8 +91,9 @@ int RunHeadless(const CommandLine& line) {
     if (line.step) {
         config.frameStep = *line.step;
     }
-    // One line at a time, so that the trace up to a crash is never lost in a buffer.
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // The trace gathers its lines itself and writes them out at every frame's end
+    // and on a crash, so the stream need not break them up.
+    std::setvbuf(stdout, nullptr, _IOFBF, 64 * 1024);
     GameApp game(config);
     if (line.platform) {
         game.Platform().SetPlatform(*line.platform);

@@ -90,7 +90,10 @@ int Play(GameApp& game, platform::SdlPlatform& window, platform::SdlAudio& audio
             engine::InputState& input = world.Input();
             input.touches.clear();
             input.mouseDown = false;
-            input.keysReleased.fill(false);
+            input.EndFrame();
+            input.keysHeld.fill(false);
+            input.padHeld.fill(false);
+            input.padStick = {};
         }
         ads.AdvanceClock(seconds);
         world.Step(seconds);

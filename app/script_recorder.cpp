@@ -24,17 +24,6 @@ const char* PhaseName(engine::TouchPhase phase) {
     return "ended";
 }
 
-const char* KeyName(engine::Key key) {
-    switch (key) {
-    case engine::Key::Escape:
-        return "Escape";
-    case engine::Key::Home:
-        return "Home";
-    default:
-        return "Escape";
-    }
-}
-
 const char* FillName(platform::ads::AdFill fill) {
     switch (fill) {
     case platform::ads::AdFill::Fill:
@@ -90,12 +79,19 @@ struct Formatter {
     std::string operator()(const CallCommand&) const { return {}; }
     std::string operator()(const PostCommand&) const { return {}; }
     std::string operator()(const TouchCommand& c) const {
-        return std::string("touch ") + PhaseName(c.phase) + " " + engine::FormatFloat(c.pixel.x) + " " +
-               engine::FormatFloat(c.pixel.y);
+        std::string line = std::string("touch ") + PhaseName(c.phase) + " " + engine::FormatFloat(c.pixel.x) +
+                           " " + engine::FormatFloat(c.pixel.y);
+        return c.finger == 0 ? line : line + " " + std::to_string(c.finger);
     }
     std::string operator()(const KeyCommand& c) const {
-        return std::string("key released ") + KeyName(c.key);
+        return std::string(c.pressed ? "key pressed " : "key released ") + engine::KeyName(c.key);
     }
+    std::string operator()(const SafeAreaCommand& c) const {
+        return "safearea " + engine::FormatFloat(c.insets.left) + " " + engine::FormatFloat(c.insets.top) +
+               " " + engine::FormatFloat(c.insets.right) + " " + engine::FormatFloat(c.insets.bottom);
+    }
+    std::string operator()(const PrintWidgetCommand& c) const { return "print widget " + Word(c.name); }
+    std::string operator()(const PrintWidgetsCommand&) const { return "print widgets"; }
     std::string operator()(const PlatformCommand& c) const {
         return c.platform == engine::PlatformKind::Android ? "platform android" : "platform desktop";
     }

@@ -42,7 +42,12 @@ TEST(AudioTools, AudioOutWritesTheMixAndKeepsTheTrace) {
     // won battle (the boss's death, then the jingle replaces the music).
     for (const char* name : {"select_level_new_player", "game_over_win"}) {
         apptest::TempFolder folder(std::string("audioout-") + name);
-        const std::string script = std::string(BOSSFALL_SCENARIO_DIR) + "/" + name + ".script";
+        // A fixed clock: without one, the battle's start stamp is the wall clock's and
+        // two runs a second apart would differ.
+        const std::string script = (folder.Path() / "run.script").string();
+        apptest::WriteText(
+            script, "clock 2027-01-04T09:00:00\n" +
+                        apptest::ReadText(std::string(BOSSFALL_SCENARIO_DIR) + "/" + name + ".script"));
         const fs::path wavPath = folder.Path() / "run.wav";
         const std::string common = "--headless --script " + apptest::ShellQuote(script) + " --save-dir ";
         ASSERT_EQ(RunBossfall(common + apptest::ShellQuote((folder.Path() / "a").string()),
