@@ -283,8 +283,9 @@ void World::SyncUpdate(Component& c) {
     } else if (c.listed) {
         --staleUpdateEntries;
     } else {
-        auto byOrder = [](uint64_t order, const Component* e) { return order < e->attachOrder; };
-        updateList.insert(std::upper_bound(updateList.begin(), updateList.end(), c.attachOrder, byOrder), &c);
+        auto byOrder = [](uint64_t order, const UpdateEntry& e) { return order < e.order; };
+        updateList.insert(std::upper_bound(updateList.begin(), updateList.end(), c.attachOrder, byOrder),
+                          {c.attachOrder, &c});
         c.listed = true;
         ++updateListVersion;
     }
@@ -292,7 +293,8 @@ void World::SyncUpdate(Component& c) {
 
 // Safe at any time: a running update phase finds its place again by attach order.
 void World::CompactUpdateList(bool destroyedOnly) {
-    auto drop = [destroyedOnly](Component* c) {
+    auto drop = [destroyedOnly](const UpdateEntry& e) {
+        Component* c = e.component;
         const bool dropped = destroyedOnly ? c->destroyed : !c->updating;
         if (dropped) {
             c->listed = false;
@@ -301,8 +303,8 @@ void World::CompactUpdateList(bool destroyedOnly) {
     };
     updateList.erase(std::remove_if(updateList.begin(), updateList.end(), drop), updateList.end());
     staleUpdateEntries = 0;
-    for (const Component* c : updateList) {
-        staleUpdateEntries += c->updating ? 0 : 1;
+    for (const UpdateEntry& e : updateList) {
+        staleUpdateEntries += e.component->updating ? 0 : 1;
     }
     ++updateListVersion;
 }
@@ -321,19 +323,20 @@ void World::RunUpdates() {
     for (;;) {
         if (seen != updateListVersion) { // entries moved: find the place again
             seen = updateListVersion;
-            auto byOrder = [](uint64_t order, const Component* e) { return order < e->attachOrder; };
+            auto byOrder = [](uint64_t order, const UpdateEntry& e) { return order < e.order; };
             i = static_cast<size_t>(std::upper_bound(updateList.begin(), updateList.end(), last, byOrder) -
                                     updateList.begin());
         }
         if (i >= updateList.size()) {
             break;
         }
-        Component* c = updateList[i++];
-        if (c->attachOrder >= limit) {
+        const UpdateEntry entry = updateList[i++];
+        if (entry.order >= limit) {
             break;
         }
-        last = c->attachOrder;
-        if (c->started && !c->destroyed && c->IsActiveAndEnabled()) {
+        last = entry.order;
+        Component* c = entry.component;
+        if (c->updating && c->started && !c->destroyed && c->IsActiveAndEnabled()) {
             c->Update();
         }
     }
