@@ -13,6 +13,7 @@
 // --audio-out needs --headless; --render-audio takes no other option than --data-dir.
 #pragma once
 
+#include "core/levels.h"
 #include "engine/input.h"
 
 #include <cstdint>
@@ -22,13 +23,14 @@
 
 namespace app {
 
-// `--autoplay [LEVELS] [--skill novice|good|expert] [--flaky-ads]`: LEVELS is
+// `--autoplay [LEVELS] [--skill novice|good|expert] [--flaky-ads] [--soak]`: LEVELS is
 // one level "N" or a range "A-B" of 0..21 (all 22 when left out).
 struct AutoplayRequest {
     int firstLevel = 0;
-    int lastLevel = 21;
+    int lastLevel = Levels::kLastLevel;
     std::string skill = "good";
     bool flakyAds = false;
+    bool soak = false; // --soak: flaky ads and the soak checks between battles
 };
 
 struct CommandLine {

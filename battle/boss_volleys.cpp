@@ -1,6 +1,6 @@
 #include "battle/boss_volleys.h"
 
-#include "core/data_folder.h"
+#include "core/data_table.h"
 
 #include <string>
 
@@ -86,14 +86,9 @@ engine::DataResult<BossVolleyTable> BossVolleyTable::Read(engine::DataReader& re
 }
 
 engine::DataResult<BossVolleyTable> BossVolleyTable::Load(const std::string& path) {
-    engine::DataReader reader(path, path);
-    return Read(reader);
+    return LoadDataTable<BossVolleyTable>(path);
 }
 
 const BossVolleyTable& BossVolleyTable::Default() {
-    static const BossVolleyTable table = [] {
-        engine::DataReader reader = DataFolder::Current().Open(kFileName);
-        return engine::OrExit(Read(reader));
-    }();
-    return table;
+    return ShippedDataTable<BossVolleyTable>();
 }
