@@ -456,6 +456,7 @@ void World::DoSceneLoad() {
     }
     UnloadScene();
 
+    camera = Camera{}; // every scene starts with the battle camera
     activeScene = name;
     ++buildDepth;
     it->second(*this);
