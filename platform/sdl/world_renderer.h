@@ -27,6 +27,8 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 namespace platform {
 
 class WorldRenderer {
@@ -41,6 +43,9 @@ private:
     void DrawImage(const engine::Image& image, const engine::Rect& rect);
     void DrawSlider(const engine::Slider& slider, const engine::Rect& rect);
     void DrawText(const engine::Text& text, const engine::Rect& rect, float factor);
+    // The share `fill` of a turn of the picture, clockwise from twelve o'clock.
+    void DrawRadial(const engine::Sprite& sprite, engine::Color color, const SDL_FRect& dst, float scale,
+                    float fill);
     // The sprite stretched over `dst` (drawn at `scale` pixels per canvas unit of
     // its native size), showing the left `fill` share of it.
     void DrawSpriteRect(const engine::Sprite& sprite, engine::Color color, const SDL_FRect& dst, float scale,
@@ -49,6 +54,7 @@ private:
     SDL_Renderer* renderer;
     TextureCache& textures;
     TextRenderer& texts;
+    std::vector<SDL_Vertex> radialVertices; // reused by DrawRadial
 };
 
 } // namespace platform
