@@ -174,7 +174,9 @@ int RunDesktop(const CommandLine& line, const Script* script) {
         return kExitNoDesktop;
     }
     platform::SdlAudio audio(LookUpRecipe);
-    (void)audio.Open(); // without a sound device the game runs silently
+    if (audio.Open()) {                         // without a sound device the game runs silently
+        audio.PreloadInBackground(ClipNames()); // no pause when a scene's music first starts
+    }
     ScreenshotRequest shot = ReadScreenshotRequest();
     GameApp game(ConfigOf(line));
     const int status = script != nullptr ? RunScript(game, window, audio, shot, *script, line)
