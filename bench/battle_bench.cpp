@@ -31,17 +31,22 @@
 
 namespace {
 
+using bench::BattleBroken;
 using bench::Crowd;
+using bench::Flight;
 using bench::KeepBothAlive;
 using bench::kFrame;
 using bench::Seconds;
 using bench::StartBattle;
 using Clock = bench::Clock;
 
-// One World::Step of the battle with 300 skill objects and 10 items in flight.
-// Only the step is timed and counted; the harness work between frames is not.
-void BM_BattleFrame300(benchmark::State& state) {
+// One World::Step of the battle with state.range(0) skill objects and 10 items
+// in flight, apart (range(1) == 0) or meeting head-on (1). Only the step is
+// timed and counted; the harness work between frames is not.
+void BM_BattleFrame(benchmark::State& state) {
     constexpr int32_t kLevel = 21; // bosses 5, 6, 7
+    const int shotCount = static_cast<int>(state.range(0));
+    const Flight flight = state.range(1) == 0 ? Flight::Apart : Flight::Meeting;
     engine::Random::Seed(7);
     engine::World world;
     StartBattle(world, kLevel);
@@ -50,36 +55,49 @@ void BM_BattleFrame300(benchmark::State& state) {
         state.SkipWithError("the GamePlay scene has no boss");
         return;
     }
-    Crowd crowd(boss->idBoss);
+    const int32_t bossId = boss->idBoss;
+    Crowd crowd(bossId, shotCount, flight);
     // Warm: thirty seconds of the crowded fight grow the pools and lists to their size.
     for (int i = 0; i < 30 * 60; ++i) {
-        KeepBothAlive(world);
+        KeepBothAlive(*boss);
         crowd.Maintain();
         world.Step(kFrame);
+    }
+    if (const char* broken = BattleBroken(world, *boss, bossId)) {
+        state.SkipWithError(broken);
+        return;
     }
 
     uint64_t allocs = 0;
     int64_t handedOut = 0;
+    int64_t contacts = 0;
     for (auto _ : state) {
-        KeepBothAlive(world);
+        KeepBothAlive(*boss);
         handedOut += crowd.Maintain();
         const uint64_t before = bench::AllocCount();
         const Clock::time_point start = Clock::now();
         world.Step(kFrame);
         const Clock::time_point end = Clock::now();
         allocs += bench::AllocCount() - before;
+        contacts += static_cast<int64_t>(world.Physics().ContactsBegunLastStep());
         state.SetIterationTime(Seconds(end - start));
     }
-    if (world.Time().TimeScale() != 1.0f) {
-        state.SkipWithError("the battle stopped (time scale is not 1)");
+    if (const char* broken = BattleBroken(world, *boss, bossId)) {
+        state.SkipWithError(broken);
+        return;
     }
     const auto frames = static_cast<double>(state.iterations());
     state.counters["allocs/op"] = static_cast<double>(allocs) / frames;
     state.counters["live_shots"] = crowd.LiveShots();
     state.counters["handouts/frame"] = static_cast<double>(handedOut) / frames;
+    state.counters["contacts/frame"] = static_cast<double>(contacts) / frames;
     state.counters["objects"] = static_cast<double>(world.ObjectCount());
 }
-BENCHMARK(BM_BattleFrame300)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrame)
+    ->ArgsProduct({{30, 300, 1000, 3000}, {0, 1}})
+    ->ArgNames({"shots", "meeting"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // --- A whole level-21 battle ----------------------------------------------------
 

@@ -45,8 +45,9 @@ public:
         world.Input().screenWidth = kWidth;
         world.Input().screenHeight = kHeight;
         bench::StartBattle(world, kLevel);
-        if (BossController* boss = world.FindComponent<BossController>()) {
-            crowd = std::make_unique<bench::Crowd>(boss->idBoss);
+        boss = world.FindComponent<BossController>();
+        if (boss != nullptr) {
+            crowd = std::make_unique<bench::Crowd>(boss->idBoss, 300, bench::Flight::Apart);
         }
         for (int i = 0; i < 10 * 60 && crowd; ++i) {
             Frame();
@@ -54,12 +55,13 @@ public:
     }
     bool Ok() const { return crowd != nullptr; }
     void Frame() {
-        bench::KeepBothAlive(world);
+        bench::KeepBothAlive(*boss);
         crowd->Maintain();
         world.Step(bench::kFrame);
     }
 
     engine::World world;
+    BossController* boss = nullptr;
     std::unique_ptr<bench::Crowd> crowd;
 };
 
@@ -98,7 +100,7 @@ void BM_DesktopFrameLogic(benchmark::State& state) {
     }
     for (auto _ : state) {
         state.PauseTiming();
-        bench::KeepBothAlive(battle.world);
+        bench::KeepBothAlive(*battle.boss);
         battle.crowd->Maintain();
         state.ResumeTiming();
         battle.world.Step(bench::kFrame);

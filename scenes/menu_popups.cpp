@@ -1,4 +1,5 @@
 #include "scenes/menu_popups.h"
+#include "scenes/scene_data.h"
 
 #include "core/data_folder.h"
 #include "core/scene_names.h"
@@ -52,13 +53,16 @@ void BuildMenuPopups(engine::World& world, engine::Object& canvas) {
     // The button first, so that the shade and the panel lie over it; bound once the controller exists.
     auto* open = world.CreateObject("btnSetting", &canvas)->AddComponent<engine::Button>();
     open->sprite = engine::Sprites::Get("btn_settings");
-    open->anchoredPosition = layout.btnSetting.position;
-    open->size = layout.btnSetting.size;
+    w::Place(*open, layout.btnSetting);
     engine::Object* shadow = p::AddShadow(world, canvas, "shadowSetting", layout.shadow);
     PopupSettingController* settings =
         p::BuildSettings(world, canvas, layout.settings, shadow->Handle(), *sound);
     open->Bind(settings, "ClickBtnSetting");
     (void)p::BuildExit(world, canvas, layout.exit, layout.shadow, {settings->popupSetting}, false);
+}
+
+void LoadMenuPopupsData() {
+    (void)Layout();
 }
 
 } // namespace scenes
