@@ -15,7 +15,9 @@
 //   scale factor and the scale of the objects above it); a slider shows the
 //   sprites "slider_track", "slider_fill" (up to its value) and "slider_knob"
 //   when they are registered. Layout boxes draw nothing.
-// Inactive objects and disabled components are not drawn.
+// Inactive objects and disabled components are not drawn. The first frame of
+// a new scene first releases the sprite textures of the scene before (see
+// platform/sdl/texture_cache.h).
 //
 // Lifetime: keeps pointers to the renderer, the texture cache and the text
 // renderer, which must outlive it.
@@ -27,6 +29,7 @@
 
 #include <SDL.h>
 
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -52,6 +55,7 @@ private:
                         float fill);
 
     SDL_Renderer* renderer;
+    std::string drawnScene; // the scene of the last frame drawn: a new one lets the old pictures go
     TextureCache& textures;
     TextRenderer& texts;
     std::vector<SDL_Vertex> radialVertices; // reused by DrawRadial
