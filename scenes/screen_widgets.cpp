@@ -6,16 +6,37 @@
 
 namespace scenes::widgets {
 
-engine::Vec2 ReadVec2(engine::DataObject& o, const char* field) {
-    const std::vector<float> v = o.Floats(field, 2);
-    return v.size() == 2 ? engine::Vec2{v[0], v[1]} : engine::Vec2{};
-}
-
 Placement ReadPlacement(engine::DataObject& parent, const char* field) {
     engine::DataObject o = parent.Object(field);
     Placement placement{ReadVec2(o, "position"), ReadVec2(o, "size")};
     o.Require(placement.size.x > 0 && placement.size.y > 0, "size", "must be positive");
     return placement;
+}
+
+TextLayout ReadTextObject(engine::DataObject& o, bool withText) {
+    TextLayout layout;
+    layout.placement = {ReadVec2(o, "position"), ReadVec2(o, "size")};
+    o.Require(layout.placement.size.x > 0 && layout.placement.size.y > 0, "size", "must be positive");
+    layout.fontSize = o.PositiveFloat("fontSize");
+    if (withText) {
+        layout.text = o.NonEmptyString("text");
+    }
+    return layout;
+}
+
+TextLayout ReadText(engine::DataObject& parent, const char* field, bool withText) {
+    engine::DataObject o = parent.Object(field);
+    return ReadTextObject(o, withText);
+}
+
+engine::Text* AddText(engine::World& world, engine::Object& parent, const std::string& name,
+                      const TextLayout& layout) {
+    auto* label = world.CreateObject(name, &parent)->AddComponent<engine::Text>();
+    label->anchoredPosition = layout.placement.position;
+    label->size = layout.placement.size;
+    label->fontSize = layout.fontSize;
+    label->text = layout.text;
+    return label;
 }
 
 FadeLayout ReadFade(engine::DataObject& parent, const char* field) {

@@ -65,11 +65,7 @@ namespace w = widgets;
 constexpr int kBoxCount = 6;
 constexpr int kCardOfBoxShift = 3;
 
-struct TextLayout {
-    w::Placement placement;
-    float fontSize = 0;
-    std::string text;
-};
+using w::TextLayout;
 
 struct CarouselLayout {
     float worldUnitsPerCanvasUnit = 0;
@@ -97,23 +93,6 @@ struct ShopLayout {
     w::Placement loadingOverlay;
     w::FadeLayout fade;
 };
-
-TextLayout ReadTextObject(engine::DataObject& o, bool withText) {
-    TextLayout t;
-    t.placement.position = w::ReadVec2(o, "position");
-    t.placement.size = w::ReadVec2(o, "size");
-    o.Require(t.placement.size.x > 0 && t.placement.size.y > 0, "size", "must be positive");
-    t.fontSize = o.PositiveFloat("fontSize");
-    if (withText) {
-        t.text = o.NonEmptyString("text");
-    }
-    return t;
-}
-
-TextLayout ReadText(engine::DataObject& root, const char* field) {
-    engine::DataObject o = root.Object(field);
-    return ReadTextObject(o, false);
-}
 
 CarouselLayout ReadCarousel(engine::DataObject& root) {
     engine::DataObject o = root.Object("carousel");
@@ -148,14 +127,14 @@ ShopLayout LoadLayout() {
     l.carousel = ReadCarousel(root);
     l.preview = w::ReadPlacement(root, "preview");
     l.panel = w::ReadPlacement(root, "panel");
-    l.txtName = ReadText(root, "txtName");
-    l.txtPrice = ReadText(root, "txtPrice");
-    l.txtValueAttack = ReadText(root, "txtValueAttack");
-    l.txtValueDefence = ReadText(root, "txtValueDefence");
-    l.txtValueHp = ReadText(root, "txtValueHp");
-    l.txtValueMana = ReadText(root, "txtValueMana");
+    l.txtName = w::ReadText(root, "txtName", false);
+    l.txtPrice = w::ReadText(root, "txtPrice", false);
+    l.txtValueAttack = w::ReadText(root, "txtValueAttack", false);
+    l.txtValueDefence = w::ReadText(root, "txtValueDefence", false);
+    l.txtValueHp = w::ReadText(root, "txtValueHp", false);
+    l.txtValueMana = w::ReadText(root, "txtValueMana", false);
     for (engine::DataObject& caption : root.Objects("captions")) {
-        l.captions.push_back(ReadTextObject(caption, true));
+        l.captions.push_back(w::ReadTextObject(caption, true));
     }
     l.priceIcon = w::ReadPlacement(root, "priceIcon");
     l.btnBuy = w::ReadPlacement(root, "btnBuy");
@@ -165,7 +144,7 @@ ShopLayout LoadLayout() {
     engine::DataObject wallet = root.Object("wallet");
     l.walletBackground = w::ReadPlacement(wallet, "background");
     l.walletIcon = w::ReadPlacement(wallet, "icon");
-    l.walletLabel = ReadText(wallet, "label");
+    l.walletLabel = w::ReadText(wallet, "label", false);
     l.loadingOverlay = w::ReadPlacement(root, "loadingOverlay");
     l.fade = w::ReadFade(root, "fade");
     return engine::OrExit(reader.Finish(std::move(l)));
@@ -174,16 +153,6 @@ ShopLayout LoadLayout() {
 const ShopLayout& Layout() {
     static const ShopLayout layout = LoadLayout();
     return layout;
-}
-
-engine::Text* AddText(engine::World& world, engine::Object& parent, const std::string& name,
-                      const TextLayout& layout) {
-    auto* text = world.CreateObject(name, &parent)->AddComponent<engine::Text>();
-    text->anchoredPosition = layout.placement.position;
-    text->size = layout.placement.size;
-    text->fontSize = layout.fontSize;
-    text->text = layout.text;
-    return text;
 }
 
 engine::SpriteRenderer* AddSprite(engine::World& world, engine::Object& parent, const std::string& name,
@@ -278,14 +247,14 @@ void BuildDetailPanel(engine::World& world, engine::Object& canvas, const ShopLa
         t.placement.position = t.placement.position - layout.panel.position;
         return t;
     };
-    panel->txtName = AddText(world, panelObject, "txtName", local(layout.txtName));
-    panel->txtPrice = AddText(world, panelObject, "txtPrice", local(layout.txtPrice));
-    panel->txtValueAttack = AddText(world, panelObject, "txtValueAttack", local(layout.txtValueAttack));
-    panel->txtValueDefence = AddText(world, panelObject, "txtValueDefence", local(layout.txtValueDefence));
-    panel->txtValueHp = AddText(world, panelObject, "txtValueHp", local(layout.txtValueHp));
-    panel->txtValueMana = AddText(world, panelObject, "txtValueMana", local(layout.txtValueMana));
+    panel->txtName = w::AddText(world, panelObject, "txtName", local(layout.txtName));
+    panel->txtPrice = w::AddText(world, panelObject, "txtPrice", local(layout.txtPrice));
+    panel->txtValueAttack = w::AddText(world, panelObject, "txtValueAttack", local(layout.txtValueAttack));
+    panel->txtValueDefence = w::AddText(world, panelObject, "txtValueDefence", local(layout.txtValueDefence));
+    panel->txtValueHp = w::AddText(world, panelObject, "txtValueHp", local(layout.txtValueHp));
+    panel->txtValueMana = w::AddText(world, panelObject, "txtValueMana", local(layout.txtValueMana));
     for (size_t i = 0; i < layout.captions.size(); ++i) {
-        (void)AddText(world, panelObject, "caption" + std::to_string(i), local(layout.captions[i]));
+        (void)w::AddText(world, panelObject, "caption" + std::to_string(i), local(layout.captions[i]));
     }
     w::Placement icon = layout.priceIcon;
     icon.position = icon.position - layout.panel.position;
@@ -304,7 +273,7 @@ engine::Text* BuildWallet(engine::World& world, engine::Object& canvas, const Sh
     (void)w::AddPicture(world, walletObject, "iconCoin", "icon_coin", local(layout.walletIcon));
     TextLayout label = layout.walletLabel;
     label.placement = local(label.placement);
-    return AddText(world, walletObject, "txtCoin", label);
+    return w::AddText(world, walletObject, "txtCoin", label);
 }
 
 } // namespace
