@@ -3,9 +3,11 @@
 
 #include "ads/screen_ad_hooks.h"
 #include "app/art_manifest.h"
+#include "core/prefs_keys.h"
 #include "core/scene_names.h"
 #include "engine/random.h"
 #include "scenes/scene_catalog.h"
+#include "scenes/scene_data.h"
 
 namespace app {
 
@@ -13,8 +15,10 @@ GameApp::GameApp(const GameConfig& config) : prefs(config.saveDir) {
     if (config.seed) {
         engine::Random::Seed(*config.seed);
     }
+    PrefsKeys::RegisterKnownKeys(prefs);
     saveUsable = prefs.Load();
     RegisterArtManifest(); // before any scene is built: the scenes take their sprites by name
+    scenes::LoadAllData(); // every data file checked now, not when its scene first opens
     headless.SetFrameStep(config.frameStep);
     world = std::make_unique<engine::World>();
     world->SetPrefs(&prefs);

@@ -1,4 +1,5 @@
 #include "scenes/gameplay_popups.h"
+#include "scenes/scene_data.h"
 
 #include "core/data_folder.h"
 #include "core/scene_names.h"
@@ -38,6 +39,7 @@ struct GamePlayPopupsLayout {
     p::TextLayout walletLabel;
     w::Placement btnPause;
     w::Placement pausePanel, btnResume, btnHome, btnSetting, btnExit;
+    p::TextLayout txtKeys; // the keys, for players with a keyboard
     p::SettingsLayout settings;
     p::ExitLayout exit;
 };
@@ -93,6 +95,7 @@ const GamePlayPopupsLayout& Layout() {
         l.btnHome = w::ReadPlacement(pause, "btnHome");
         l.btnSetting = w::ReadPlacement(pause, "btnSetting");
         l.btnExit = w::ReadPlacement(pause, "btnExit");
+        l.txtKeys = p::ReadText(pause, "txtKeys", true);
         l.settings = p::ReadSettings(root, "settings");
         l.exit = p::ReadExit(root, "exit");
         return engine::OrExit(reader.Finish(std::move(l)));
@@ -178,6 +181,9 @@ void BuildGamePlayPopups(engine::World& world, engine::Object& canvas) {
     w::AddButton(world, *pausePanel, "btnSetting", "btn_settings", layout.btnSetting, pause,
                  "ClickBtnSetting");
     w::AddButton(world, *pausePanel, "btnExit", "btn_exit", layout.btnExit, pause, "ClickBtnExit");
+    if (world.Input().platform != engine::PlatformKind::Android) { // a phone has no keys to tell of
+        p::AddText(world, *pausePanel, "txtKeys", layout.txtKeys);
+    }
     pause->popup = pausePanel->Handle();
     pause->shadow = shadowPause->Handle();
 
@@ -193,6 +199,10 @@ void BuildGamePlayPopups(engine::World& world, engine::Object& canvas) {
         w::AddPicture(world, canvas, "popupLoadScene", "loading_overlay", layout.loadingOverlay);
     loading->GetObject().SetActive(false);
     popup->popupLoadScene = loading->ObjectHandle();
+}
+
+void LoadGamePlayPopupsData() {
+    (void)Layout();
 }
 
 } // namespace scenes

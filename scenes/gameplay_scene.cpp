@@ -36,6 +36,7 @@
 #include "scenes/data_fields.h"
 #include "scenes/gameplay_ads.h"
 #include "scenes/gameplay_popups.h"
+#include "scenes/scene_data.h"
 #include "scenes/scenes.h"
 #include "scenes/template_library.h"
 
@@ -274,6 +275,10 @@ void BuildGamePlayScene(engine::World& world) {
     auto* items = Create(world, "ItemManager")->AddComponent<ItemManager>();
     items->listItem = TemplateList("item_", kItemCount);
     items->delayTimeInstance = layout.delayTimeInstance;
+}
+
+void LoadGamePlayData() {
+    (void)Layout();
 }
 
 } // namespace scenes
