@@ -564,6 +564,7 @@ void World::DoSceneLoad() {
     }
     UnloadScene();
 
+    camera = Camera{}; // every scene starts with the battle camera
     activeScene = name;
     ++buildDepth;
     it->second(*this);

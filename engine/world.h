@@ -142,6 +142,7 @@ public:
     Physics2D& Physics() { return physics; }
     InputState& Input() { return input; }
     const Camera& MainCamera() const { return camera; }
+    Camera& MainCamera() { return camera; }
     PrefsStore& Prefs() { return *prefs; }
     void SetPrefs(PrefsStore* store) { prefs = store ? store : &memoryPrefs; }
     const UtcClock& Clock() const { return *clock; }

@@ -46,21 +46,26 @@ struct SliderLayout {
 struct SettingsLayout {
     widgets::Placement panel, btnMusic, btnSound, btnClose;
     SliderLayout sliderMusic, sliderSound;
+    TextLayout ribbon;
 };
 
 struct ExitLayout {
     widgets::Placement panel, btnYes, btnNo, farewell;
-    TextLayout title;
+    TextLayout title, ribbon;
 };
 
 // {"position", "size", "alpha"} with alpha in 0..1.
 ShadowLayout ReadShadow(engine::DataObject& parent, const char* field);
 SettingsLayout ReadSettings(engine::DataObject& parent, const char* field);
+// A panel's "ribbon": the title written on the ribbon at its top.
+TextLayout ReadRibbon(engine::DataObject& panel);
 ExitLayout ReadExit(engine::DataObject& parent, const char* field);
 
 // A full-screen "fade_black" shade that takes the pointer; inactive.
 engine::Object* AddShadow(engine::World& world, engine::Object& parent, const std::string& name,
                           const ShadowLayout& layout);
+// The panel's title on its ribbon: the text "txtRibbon", its last child.
+engine::Text* AddRibbon(engine::World& world, engine::Object& panel, const TextLayout& layout);
 // A "panel_popup" image, inactive; at scale 0 unless `startScale` says otherwise.
 engine::Object* AddPanel(engine::World& world, engine::Object& parent, const std::string& name,
                          const widgets::Placement& placement, float startScale = 0);

@@ -29,11 +29,12 @@ SDL_FRect ToSdl(const engine::Rect& r) {
 
 // How much larger than at rest the widget is drawn (the scale of the objects above it).
 float DrawnScale(const engine::RectWidget& widget, const engine::Rect& rect, float factor) {
-    if (widget.size.y != 0 && factor > 0) {
-        return rect.height / std::fabs(widget.size.y * factor);
+    const engine::Vec2 size = engine::LayoutSize(widget);
+    if (size.y != 0 && factor > 0) {
+        return rect.height / std::fabs(size.y * factor);
     }
-    if (widget.size.x != 0 && factor > 0) {
-        return rect.width / std::fabs(widget.size.x * factor);
+    if (size.x != 0 && factor > 0) {
+        return rect.width / std::fabs(size.x * factor);
     }
     return 1;
 }
@@ -131,7 +132,8 @@ void WorldRenderer::DrawSlider(const engine::Slider& slider, const engine::Rect&
 }
 
 void WorldRenderer::DrawText(const engine::Text& text, const engine::Rect& rect, float factor) {
-    const int pixelSize = static_cast<int>(std::lround(text.fontSize * factor));
+    // The size at which it fits its box (the same measure as headless layout checks).
+    const int pixelSize = static_cast<int>(std::lround(text.FittedFontSize() * factor));
     texts.Draw(text.text, pixelSize, text.color, text.alignment, rect, DrawnScale(text, rect, factor));
 }
 
