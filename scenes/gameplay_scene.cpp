@@ -14,8 +14,10 @@
 //   Canvas                 Canvas and UIGamePlayManager (the HUD)
 //     iconMainCharacter, iconBoss      portraits
 //     barHpMCFrame, barHpMC, ...       each bar's fill image over its frame
-//     btnSkill0 ... btnSkill4          bound to MainPlayer's "BtnSkill" 0..4
-//       shadownBtn4                    the cooldown shade over button 4, inactive
+//     skillButtons                     the cluster's box (bottom right), SkillButtonLook
+//       btnSkill0 ... btnSkill4        bound to MainPlayer's "BtnSkill" 0..4
+//         shadownBtn4                  the cooldown shade over button 4 (radial), inactive
+//           txtCooldown                the seconds left
 //   PopupGameOver, ...     the popups, wallet and sound (scenes/gameplay_popups.h)
 //
 // Only the buttons and the shade take the pointer: the other widgets let a
@@ -26,6 +28,7 @@
 #include "battle/game_play_manager.h"
 #include "battle/item_manager.h"
 #include "battle/main_character_manager.h"
+#include "battle/skill_button_look.h"
 #include "battle/ui_gameplay_manager.h"
 #include "core/data_folder.h"
 #include "engine/assets.h"
@@ -236,6 +239,8 @@ void BuildHud(engine::World& world, const GamePlayLayout& layout, MainCharacterM
 
     auto* cluster = Create(world, "skillButtons", canvas)->AddComponent<engine::RectWidget>();
     widgets::Place(*cluster, layout.skillCluster);
+    auto* look = cluster->GetObject().AddComponent<SkillButtonLook>();
+    look->manager = &fighters;
     for (size_t k = 0; k < layout.skillButtons.size(); ++k) {
         const std::string index = std::to_string(k);
         engine::Object* object = Create(world, "btnSkill" + index, &cluster->GetObject());
@@ -244,14 +249,22 @@ void BuildHud(engine::World& world, const GamePlayLayout& layout, MainCharacterM
         button->anchoredPosition = layout.skillButtons[k];
         button->size = layout.skillButtonSize;
         button->Bind(&fighters, "BtnSkill", static_cast<int>(k));
+        look->buttons.emplace_back(button);
         if (k == 4) {
-            // Over the button, taking its presses while it cools down.
+            // Over the button, taking its presses while it cools down: it
+            // sweeps away clockwise under the seconds left.
             engine::Object* shade = Create(world, "shadownBtn4", object);
             auto* image = shade->AddComponent<engine::Image>();
             image->sprite = engine::Sprites::Get("btn_skill_shade");
             image->size = layout.skillButtonSize;
+            image->fillMethod = engine::FillMethod::Radial;
+            auto* seconds = Create(world, "txtCooldown", shade)->AddComponent<engine::Text>();
+            seconds->size = layout.skillButtonSize;
+            seconds->fontSize = layout.skillButtonSize.y * 0.45f;
             shade->SetActive(false);
             fighters.shadownBtn4 = shade->Handle();
+            look->cooldownShade = image;
+            look->cooldownText = seconds;
         }
     }
 }
