@@ -37,6 +37,7 @@
 #include "engine/ui.h"
 #include "engine/view_fit.h"
 #include "engine/world.h"
+#include "scenes/data_fields.h"
 #include "scenes/gameplay_ads.h"
 #include "scenes/gameplay_popups.h"
 #include "scenes/scene_data.h"
@@ -76,16 +77,6 @@ struct GamePlayLayout {
     std::vector<engine::Vec2> skillButtons; // from the cluster's centre
 };
 
-engine::Vec3 ReadPoint(engine::DataObject& o, const char* field) {
-    std::vector<float> v = o.Floats(field, 3);
-    return v.size() == 3 ? engine::Vec3{v[0], v[1], v[2]} : engine::Vec3{};
-}
-
-engine::Vec2 ReadVec2(engine::DataObject& o, const char* field) {
-    std::vector<float> v = o.Floats(field, 2);
-    return v.size() == 2 ? engine::Vec2{v[0], v[1]} : engine::Vec2{};
-}
-
 engine::Vec2 ReadSize(engine::DataObject& o, const char* field) {
     engine::Vec2 size = ReadVec2(o, field);
     o.Require(size.x > 0 && size.y > 0, field, "must be positive");
@@ -99,8 +90,7 @@ WidgetLayout ReadWidget(engine::DataObject& hud, const char* field) {
 // The "position" of every entry of a list that must hold exactly `count` entries.
 std::vector<engine::Vec3> ReadPositions(engine::DataObject& o, const char* field, size_t count) {
     std::vector<engine::Vec3> points;
-    std::vector<engine::DataObject> entries = o.Objects(field, count);
-    o.Require(entries.size() == count, field, "must hold exactly " + std::to_string(count) + " entries");
+    std::vector<engine::DataObject> entries = ExactObjects(o, field, count, "entries");
     for (engine::DataObject& entry : entries) {
         points.push_back(ReadPoint(entry, "position"));
     }
@@ -132,8 +122,7 @@ GamePlayLayout LoadLayout() {
     layout.barFrameSize = ReadSize(hud, "barFrameSize");
     layout.skillCluster = ReadWidget(hud, "skillCluster");
     layout.skillButtonSize = ReadSize(hud, "skillButtonSize");
-    std::vector<engine::DataObject> buttons = hud.Objects("skillButtons", kSkillButtonCount);
-    hud.Require(buttons.size() == kSkillButtonCount, "skillButtons", "must hold exactly 5 buttons");
+    std::vector<engine::DataObject> buttons = ExactObjects(hud, "skillButtons", kSkillButtonCount, "buttons");
     for (engine::DataObject& button : buttons) {
         layout.skillButtons.push_back(ReadVec2(button, "position"));
     }

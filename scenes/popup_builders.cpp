@@ -19,17 +19,6 @@ ShadowLayout ReadShadow(engine::DataObject& parent, const char* field) {
     return layout;
 }
 
-TextLayout ReadText(engine::DataObject& parent, const char* field, bool withText) {
-    engine::DataObject o = parent.Object(field);
-    TextLayout layout;
-    layout.placement = w::ReadPlacementOf(o);
-    layout.fontSize = o.PositiveFloat("fontSize");
-    if (withText) {
-        layout.text = o.NonEmptyString("text");
-    }
-    return layout;
-}
-
 namespace {
 
 SliderLayout ReadSlider(engine::DataObject& parent, const char* field) {
@@ -89,15 +78,6 @@ engine::Object* AddShadow(engine::World& world, engine::Object& parent, const st
     image->color.a = layout.alpha;
     image->GetObject().SetActive(false);
     return &image->GetObject();
-}
-
-engine::Text* AddText(engine::World& world, engine::Object& parent, const std::string& name,
-                      const TextLayout& layout) {
-    auto* label = world.CreateObject(name, &parent)->AddComponent<engine::Text>();
-    w::Place(*label, layout.placement);
-    label->fontSize = layout.fontSize;
-    label->text = layout.text;
-    return label;
 }
 
 engine::Object* AddPanel(engine::World& world, engine::Object& parent, const std::string& name,

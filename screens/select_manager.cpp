@@ -16,11 +16,6 @@ constexpr float kSecondEffectAfter = 0.2f;
 constexpr float kCoverAfter = 1.0f;
 constexpr float kLoadAfter = 1.0f;
 
-void SetActive(const engine::ObjectRef& ref, bool active) {
-    if (engine::Object* object = ref.Get()) {
-        object->SetActive(active);
-    }
-}
 } // namespace
 
 SelectManager::SelectManager() {
