@@ -15,7 +15,9 @@
 //   scale factor and the scale of the objects above it); a slider shows the
 //   sprites "slider_track", "slider_fill" (up to its value) and "slider_knob"
 //   when they are registered. Layout boxes draw nothing.
-// Inactive objects and disabled components are not drawn.
+// Inactive objects and disabled components are not drawn. The first frame of
+// a new scene first releases the sprite textures of the scene before (see
+// platform/sdl/texture_cache.h).
 //
 // Lifetime: keeps pointers to the renderer, the texture cache and the text
 // renderer, which must outlive it.
@@ -26,6 +28,9 @@
 #include "platform/sdl/texture_cache.h"
 
 #include <SDL.h>
+
+#include <string>
+#include <vector>
 
 namespace platform {
 
@@ -41,14 +46,19 @@ private:
     void DrawImage(const engine::Image& image, const engine::Rect& rect);
     void DrawSlider(const engine::Slider& slider, const engine::Rect& rect);
     void DrawText(const engine::Text& text, const engine::Rect& rect, float factor);
+    // The share `fill` of a turn of the picture, clockwise from twelve o'clock.
+    void DrawRadial(const engine::Sprite& sprite, engine::Color color, const SDL_FRect& dst, float scale,
+                    float fill);
     // The sprite stretched over `dst` (drawn at `scale` pixels per canvas unit of
     // its native size), showing the left `fill` share of it.
     void DrawSpriteRect(const engine::Sprite& sprite, engine::Color color, const SDL_FRect& dst, float scale,
                         float fill);
 
     SDL_Renderer* renderer;
+    std::string drawnScene; // the scene of the last frame drawn: a new one lets the old pictures go
     TextureCache& textures;
     TextRenderer& texts;
+    std::vector<SDL_Vertex> radialVertices; // reused by DrawRadial
 };
 
 } // namespace platform
