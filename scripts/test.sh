@@ -15,7 +15,8 @@
 #   BOSSFALL_STAGES="gcc fuzz" scripts/test.sh          # some stages (a later one may need an earlier one's build)
 #   BOSSFALL_STAGES=fuzz BOSSFALL_FUZZ_SECONDS=3600 scripts/test.sh   # a long fuzz run
 #   BOSSFALL_KILL_RUNS=2000 scripts/test.sh             # a long kill test
-#   BOSSFALL_BUILD_DIR, BOSSFALL_SANITIZE_BUILD_DIR, BOSSFALL_TSAN_BUILD_DIR choose other folders.
+#   BOSSFALL_BUILD_DIR, BOSSFALL_SANITIZE_BUILD_DIR, BOSSFALL_TSAN_BUILD_DIR choose other folders;
+#   BOSSFALL_JOBS the number of parallel jobs (default: every core).
 #
 # A new stage is a function stage_<name> and its name in ALL_STAGES.
 set -euo pipefail
@@ -25,7 +26,7 @@ build="${BOSSFALL_BUILD_DIR:-$root/build}"
 sanitize_build="${BOSSFALL_SANITIZE_BUILD_DIR:-$root/build-sanitize}"
 tsan_build="${BOSSFALL_TSAN_BUILD_DIR:-$root/build-tsan}"
 fuzz_seconds="${BOSSFALL_FUZZ_SECONDS:-20}"
-jobs="$(nproc)"
+jobs="${BOSSFALL_JOBS:-$(nproc)}"
 clang_cxx="clang++-14"
 
 ALL_STAGES=(gcc sanitize fuzz tsan bench)
