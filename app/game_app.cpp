@@ -8,15 +8,19 @@
 
 namespace app {
 
-GameApp::GameApp(const GameConfig& config) : prefs(config.saveDir) {
+GameApp::GameApp(const GameConfig& config) : filePrefs(config.saveDir) {
     if (config.seed) {
         engine::Random::Seed(*config.seed);
     }
-    saveUsable = prefs.Load();
+    if (config.prefsStore != nullptr) {
+        prefs = config.prefsStore;
+    } else {
+        saveUsable = filePrefs.Load();
+    }
     RegisterArtManifest(); // before any scene is built: the scenes take their sprites by name
     headless.SetFrameStep(config.frameStep);
     world = std::make_unique<engine::World>();
-    world->SetPrefs(&prefs);
+    world->SetPrefs(prefs);
     headless.Attach(*world); // also makes the simulated ad network the game's
     InstallScreenAdHooks();
     scenes::RegisterScenes(*world);
@@ -41,7 +45,7 @@ void GameApp::Shutdown() {
     }
     headless.Detach();
     world.reset(); // components may still write to the store while they are destroyed
-    prefs.Flush();
+    prefs->Flush();
 }
 
 } // namespace app

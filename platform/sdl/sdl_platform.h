@@ -16,7 +16,7 @@
 //
 // Input (PollEvents with an InputState): the left mouse button is a touch
 // (press began, drag moved, hold stationary, release ended; see
-// platform/sdl/pointer_tracker.h) and so are the fingers of a touch screen; the
+// platform/common/pointer_tracker.h) and so are the fingers of a touch screen; the
 // mouse also sets mouseDown and mousePosition. Releasing Escape (or a device's
 // back key) is Key::Escape released. Losing the window's focus cancels the
 // pointers. Without an InputState only the window's own events are handled
@@ -35,7 +35,7 @@
 #pragma once
 
 #include "engine/world.h"
-#include "platform/sdl/pointer_tracker.h"
+#include "platform/common/pointer_tracker.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,7 @@
 
 #include "engine/sprite_renderer.h"
 #include "engine/ui.h"
-#include "platform/sdl/sprite_geometry.h"
+#include "platform/common/sprite_geometry.h"
 
 #include <algorithm>
 #include <cmath>
