@@ -6,6 +6,7 @@
 #ifdef BOSSFALL_HAVE_SDL
 #include "app/game_app.h"
 #include "app/script_runner.h"
+#include "app/simulated_ad_screen.h"
 #include "engine/data_reader.h"
 #include "engine/simulated_ad_network.h"
 #include "platform/sdl/sdl_audio.h"
@@ -27,8 +28,6 @@ const char kWithoutWindow[] = "  run a scenario script without one: bossfall --h
 
 const char kDefaultFont[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr double kDefaultScreenshotSeconds = 3;
-constexpr double kAdOnScreenSeconds = 2;
-const char kAdNotice[] = "Advertisement\n(simulated)";
 
 // BOSSFALL_SCREENSHOT=path.png and BOSSFALL_SCREENSHOT_SECONDS=N.
 struct ScreenshotRequest {
@@ -111,7 +110,7 @@ GameConfig ConfigOf(const CommandLine& line) {
 }
 
 void ShowAdNotice(platform::SdlPlatform& window, const engine::ads::SimulatedAdNetwork& ads) {
-    window.SetOverlayText(ads.IsShowing() ? kAdNotice : "");
+    window.SetOverlayText(SimulatedAdScreen::Notice(ads));
 }
 
 // The game played with the mouse, touches and keys at real frame times.
@@ -122,22 +121,11 @@ int Play(GameApp& game, platform::SdlPlatform& window, platform::SdlAudio& audio
     world.SetAudio(&audio);
     world.Input().platform = line.platform.value_or(engine::PlatformKind::Desktop);
     engine::ads::SimulatedAdNetwork& ads = game.Platform().Ads();
-    double adSeconds = 0;
+    SimulatedAdScreen adScreen;
     int status = 0;
     while (!world.QuitRequested() && window.PollEvents(&world.Input())) {
         const double seconds = window.FrameSeconds();
-        adSeconds = ads.IsShowing() ? adSeconds + seconds : 0;
-        if (adSeconds >= kAdOnScreenSeconds) {
-            ads.FinishShownAd(engine::ads::AdEnding::Reward);
-            adSeconds = 0;
-        }
-        if (ads.IsShowing()) {
-            // The ad covers the game: the game gets no pointer or key.
-            engine::InputState& input = world.Input();
-            input.touches.clear();
-            input.mouseDown = false;
-            input.keysReleased.fill(false);
-        }
+        adScreen.BeforeFrame(world.Input(), ads, seconds);
         ads.AdvanceClock(seconds);
         world.Step(seconds);
         ShowAdNotice(window, ads);

@@ -4,6 +4,7 @@
 #include "engine/sprite_renderer.h"
 #include "engine/ui.h"
 #include "platform/common/sprite_geometry.h"
+#include "platform/common/widget_drawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +12,6 @@
 namespace platform {
 
 namespace {
-
-constexpr float kKnobHeightPerTrack = 1.6f;
 
 Uint8 Channel(float value) {
     return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
@@ -25,17 +24,6 @@ void Tint(SDL_Texture* texture, engine::Color color) {
 
 SDL_FRect ToSdl(const engine::Rect& r) {
     return {r.x, r.y, r.width, r.height};
-}
-
-// How much larger than at rest the widget is drawn (the scale of the objects above it).
-float DrawnScale(const engine::RectWidget& widget, const engine::Rect& rect, float factor) {
-    if (widget.size.y != 0 && factor > 0) {
-        return rect.height / std::fabs(widget.size.y * factor);
-    }
-    if (widget.size.x != 0 && factor > 0) {
-        return rect.width / std::fabs(widget.size.x * factor);
-    }
-    return 1;
 }
 
 } // namespace
