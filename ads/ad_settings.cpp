@@ -1,5 +1,7 @@
 #include "ads/ad_settings.h"
 
+#include "core/data_folder.h"
+
 #include <utility>
 
 engine::DataResult<AdSettings> LoadAdSettings(engine::DataReader& reader) {
@@ -28,7 +30,7 @@ engine::DataResult<AdSettings> LoadAdSettings(engine::DataReader& reader) {
 
 const AdSettings& AdSettings::Get() {
     static const AdSettings settings = [] {
-        engine::DataReader reader = engine::DataReader::InDataDir(BOSSFALL_DATA_DIR, "ads.json");
+        engine::DataReader reader = DataFolder::Current().Open("ads.json");
         return engine::OrExit(LoadAdSettings(reader));
     }();
     return settings;

@@ -2,7 +2,7 @@
 
 #include "ads/mobile_interstitial_ad.h"
 #include "ads/mobile_reward_ad.h"
-#include "screens/ad_hooks.h"
+#include "core/ad_hooks.h"
 
 #include <utility>
 

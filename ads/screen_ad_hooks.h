@@ -1,4 +1,4 @@
-// Connects the screens' ad hooks (screens/ad_hooks.h) to the controllers of
+// Connects the screens' ad hooks (core/ad_hooks.h) to the controllers of
 // this folder: the interstitial goes to MobileInterstitialAd::instance, the
 // rewarded ad comes from MobileRewardAd::instance, both looked up at the
 // moment of the call (so a scene without a controller shows nothing).

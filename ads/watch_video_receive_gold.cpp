@@ -3,9 +3,9 @@
 #include "ads/main_thread_callback.h"
 #include "ads/mobile_reward_ad.h"
 #include "core/event_dispatcher.h"
+#include "core/game_over_hooks.h"
 #include "core/prefs_keys.h"
 #include "engine/world.h"
-#include "screens/popup_game_over.h"
 
 namespace {
 constexpr float kNoticeSeconds = 1.0f;
@@ -79,11 +79,7 @@ void WatchVideoReceiveGold::SetChildActive(size_t index, bool active) {
 
 // Only while a game-over popup is alive (the battle scene); elsewhere nothing.
 void WatchVideoReceiveGold::SetLosePanelActive(bool active) {
-    PopupGameOver* gameOver = PopupGameOver::instance.Get();
-    if (!gameOver) {
-        return;
-    }
-    if (engine::Object* lose = gameOver->popupLose.Get()) {
-        lose->SetActive(active);
+    if (GameOverHooks::setLosePanelActive) {
+        GameOverHooks::setLosePanelActive(active);
     }
 }

@@ -2,6 +2,7 @@
 #include "app/app_main.h"
 
 #include "app/command_line.h"
+#include "app/data_folder_choice.h"
 #include "app/desktop_main.h"
 #include "app/game_app.h"
 #include "app/script.h"
@@ -111,6 +112,7 @@ int RunBossfall(int argc, const char* const* argv) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
+    DataFolder::Use(ChooseDataFolder(line.dataDir));
     if (line.headless) {
         return RunHeadless(line);
     }

@@ -51,11 +51,10 @@ bool ReadSize(const nlohmann::json& entry, const char* field, float& out) {
 
 } // namespace
 
-engine::DataResult<std::vector<engine::Sprite>> ReadArtManifest(const std::string& dataDir) {
+engine::DataResult<std::vector<engine::Sprite>> ReadArtManifest(const DataFolder& folder) {
     using Result = engine::DataResult<std::vector<engine::Sprite>>;
-    const std::string shown =
-        dataDir == BOSSFALL_DATA_DIR ? std::string("data/") + kManifestFile : dataDir + "/" + kManifestFile;
-    std::ifstream in(dataDir + "/" + kManifestFile, std::ios::binary);
+    const std::string shown = folder.ShownName(kManifestFile);
+    std::ifstream in(folder.PathOf(kManifestFile), std::ios::binary);
     if (!in) {
         return Result::Fault(shown + ": cannot open file");
     }
@@ -99,7 +98,7 @@ engine::DataResult<std::vector<engine::Sprite>> ReadArtManifest(const std::strin
 }
 
 void RegisterArtManifest() {
-    for (engine::Sprite& sprite : engine::OrExit(ReadArtManifest(engine::DataDir(BOSSFALL_DATA_DIR)))) {
+    for (engine::Sprite& sprite : engine::OrExit(ReadArtManifest(DataFolder::Current()))) {
         (void)engine::Sprites::Register(std::move(sprite));
     }
 }

@@ -14,6 +14,7 @@
 // Lifetime: the registered sprites live for the whole run (engine/assets.h).
 #pragma once
 
+#include "core/data_folder.h"
 #include "engine/assets.h"
 #include "engine/data_reader.h"
 
@@ -22,8 +23,8 @@
 
 namespace app {
 
-// Reads the manifest of the data folder `dataDir` (files become "art/<file>").
-engine::DataResult<std::vector<engine::Sprite>> ReadArtManifest(const std::string& dataDir);
+// Reads the manifest of the data folder `folder` (files become "art/<file>").
+engine::DataResult<std::vector<engine::Sprite>> ReadArtManifest(const DataFolder& folder);
 
 // Reads the shipped manifest and registers every sprite; a fault ends the program.
 void RegisterArtManifest();

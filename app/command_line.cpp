@@ -47,6 +47,15 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
                 return false;
             }
             line.saveDir = value;
+        } else if (arg == "--data-dir") {
+            if (!TakeValue(args, i, value, error)) {
+                return false;
+            }
+            if (value.empty()) {
+                error = "--data-dir needs a folder name";
+                return false;
+            }
+            line.dataDir = value;
         } else if (arg == "--seed") {
             uint64_t seed = 0;
             if (!TakeValue(args, i, value, error)) {
@@ -95,12 +104,14 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
 }
 
 std::string UsageText() {
-    return "usage: bossfall [--headless] [--script FILE|-] [--save-dir DIR] [--seed N] [--step SECONDS]\n"
-           "                [--platform android|desktop] [--help]\n"
+    return "usage: bossfall [--headless] [--script FILE|-] [--save-dir DIR] [--data-dir DIR] [--seed N]\n"
+           "                [--step SECONDS] [--platform android|desktop] [--help]\n"
            "  --headless        run without a window and without sound (needs --script)\n"
            "  --script FILE     run the scenario script FILE; - reads it from standard input\n"
            "  --save-dir DIR    keep the save file prefs.json in DIR\n"
            "                    (default: $XDG_DATA_HOME/bossfall or ~/.local/share/bossfall)\n"
+           "  --data-dir DIR    read the game's data (numbers, layouts, art, sounds) from DIR\n"
+           "                    (default: $BOSSFALL_DATA_DIR, else the folder the game was built with)\n"
            "  --seed N          seed the random generator with N\n"
            "  --step SECONDS    real seconds per frame of a scripted run (default 1/60)\n"
            "  --platform NAME   the platform the game sees: desktop (default) or android\n"

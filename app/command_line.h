@@ -1,7 +1,7 @@
 // The command line of bossfall:
 //
-//   bossfall [--headless] [--script FILE|-] [--save-dir DIR] [--seed N] [--step SECONDS]
-//            [--platform android|desktop] [--help]
+//   bossfall [--headless] [--script FILE|-] [--save-dir DIR] [--data-dir DIR] [--seed N]
+//            [--step SECONDS] [--platform android|desktop] [--help]
 //
 //   app::CommandLine line;
 //   std::string error;
@@ -24,6 +24,7 @@ struct CommandLine {
     bool help = false;
     std::optional<std::string> script;  // "-" reads standard input
     std::optional<std::string> saveDir; // the default save folder when empty
+    std::optional<std::string> dataDir; // $BOSSFALL_DATA_DIR or the built-in folder when empty
     std::optional<uint64_t> seed;
     std::optional<double> step;                   // real seconds per frame, > 0
     std::optional<engine::PlatformKind> platform; // the platform the game sees (desktop when empty)

@@ -7,8 +7,8 @@
 #include "app/game_app.h"
 #include "app/script_runner.h"
 #include "app/simulated_ad_screen.h"
-#include "engine/data_reader.h"
-#include "engine/simulated_ad_network.h"
+#include "core/data_folder.h"
+#include "platform/ads/simulated_ad_network.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_platform.h"
 #include "screens/audio_catalog.h"
@@ -109,7 +109,7 @@ GameConfig ConfigOf(const CommandLine& line) {
     return config;
 }
 
-void ShowAdNotice(platform::SdlPlatform& window, const engine::ads::SimulatedAdNetwork& ads) {
+void ShowAdNotice(platform::SdlPlatform& window, const platform::ads::SimulatedAdNetwork& ads) {
     window.SetOverlayText(SimulatedAdScreen::Notice(ads));
 }
 
@@ -120,7 +120,7 @@ int Play(GameApp& game, platform::SdlPlatform& window, platform::SdlAudio& audio
     world.SetClock(nullptr); // the computer's UTC clock
     world.SetAudio(&audio);
     world.Input().platform = line.platform.value_or(engine::PlatformKind::Desktop);
-    engine::ads::SimulatedAdNetwork& ads = game.Platform().Ads();
+    platform::ads::SimulatedAdNetwork& ads = game.Platform().Ads();
     SimulatedAdScreen adScreen;
     int status = 0;
     while (!world.QuitRequested() && window.PollEvents(&world.Input())) {
@@ -195,7 +195,7 @@ int RunDesktop(const CommandLine& line, const Script* script) {
     // The window first: without a display nothing else is started (no save is touched).
     platform::SdlPlatform window;
     platform::SdlWindowOptions options;
-    options.dataDir = engine::DataDir(BOSSFALL_DATA_DIR);
+    options.dataDir = DataFolder::Current().Path();
     const char* font = std::getenv("BOSSFALL_FONT");
     options.fontFile = font != nullptr && font[0] != '\0' ? font : kDefaultFont;
     std::string error;

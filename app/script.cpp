@@ -461,9 +461,9 @@ bool ParseAd(LineCursor& cursor, CommandBody& body, std::string& error) {
     } else if (args[0] == "finish") {
         command.action = AdCommand::Action::Finish;
         if (args[1] == "reward") {
-            command.ending = engine::ads::AdEnding::Reward;
+            command.ending = platform::ads::AdEnding::Reward;
         } else if (args[1] == "close") {
-            command.ending = engine::ads::AdEnding::Close;
+            command.ending = platform::ads::AdEnding::Close;
         } else {
             return Bad(error, "unknown ending", args[1], kUsage);
         }
@@ -479,11 +479,11 @@ bool ParseAd(LineCursor& cursor, CommandBody& body, std::string& error) {
             return Bad(error, "unknown kind of ad", args[0], kUsage);
         }
         if (args[1] == "fill") {
-            command.fill = engine::ads::AdFill::Fill;
+            command.fill = platform::ads::AdFill::Fill;
         } else if (args[1] == "nofill") {
-            command.fill = engine::ads::AdFill::NoFill;
+            command.fill = platform::ads::AdFill::NoFill;
         } else if (args[1] == "failshow") {
-            command.fill = engine::ads::AdFill::FailShow;
+            command.fill = platform::ads::AdFill::FailShow;
         } else {
             return Bad(error, "unknown fill", args[1], kUsage);
         }

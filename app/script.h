@@ -19,7 +19,7 @@
 #include "engine/clock.h"
 #include "engine/input.h"
 #include "engine/prefs.h"
-#include "engine/simulated_ad_network.h"
+#include "platform/ads/simulated_ad_network.h"
 
 #include <cstdint>
 #include <string>
@@ -81,9 +81,9 @@ struct AdCommand {
     enum class Action { Fill, Latency, Finish };
     Action action = Action::Fill;
     engine::ads::AdKind kind = engine::ads::AdKind::Rewarded;
-    engine::ads::AdFill fill = engine::ads::AdFill::Fill;
+    platform::ads::AdFill fill = platform::ads::AdFill::Fill;
     double seconds = 0;
-    engine::ads::AdEnding ending = engine::ads::AdEnding::Close;
+    platform::ads::AdEnding ending = platform::ads::AdEnding::Close;
 };
 
 using CommandBody =

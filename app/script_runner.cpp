@@ -126,7 +126,7 @@ struct ScriptRunner::Executor {
         return true;
     }
     bool operator()(const AdCommand& c) const {
-        engine::ads::SimulatedAdNetwork& ads = runner.game.Platform().Ads();
+        platform::ads::SimulatedAdNetwork& ads = runner.game.Platform().Ads();
         switch (c.action) {
         case AdCommand::Action::Fill:
             ads.SetFill(c.kind, c.fill);
@@ -162,7 +162,7 @@ ScriptRunner::ScriptRunner(GameApp& app, std::FILE* output, std::FILE* errors)
         [this](Observer::EventID id, const Observer::EventPayload& payload) { trace.Event(id, payload); });
     game.Platform().Audio().SetPlayObserver(
         [this](int channel, const std::string& clip) { trace.Play(channel, clip); });
-    engine::ads::SimulatedAdObserver ads;
+    platform::ads::SimulatedAdObserver ads;
     ads.loadRequested = [this](engine::ads::AdKind kind, const std::string& unit) {
         trace.Ad(std::string("load ") + engine::ads::AdKindName(kind) + " " + unit);
     };

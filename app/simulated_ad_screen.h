@@ -14,7 +14,7 @@
 #pragma once
 
 #include "engine/input.h"
-#include "engine/simulated_ad_network.h"
+#include "platform/ads/simulated_ad_network.h"
 
 namespace app {
 
@@ -22,10 +22,10 @@ class SimulatedAdScreen {
 public:
     static constexpr double kOnScreenSeconds = 2;
 
-    void BeforeFrame(engine::InputState& input, engine::ads::SimulatedAdNetwork& ads, double seconds) {
+    void BeforeFrame(engine::InputState& input, platform::ads::SimulatedAdNetwork& ads, double seconds) {
         onScreen = ads.IsShowing() ? onScreen + seconds : 0;
         if (onScreen >= kOnScreenSeconds) {
-            ads.FinishShownAd(engine::ads::AdEnding::Reward);
+            ads.FinishShownAd(platform::ads::AdEnding::Reward);
             onScreen = 0;
         }
         if (ads.IsShowing()) {
@@ -35,7 +35,7 @@ public:
         }
     }
 
-    static const char* Notice(const engine::ads::SimulatedAdNetwork& ads) {
+    static const char* Notice(const platform::ads::SimulatedAdNetwork& ads) {
         return ads.IsShowing() ? "Advertisement\n(simulated)" : "";
     }
 

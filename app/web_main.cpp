@@ -10,6 +10,7 @@
 // into the page's canvas (platform/web/canvas_renderer.h). A hidden page runs
 // no frames (the browser stops them) and counts no time for them.
 #include "app/app_main.h"
+#include "app/data_folder_choice.h"
 #include "app/game_app.h"
 #include "app/simulated_ad_screen.h"
 #include "platform/web/canvas_renderer.h"
@@ -20,6 +21,7 @@
 #include <emscripten/emscripten.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -45,7 +47,7 @@ void Frame(void* context) {
     }
     const double seconds = page.FrameSeconds(emscripten_get_now());
     page.FillInput(world.Input());
-    engine::ads::SimulatedAdNetwork& ads = web.game->Platform().Ads();
+    platform::ads::SimulatedAdNetwork& ads = web.game->Platform().Ads();
     web.adScreen.BeforeFrame(world.Input(), ads, seconds);
     ads.AdvanceClock(seconds);
     world.Step(seconds);
@@ -54,7 +56,8 @@ void Frame(void* context) {
 }
 
 int Play() {
-    auto* web = new WebGame; // the page's whole life: never destroyed
+    DataFolder::Use(app::ChooseDataFolder(std::nullopt)); // /data, in the module's package
+    auto* web = new WebGame;                              // the page's whole life: never destroyed
     web->prefs.Load();
     app::GameConfig config;
     config.prefsStore = &web->prefs;

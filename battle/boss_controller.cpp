@@ -1,16 +1,16 @@
 #include "battle/boss_controller.h"
 
 #include "battle/boss_manager.h"
-#include "battle/stat_tables.h"
 #include "core/event_callback.h"
 #include "core/event_dispatcher.h"
+#include "core/game_over_hooks.h"
 #include "core/prefs_keys.h"
 #include "core/smart_pool.h"
+#include "core/stat_tables.h"
 #include "engine/animator.h"
 #include "engine/physics.h"
 #include "engine/random.h"
 #include "engine/world.h"
-#include "screens/popup_game_over.h"
 
 using engine::Quat;
 using engine::Routine;
@@ -51,7 +51,6 @@ BossController::BossController() {
 }
 
 void BossController::Start() {
-    popupGameOver = PopupGameOver::Instance();
     bossManager = BossManager::Instance();
     animBoss = GetComponent<engine::Animator>();
 
@@ -211,8 +210,8 @@ void BossController::HandOverOrWin() {
     }
     EventDispatcherExtension::PostEvent(this, EventID::OnDieBoss);
     GetObject().SetActive(false);
-    if (PopupGameOver* popup = popupGameOver.Get()) {
-        popup->ShowPopupWin();
+    if (GameOverHooks::showWin) {
+        GameOverHooks::showWin();
     }
 }
 

@@ -36,7 +36,6 @@ namespace engine {
 class Animator;
 }
 class BossManager;
-class PopupGameOver;
 struct StatBossList;
 
 class BossController : public engine::Component {
@@ -69,7 +68,6 @@ public:
     bool isDie = false;
     int32_t idLevel = 0;
     engine::ComponentRef<BossManager> bossManager;
-    engine::ComponentRef<PopupGameOver> popupGameOver;
     const std::string strSkill0 = "skill0";
     const std::string strSkill1 = "skill1";
     Observer::InforSound inforSound{};

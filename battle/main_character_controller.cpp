@@ -1,12 +1,12 @@
 #include "battle/main_character_controller.h"
 
 #include "core/event_dispatcher.h"
+#include "core/game_over_hooks.h"
 #include "core/smart_pool.h"
 #include "engine/animator.h"
 #include "engine/physics.h"
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "screens/popup_game_over.h"
 
 #include <algorithm>
 
@@ -76,6 +76,12 @@ MainCharacterController::MainCharacterController() {
     RegisterHandler("Attack_Skill_3", [this](int) { Attack_Skill_3(); });
     RegisterHandler("Attack_Skill_4", [this](int) { Attack_Skill_4(); });
     RegisterHandler("Revival", [this](int) { Revival(); });
+    // The game-over popup revives the fighter after a watched video.
+    GameOverHooks::reviveFighter = [](engine::World& world) {
+        if (auto* fighter = world.FindComponent<MainCharacterController>()) {
+            fighter->Revival();
+        }
+    };
 }
 
 // --- start and frame ------------------------------------------------------------
@@ -267,8 +273,8 @@ engine::Routine MainCharacterController::delay_Die() {
     GetWorld().SetTimeScale(1.0f);
     co_await engine::WaitSeconds(0.3f);
 
-    if (PopupGameOver* popup = PopupGameOver::Instance()) {
-        popup->OpenDialogRes();
+    if (GameOverHooks::openRevivalDialog) {
+        GameOverHooks::openRevivalDialog();
     }
     GetObject().SetActive(false);
 }

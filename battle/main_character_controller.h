@@ -23,9 +23,9 @@
 // own tree; listSkill templates outlive the scene (the template library).
 #pragma once
 
-#include "battle/stat_tables.h"
 #include "core/event_id.h"
 #include "core/singleton.h"
+#include "core/stat_tables.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/routine.h"

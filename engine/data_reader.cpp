@@ -94,14 +94,6 @@ std::optional<float> AsFloat(const Json& value) {
 
 } // namespace
 
-std::string DataDir(const std::string& builtInDir) {
-    const char* fromEnvironment = std::getenv("BOSSFALL_DATA_DIR");
-    if (fromEnvironment != nullptr && fromEnvironment[0] != '\0') {
-        return fromEnvironment;
-    }
-    return builtInDir;
-}
-
 void ExitWithDataFault(const std::string& message) {
     std::cerr << message << std::endl;
     std::exit(kDataFaultExitStatus);
@@ -139,13 +131,6 @@ DataReader::DataReader(const std::string& path, std::string shown) : shownName(s
         Fault("", "must hold one JSON object" + Found(*document));
         document.reset();
     }
-}
-
-DataReader DataReader::InDataDir(const std::string& builtInDir, const std::string& fileName) {
-    const char* fromEnvironment = std::getenv("BOSSFALL_DATA_DIR");
-    const bool overridden = fromEnvironment != nullptr && fromEnvironment[0] != '\0';
-    const std::string path = DataDir(builtInDir) + "/" + fileName;
-    return DataReader(path, overridden ? path : "data/" + fileName);
 }
 
 DataReader::~DataReader() = default;

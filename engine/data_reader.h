@@ -7,7 +7,7 @@
 // Later reads after a fault return harmless defaults, so a loader reads on
 // straight-line and checks once at the end:
 //
-//   engine::DataReader reader = engine::DataReader::InDataDir(BOSSFALL_DATA_DIR, "fighters.json");
+//   engine::DataReader reader("/path/to/data/fighters.json", "data/fighters.json");
 //   for (engine::DataObject entry : reader.Root().Objects("statCharacterInformation", 1)) {
 //       Fighter f;
 //       f.name = entry.NonEmptyString("characterName");
@@ -20,10 +20,8 @@
 //
 // Tests use the DataResult directly (Ok(), Error()) and never exit.
 //
-// The data folder is the one the game was built with (BOSSFALL_DATA_DIR, given
-// by the caller as `builtInDir`), unless the environment variable
-// BOSSFALL_DATA_DIR is set to a non-empty path at run time: then that folder is
-// used and messages show the full path of the file instead of "data/<file>".
+// The caller says where the file is and how messages name it; which folder
+// the game's data comes from is the game's business (core/data_folder.h).
 //
 // Lifetime: a DataObject points into its reader and must not outlive it; the
 // reader can be neither copied nor moved. Loading happens once at start-up, not
@@ -44,9 +42,6 @@ namespace engine {
 
 // Exit status of the program when authored data is faulty.
 inline constexpr int kDataFaultExitStatus = 3;
-
-// The data folder: $BOSSFALL_DATA_DIR when set and not empty, otherwise builtInDir.
-std::string DataDir(const std::string& builtInDir);
 
 // A loaded value or the message of the first fault.
 template <class T> class DataResult {
@@ -144,8 +139,6 @@ public:
     // Reads `path`; `shownName` names the file in messages. A file that cannot
     // be read or parsed records a fault at once.
     DataReader(const std::string& path, std::string shownName);
-    // The file `fileName` of the data folder (see DataDir), shown as "data/<fileName>".
-    static DataReader InDataDir(const std::string& builtInDir, const std::string& fileName);
     ~DataReader();
     DataReader(const DataReader&) = delete;
     DataReader& operator=(const DataReader&) = delete;

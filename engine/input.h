@@ -21,6 +21,13 @@ struct Touch {
 };
 
 enum class Key { Escape, Home, Count };
+
+// The screen's safe area as insets from its edges, in pixels: what notches,
+// rounded corners and system bars cover. Zero on the desktop.
+struct SafeAreaInsets {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const SafeAreaInsets&) const = default;
+};
 enum class PlatformKind { Desktop, Android, Web };
 
 struct InputState {
@@ -31,6 +38,7 @@ struct InputState {
     PlatformKind platform = PlatformKind::Desktop;
     int screenWidth = 1920;
     int screenHeight = 1080;
+    SafeAreaInsets safeArea{}; // the user interface stays inside it
 
     int TouchCount() const { return static_cast<int>(touches.size()); }
     const Touch& GetTouch(int i) const { return touches[static_cast<size_t>(i)]; }

@@ -11,7 +11,8 @@
 #include "battle/battle_layers.h"
 #include "battle/boss_controller.h"
 #include "battle/boss_manager.h"
-#include "battle/stat_tables.h"
+#include "core/data_folder.h"
+#include "core/stat_tables.h"
 #include "engine/animator.h"
 #include "engine/assets.h"
 #include "engine/data_reader.h"
@@ -137,7 +138,7 @@ void BuildBoss(engine::Object& root, const BossTemplateData& data, int32_t sorti
 } // namespace
 
 void AddBossTemplates(TemplateLibrary& library) {
-    engine::DataReader reader = engine::DataReader::InDataDir(BOSSFALL_DATA_DIR, kFileName);
+    engine::DataReader reader = DataFolder::Current().Open(kFileName);
     auto file = std::make_shared<const BossTemplateFile>(engine::OrExit(ReadFile(reader)));
     for (const BossTemplateData& data : file->bosses) {
         const std::string key = "boss_" + std::to_string(data.idBoss);

@@ -12,7 +12,8 @@
 // library when a copy is built, so their family may be added in any order.
 #include "battle/battle_layers.h"
 #include "battle/main_character_controller.h"
-#include "battle/stat_tables.h"
+#include "core/data_folder.h"
+#include "core/stat_tables.h"
 #include "engine/animator.h"
 #include "engine/assets.h"
 #include "engine/data_reader.h"
@@ -59,8 +60,7 @@ engine::Vec3 ReadPoint(engine::DataObject& entry, const char* field) {
 }
 
 FighterTemplateData LoadFighterTemplateData() {
-    engine::DataReader reader =
-        engine::DataReader::InDataDir(BOSSFALL_DATA_DIR, "battle/fighter_templates.json");
+    engine::DataReader reader = DataFolder::Current().Open("battle/fighter_templates.json");
     engine::DataObject root = reader.Root();
     FighterTemplateData data;
     data.sortingOrder = root.Int("sortingOrder");

@@ -1,5 +1,6 @@
 #include "scenes/gameplay_popups.h"
 
+#include "core/data_folder.h"
 #include "engine/data_reader.h"
 #include "engine/world.h"
 #include "scenes/popup_builders.h"
@@ -67,8 +68,7 @@ EndPanelLayout ReadEndPanel(engine::DataObject& root, const char* field, bool lo
 
 const GamePlayPopupsLayout& Layout() {
     static const GamePlayPopupsLayout layout = [] {
-        engine::DataReader reader =
-            engine::DataReader::InDataDir(BOSSFALL_DATA_DIR, "scenes/gameplay_popups.json");
+        engine::DataReader reader = DataFolder::Current().Open("scenes/gameplay_popups.json");
         engine::DataObject root = reader.Root();
         GamePlayPopupsLayout l;
         l.shadow = p::ReadShadow(root, "shadow");

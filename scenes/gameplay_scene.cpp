@@ -27,6 +27,7 @@
 #include "battle/item_manager.h"
 #include "battle/main_character_manager.h"
 #include "battle/ui_gameplay_manager.h"
+#include "core/data_folder.h"
 #include "engine/assets.h"
 #include "engine/data_reader.h"
 #include "engine/sprite_renderer.h"
@@ -107,7 +108,7 @@ std::vector<engine::Vec3> ReadPositions(engine::DataObject& o, const char* field
 }
 
 GamePlayLayout LoadLayout() {
-    engine::DataReader reader = engine::DataReader::InDataDir(BOSSFALL_DATA_DIR, "scenes/gameplay.json");
+    engine::DataReader reader = DataFolder::Current().Open("scenes/gameplay.json");
     engine::DataObject root = reader.Root();
     GamePlayLayout layout;
     engine::DataObject bg = root.Object("backgrounds");

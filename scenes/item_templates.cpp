@@ -3,6 +3,7 @@
 // sprite, a collider and an ItemController with the item's id.
 #include "battle/battle_layers.h"
 #include "battle/item_controller.h"
+#include "core/data_folder.h"
 #include "engine/assets.h"
 #include "engine/data_reader.h"
 #include "engine/sprite_renderer.h"
@@ -33,7 +34,7 @@ struct ItemTemplateData {
 };
 
 ItemTemplateData LoadItemData() {
-    engine::DataReader reader = engine::DataReader::InDataDir(BOSSFALL_DATA_DIR, "battle/items.json");
+    engine::DataReader reader = DataFolder::Current().Open("battle/items.json");
     engine::DataObject root = reader.Root();
     ItemTemplateData data;
     data.sortingOrder = root.Int("sortingOrder");

@@ -1,5 +1,6 @@
 #include "scenes/menu_popups.h"
 
+#include "core/data_folder.h"
 #include "engine/assets.h"
 #include "engine/data_reader.h"
 #include "engine/ui.h"
@@ -27,8 +28,7 @@ struct MenuPopupsLayout {
 
 const MenuPopupsLayout& Layout() {
     static const MenuPopupsLayout layout = [] {
-        engine::DataReader reader =
-            engine::DataReader::InDataDir(BOSSFALL_DATA_DIR, "scenes/menu_popups.json");
+        engine::DataReader reader = DataFolder::Current().Open("scenes/menu_popups.json");
         engine::DataObject root = reader.Root();
         MenuPopupsLayout l;
         l.shadow = p::ReadShadow(root, "shadow");

@@ -9,6 +9,7 @@
 //     ...                               the popups of scenes/menu_popups.h
 //     popupLoadScene                    loading overlay, inactive
 //     shadowGame                        fade layer (Animator "hide"/"show"), active, on top
+#include "core/data_folder.h"
 #include "engine/data_reader.h"
 #include "engine/world.h"
 #include "scenes/menu_ads.h"
@@ -31,7 +32,7 @@ struct MenuLayout {
 
 const MenuLayout& Layout() {
     static const MenuLayout layout = [] {
-        engine::DataReader reader = engine::DataReader::InDataDir(BOSSFALL_DATA_DIR, "scenes/menu.json");
+        engine::DataReader reader = DataFolder::Current().Open("scenes/menu.json");
         engine::DataObject root = reader.Root();
         MenuLayout l;
         l.background = w::ReadPlacement(root, "background");

@@ -14,6 +14,7 @@
 // 1 boss shot, 2 effect); no rule reads it.
 #include "battle/battle_layers.h"
 #include "battle/skill_controller.h"
+#include "core/data_folder.h"
 #include "engine/assets.h"
 #include "engine/data_reader.h"
 #include "engine/sprite_renderer.h"
@@ -111,7 +112,7 @@ ShotData ReadShot(engine::DataObject& entry, int32_t idSkill, bool needsCollider
 }
 
 ProjectileData LoadProjectileData() {
-    engine::DataReader reader = engine::DataReader::InDataDir(BOSSFALL_DATA_DIR, "battle/projectiles.json");
+    engine::DataReader reader = DataFolder::Current().Open("battle/projectiles.json");
     engine::DataObject root = reader.Root();
     ProjectileData data;
 

@@ -18,7 +18,8 @@
 //     btnBack, btnShop                  bound to SelectManager's OnBtnBack / OnBtnShop
 //     frameMC0..frameMC5                the chosen fighter's frame, all inactive
 //     shadowGame                        fade layer (Animator "hide"/"show"), on top
-#include "battle/stat_tables.h"
+#include "core/data_folder.h"
+#include "core/stat_tables.h"
 #include "engine/data_reader.h"
 #include "engine/sprite_renderer.h"
 #include "engine/world.h"
@@ -66,8 +67,9 @@ WorldSprite ReadWorldSprite(engine::DataObject& root, const char* field) {
 // kSlotCount points. The file is a list, which the data reader does not take,
 // so it is checked here; a fault ends the program like any data fault.
 std::vector<engine::Vec2> ReadSlotPixels() {
-    const std::string shown = "data/art/map_slots.json";
-    std::ifstream in(engine::DataDir(BOSSFALL_DATA_DIR) + "/art/map_slots.json");
+    const DataFolder& folder = DataFolder::Current();
+    const std::string shown = folder.ShownName("art/map_slots.json");
+    std::ifstream in(folder.PathOf("art/map_slots.json"));
     const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
     if (!doc.is_array() || doc.size() != kSlotCount) {
         engine::ExitWithDataFault(shown + ": must be a list of exactly " + std::to_string(kSlotCount) +
@@ -88,8 +90,7 @@ std::vector<engine::Vec2> ReadSlotPixels() {
 
 const SelectLevelLayout& Layout() {
     static const SelectLevelLayout layout = [] {
-        engine::DataReader reader =
-            engine::DataReader::InDataDir(BOSSFALL_DATA_DIR, "scenes/select_level.json");
+        engine::DataReader reader = DataFolder::Current().Open("scenes/select_level.json");
         engine::DataObject root = reader.Root();
         SelectLevelLayout l;
         l.map = ReadWorldSprite(root, "map");

@@ -34,7 +34,8 @@
 // The detail panel is built before the shop so that it listens before the
 // shop draws its first card; the sound manager comes first of all so that
 // the first card's sound is played.
-#include "battle/stat_tables.h"
+#include "core/data_folder.h"
+#include "core/stat_tables.h"
 #include "engine/data_reader.h"
 #include "engine/sprite_renderer.h"
 #include "engine/ui.h"
@@ -136,7 +137,7 @@ CarouselLayout ReadCarousel(engine::DataObject& root) {
 }
 
 ShopLayout LoadLayout() {
-    engine::DataReader reader = engine::DataReader::InDataDir(BOSSFALL_DATA_DIR, "scenes/shop.json");
+    engine::DataReader reader = DataFolder::Current().Open("scenes/shop.json");
     engine::DataObject root = reader.Root();
     ShopLayout l;
     engine::DataObject background = root.Object("background");

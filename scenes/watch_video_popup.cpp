@@ -1,6 +1,7 @@
 #include "scenes/watch_video_popup.h"
 
 #include "ads/watch_video_receive_gold.h"
+#include "core/data_folder.h"
 #include "engine/data_reader.h"
 #include "engine/ui.h"
 #include "engine/world.h"
@@ -25,8 +26,7 @@ struct PopupLayout {
 
 const PopupLayout& Layout() {
     static const PopupLayout layout = [] {
-        engine::DataReader reader =
-            engine::DataReader::InDataDir(BOSSFALL_DATA_DIR, "scenes/watch_video.json");
+        engine::DataReader reader = DataFolder::Current().Open("scenes/watch_video.json");
         engine::DataObject root = reader.Root();
         PopupLayout l;
         l.canvasSortingOrder = root.Int("canvasSortingOrder");

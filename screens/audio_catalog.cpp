@@ -179,7 +179,7 @@ LoadedCatalog& Loaded() {
     static bool done = false;
     if (!done) {
         done = true;
-        loaded.catalog = engine::OrExit(ReadAudioCatalog(engine::DataDir(BOSSFALL_DATA_DIR)));
+        loaded.catalog = engine::OrExit(ReadAudioCatalog(DataFolder::Current()));
         for (const ClipRecipe& recipe : loaded.catalog.recipes) {
             loaded.clips[recipe.name] =
                 engine::AudioClips::Register({recipe.name, "", recipe.LengthSeconds()});
@@ -215,21 +215,15 @@ bool ParsePitch(const std::string& pitch, float& frequency) {
     return true;
 }
 
-engine::DataResult<AudioCatalog> ReadAudioCatalog(const std::string& dataDir) {
-    const std::string& folder = dataDir;
-    const bool builtIn = folder == BOSSFALL_DATA_DIR;
-    auto shown = [&](const char* file) {
-        return builtIn ? std::string("data/") + file : folder + "/" + file;
-    };
-
+engine::DataResult<AudioCatalog> ReadAudioCatalog(const DataFolder& folder) {
     AudioCatalog catalog;
-    engine::DataReader clips(folder + "/" + kClipsFile, shown(kClipsFile));
+    engine::DataReader clips = folder.Open(kClipsFile);
     catalog.recipes = ReadRecipes(clips);
     if (!clips.Ok()) {
         return engine::DataResult<AudioCatalog>::Fault(clips.Error());
     }
-    const std::string listPath = folder + "/" + kSceneClipsFile;
-    engine::DataReader lists(listPath, shown(kSceneClipsFile));
+    const std::string listPath = folder.PathOf(kSceneClipsFile);
+    engine::DataReader lists = folder.Open(kSceneClipsFile);
     catalog.scenes = ReadSceneLists(lists, listPath, catalog.recipes);
     return lists.Finish(std::move(catalog));
 }

@@ -26,6 +26,7 @@
 // Main thread only.
 #pragma once
 
+#include "core/data_folder.h"
 #include "engine/audio.h"
 #include "engine/data_reader.h"
 
@@ -66,8 +67,8 @@ struct AudioCatalog {
     std::map<std::string, std::vector<std::string>> scenes; // scene name -> clip names by idSound
 };
 
-// Reads both files from the data folder `dataDir`; a fault names its file and field.
-engine::DataResult<AudioCatalog> ReadAudioCatalog(const std::string& dataDir);
+// Reads both files from the data folder `folder`; a fault names its file and field.
+engine::DataResult<AudioCatalog> ReadAudioCatalog(const DataFolder& folder);
 
 // The frequency of a pitch such as "A4" (440), "C#5" or "Bb3"; false when it is not one.
 bool ParsePitch(const std::string& pitch, float& frequency);

@@ -3,7 +3,6 @@
 #include "engine/color.h"
 #include "engine/world.h"
 #include "screens/list_bank.h"
-#include "screens/list_position_ctrl.h"
 #include "screens/shop_manager.h"
 
 #include <algorithm>
@@ -13,7 +12,6 @@
 namespace {
 
 constexpr float kHalfPi = 1.57079632679489661923f;
-constexpr float kShiftBoundShare = 0.3f;
 
 // The card each box number shows: box b, card (b + 3) mod 6.
 constexpr std::array<int32_t, 6> kCardOfBox{3, 4, 5, 0, 1, 2};
@@ -50,7 +48,7 @@ void ListBox::Start() {
 
 engine::Routine ListBox::SetUp() {
     co_await engine::WaitSeconds(kSetUpDelay);
-    const ListPositionCtrl* ctrl = ListPositionCtrl::Instance();
+    const CarouselList* ctrl = CarouselList::Current();
     if (!ctrl) {
         co_return;
     }
@@ -66,7 +64,7 @@ engine::Routine ListBox::SetUp() {
 }
 
 int ListBox::BoxCount() const {
-    const ListPositionCtrl* ctrl = ListPositionCtrl::Instance();
+    const CarouselList* ctrl = CarouselList::Current();
     return ctrl ? static_cast<int>(ctrl->listBoxes.size()) : 0;
 }
 
@@ -76,7 +74,7 @@ int ListBox::ListLength() const {
 }
 
 void ListBox::initialPosition(int32_t id) {
-    const ListPositionCtrl* ctrl = ListPositionCtrl::Instance();
+    const CarouselList* ctrl = CarouselList::Current();
     const int n = BoxCount();
     const int h = n / 2;
     const bool even = n % 2 == 0;
@@ -128,7 +126,7 @@ void ListBox::updateYPosition() {
 }
 
 void ListBox::updatePosition(engine::Vec3 delta) {
-    const ListPositionCtrl* ctrl = ListPositionCtrl::Instance();
+    const CarouselList* ctrl = CarouselList::Current();
     if (!ctrl || !t) {
         return;
     }
@@ -201,7 +199,7 @@ void ListBox::updateToLastContent() {
 }
 
 void ListBox::setSlidingDistance(engine::Vec3 distance, int32_t frames) {
-    const ListPositionCtrl* ctrl = ListPositionCtrl::Instance();
+    const CarouselList* ctrl = CarouselList::Current();
     const float factor = ctrl ? Clamp01(ctrl->slidingFactor) : 0.0f;
     _keepSliding = true;
     _slidingFramesLeft = frames;
@@ -210,7 +208,7 @@ void ListBox::setSlidingDistance(engine::Vec3 distance, int32_t frames) {
 }
 
 void ListBox::unitMove(int32_t unit, bool up_right) {
-    const ListPositionCtrl* ctrl = ListPositionCtrl::Instance();
+    const CarouselList* ctrl = CarouselList::Current();
     if (!ctrl) {
         return;
     }
@@ -226,7 +224,7 @@ void ListBox::unitMove(int32_t unit, bool up_right) {
 }
 
 void ListBox::Update() {
-    ListPositionCtrl* ctrl = ListPositionCtrl::Instance();
+    CarouselList* ctrl = CarouselList::Current();
     if (!ctrl || !t) {
         return;
     }

@@ -6,8 +6,8 @@
 //   box->listBoxID = 3;
 //   box->lastListBox = box2;  box->nextListBox = box4;    // neighbours, cyclic
 //
-// Set-up: 0.1 game seconds after its start step the box copies the
-// controller's layout (screens/list_position_ctrl.h), takes its place on the
+// Set-up: 0.1 game seconds after its start step the box copies the list's
+// layout (CarouselList below), takes its place on the
 // curve and its content id.
 //
 // Curve: the cross coordinate follows the coordinate c along the list,
@@ -28,8 +28,12 @@
 // child objects (the card picture and its frame), so a box and what it draws
 // stay together in the drawing order.
 //
-// Lifetime: a scene component; it reads the controller through
-// ListPositionCtrl::Instance() and the bank through ListBank::Instance().
+// The boxes know the list only as a CarouselList: the list's controller
+// (screens/list_position_ctrl.h) includes this file and moves the boxes, never
+// the other way round.
+//
+// Lifetime: a scene component; it reads the list through
+// CarouselList::Current() and the bank through ListBank::Instance().
 #pragma once
 
 #include "engine/component.h"
@@ -39,6 +43,45 @@
 
 #include <cstdint>
 #include <vector>
+
+class ListBox;
+
+enum class Direction : int32_t { VERTICAL = 0, HORIZONTAL = 1 };
+
+// The list's settings and layout as its boxes read them. The list's controller
+// is the one kind of CarouselList; the one that woke last is Current(), which
+// reads nullptr once its object is destroyed.
+class CarouselList : public engine::Component {
+public:
+    static CarouselList* Current() { return current.Get(); }
+
+    // Authored settings.
+    bool controlByButton = false; // true: only the step buttons move the list
+    bool alignToCenter = false;   // true: a release ends with the nearest box at the centre
+    std::vector<engine::ComponentRef<ListBox>> listBoxes; // box i has listBoxID i
+    Direction direction = Direction::VERTICAL;
+    float divideFactor = 2.0f;  // half-canvas / divideFactor = distance between two boxes
+    int32_t slidingFrames = 35; // frames of one slide
+    float slidingFactor = 0.2f; // share of the remaining slide covered per frame
+    float angularity = 0.3f;    // half-canvas x angularity = amplitude of the curve
+    float positionAdjust = -0.7f;
+
+    // Worked out by the list (canvas units).
+    engine::Vec2 _canvasMaxPos_L;
+    engine::Vec2 _unitPos_L;
+    engine::Vec2 _lowerBoundPos_L;
+    engine::Vec2 _upperBoundPos_L;
+    engine::Vec2 _shiftBoundPos_L;
+
+    // The distance that brings the box nearest to the centre onto it.
+    virtual engine::Vec3 findDeltaPositionToCenter() = 0;
+
+protected:
+    static void MakeCurrent(CarouselList* list) { current = list; }
+
+private:
+    static inline engine::ComponentRef<CarouselList> current;
+};
 
 class ListBox : public engine::Component {
 public:

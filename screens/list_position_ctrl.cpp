@@ -2,7 +2,6 @@
 
 #include "engine/input.h"
 #include "engine/world.h"
-#include "screens/list_box.h"
 
 #include <cmath>
 #include <limits>
@@ -16,6 +15,7 @@ ListPositionCtrl::ListPositionCtrl() {
 
 void ListPositionCtrl::Awake() {
     instance = this;
+    MakeCurrent(this);
     // Android reads the fingers; every other platform keeps the authored value.
     if (GetWorld().Input().platform == engine::PlatformKind::Android) {
         _isTouchingDevice = true;

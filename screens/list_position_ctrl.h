@@ -27,19 +27,15 @@
 // it reads nullptr once that controller's object is destroyed.
 #pragma once
 
-#include "engine/component.h"
 #include "engine/math.h"
 #include "engine/ui.h"
+#include "screens/list_box.h"
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
-class ListBox;
-
-enum class Direction : int32_t { VERTICAL = 0, HORIZONTAL = 1 };
-
-class ListPositionCtrl : public engine::Component {
+class ListPositionCtrl : public CarouselList {
 public:
     BOSSFALL_COMPONENT(ListPositionCtrl)
 
@@ -52,26 +48,12 @@ public:
     // The controller that woke last, or nullptr.
     static ListPositionCtrl* Instance() { return instance.Get(); }
 
-    // Authored settings.
-    bool controlByButton = false; // true: only the step buttons move the list
-    bool alignToCenter = false;   // true: a release ends with the nearest box at the centre
-    std::vector<engine::ComponentRef<ListBox>> listBoxes;      // box i has listBoxID i
+    // Authored settings (the list's own are in CarouselList).
     std::vector<engine::ComponentRef<engine::Button>> buttons; // the step buttons
-    Direction direction = Direction::VERTICAL;
-    float divideFactor = 2.0f;  // half-canvas / divideFactor = distance between two boxes
-    int32_t slidingFrames = 35; // frames of one slide
-    float slidingFactor = 0.2f; // share of the remaining slide covered per frame
-    float angularity = 0.3f;    // half-canvas x angularity = amplitude of the curve
-    float positionAdjust = -0.7f;
 
     // Worked out by the controller (canvas units).
     bool _isTouchingDevice = false;
     engine::ComponentRef<engine::Canvas> _parentCanvas;
-    engine::Vec2 _canvasMaxPos_L;
-    engine::Vec2 _unitPos_L;
-    engine::Vec2 _lowerBoundPos_L;
-    engine::Vec2 _upperBoundPos_L;
-    engine::Vec2 _shiftBoundPos_L;
     std::function<void()> _storeInputPosition;
     engine::Vec3 _startInputPos_L;
     engine::Vec3 _lastInputPos_L;
@@ -90,7 +72,7 @@ public:
 
     // The distance that brings the box nearest to the centre onto it; computed
     // once per release and then returned to every box.
-    engine::Vec3 findDeltaPositionToCenter();
+    engine::Vec3 findDeltaPositionToCenter() override;
 
 private:
     static inline engine::ComponentRef<ListPositionCtrl> instance;

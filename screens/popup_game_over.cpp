@@ -1,13 +1,13 @@
 #include "screens/popup_game_over.h"
 
-#include "battle/main_character_controller.h"
+#include "core/ad_hooks.h"
 #include "core/event_dispatcher.h"
+#include "core/game_over_hooks.h"
 #include "core/prefs_keys.h"
 #include "engine/main_thread.h"
 #include "engine/physics.h"
 #include "engine/tween.h"
 #include "engine/world.h"
-#include "screens/ad_hooks.h"
 #include "screens/battle_time.h"
 #include "screens/popup_exit_controller.h"
 
@@ -54,6 +54,26 @@ void SetText(const engine::ComponentRef<engine::Text>& label, const std::string&
 
 PopupGameOver::PopupGameOver()
     : strNameBoss{"Sundar", "Helvane", "Talvik", "Moktar", "Orrek", "Zerran", "Quillan", "Vashtor"} {
+    // The battle and the watch-video popup reach the live popup through these.
+    GameOverHooks::openRevivalDialog = [] {
+        if (PopupGameOver* popup = Instance()) {
+            popup->OpenDialogRes();
+        }
+    };
+    GameOverHooks::showWin = [] {
+        if (PopupGameOver* popup = Instance()) {
+            popup->ShowPopupWin();
+        }
+    };
+    GameOverHooks::setLosePanelActive = [](bool active) {
+        PopupGameOver* popup = instance.Get();
+        if (!popup) {
+            return;
+        }
+        if (engine::Object* lose = popup->popupLose.Get()) {
+            lose->SetActive(active);
+        }
+    };
     RegisterHandler("ShowPopupWin", [this](int) { ShowPopupWin(); });
     RegisterHandler("ShowPopupLose", [this](int) { ShowPopupLose(); });
     RegisterHandler("OpenDialogRes", [this](int) { OpenDialogRes(); });
@@ -67,7 +87,6 @@ PopupGameOver::PopupGameOver()
 
 void PopupGameOver::Start() {
     instance = this;
-    mainCharacterController = MainCharacterController::Instance();
     idLevel = PrefsKeys::GetIdLevel(GetWorld().Prefs());
     SaveTime();
 }
@@ -221,8 +240,8 @@ engine::Routine PopupGameOver::Delay2() {
             fighter->SetActive(true);
         }
     }
-    if (auto* fighter = world.FindComponent<MainCharacterController>()) {
-        fighter->Revival();
+    if (GameOverHooks::reviveFighter) {
+        GameOverHooks::reviveFighter(world);
     }
     if (engine::Object* bosses = world.Find("Boss")) {
         if (bosses->ChildCount() > 0) {

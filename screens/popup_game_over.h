@@ -36,8 +36,6 @@
 #include <cstdint>
 #include <string>
 
-class MainCharacterController;
-
 class PopupGameOver : public Singleton<PopupGameOver> {
 public:
     BOSSFALL_COMPONENT(PopupGameOver)
@@ -64,7 +62,6 @@ public:
     int32_t timeLife = 0;
     int32_t bonusCoin = 0;
     std::array<std::string, kBossNameCount> strNameBoss;
-    engine::ComponentRef<MainCharacterController> mainCharacterController; // taken, not read
     Observer::InforSound inforSound{};
     engine::ObjectRef txtThongBao; // the notice shown when no video can be shown
     static inline engine::ComponentRef<PopupGameOver> instance;

@@ -25,9 +25,9 @@
 // it draws belong to the same scene.
 #pragma once
 
-#include "battle/stat_tables.h"
 #include "core/event_id.h"
 #include "core/singleton.h"
+#include "core/stat_tables.h"
 #include "engine/assets.h"
 #include "engine/object.h"
 #include "engine/routine.h"

@@ -5,6 +5,11 @@
 
 namespace platform {
 
+// A run may last long; the observer sees every clip, so no record is kept.
+HeadlessPlatform::HeadlessPlatform() {
+    audio.SetKeepRecord(false);
+}
+
 HeadlessPlatform::~HeadlessPlatform() {
     if (engine::ads::Network() == &ads) {
         engine::ads::SetNetwork(nullptr);
@@ -20,6 +25,7 @@ void HeadlessPlatform::Attach(engine::World& target) {
     input.platform = platformKind;
     input.screenWidth = screenWidth;
     input.screenHeight = screenHeight;
+    input.safeArea = safeArea;
     engine::ads::SetNetwork(&ads);
 }
 
@@ -64,6 +70,19 @@ bool HeadlessPlatform::SetScreenSize(int width, int height) {
     if (world != nullptr) {
         world->Input().screenWidth = width;
         world->Input().screenHeight = height;
+    }
+    return true;
+}
+
+bool HeadlessPlatform::SetSafeArea(engine::SafeAreaInsets insets) {
+    for (float inset : {insets.left, insets.top, insets.right, insets.bottom}) {
+        if (!(inset >= 0) || !std::isfinite(inset)) {
+            return false;
+        }
+    }
+    safeArea = insets;
+    if (world != nullptr) {
+        world->Input().safeArea = insets;
     }
     return true;
 }

@@ -1,7 +1,7 @@
 // The headless platform: no window and no audio device. It runs the world at
 // a fixed frame step, feeds it scripted input, and gives it a scripted UTC
 // clock, an audio backend that only reports what would play, and the simulated
-// ad network (engine/simulated_ad_network.h) as the game's ad network. Tests
+// ad network (platform/ads/simulated_ad_network.h) as the game's ad network. Tests
 // and the scenario runner drive the game through it.
 //
 //   platform::HeadlessPlatform headless;       // before the world: it must outlive it
@@ -31,8 +31,8 @@
 #pragma once
 
 #include "engine/input.h"
-#include "engine/simulated_ad_network.h"
 #include "engine/world.h"
+#include "platform/ads/simulated_ad_network.h"
 #include "platform/headless/recording_audio_backend.h"
 #include "platform/headless/scripted_utc_clock.h"
 
@@ -46,7 +46,7 @@ class HeadlessPlatform {
 public:
     static constexpr double kDefaultFrameStep = 1.0 / 60;
 
-    HeadlessPlatform() = default;
+    HeadlessPlatform();
     // Leaves the world alone; only stops being the current ad network.
     ~HeadlessPlatform();
     HeadlessPlatform(const HeadlessPlatform&) = delete;
@@ -70,6 +70,10 @@ public:
     bool SetScreenSize(int width, int height);
     int ScreenWidth() const { return screenWidth; }
     int ScreenHeight() const { return screenHeight; }
+    // The safe area's insets in pixels (zero at first, like a desktop); false
+    // (and no change) when one is negative or not finite.
+    bool SetSafeArea(engine::SafeAreaInsets insets);
+    engine::SafeAreaInsets SafeArea() const { return safeArea; }
 
     // Touch 0 at `pixel` (origin top-left, y down) in `phase`, for a coming frame.
     void QueueTouch(engine::TouchPhase phase, engine::Vec2 pixel);
@@ -84,7 +88,7 @@ public:
 
     ScriptedUtcClock& Clock() { return clock; }
     RecordingAudioBackend& Audio() { return audio; }
-    engine::ads::SimulatedAdNetwork& Ads() { return ads; }
+    platform::ads::SimulatedAdNetwork& Ads() { return ads; }
 
 private:
     struct QueuedTouch {
@@ -98,11 +102,12 @@ private:
     engine::World* world = nullptr;
     ScriptedUtcClock clock;
     RecordingAudioBackend audio;
-    engine::ads::SimulatedAdNetwork ads;
+    platform::ads::SimulatedAdNetwork ads;
     double frameStep = kDefaultFrameStep;
     engine::PlatformKind platformKind = engine::PlatformKind::Desktop;
     int screenWidth = 1920;
     int screenHeight = 1080;
+    engine::SafeAreaInsets safeArea{};
     std::vector<QueuedTouch> queuedTouches;
     size_t nextTouch = 0;
     std::array<bool, static_cast<size_t>(engine::Key::Count)> queuedKeys{};

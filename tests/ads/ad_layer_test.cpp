@@ -4,8 +4,8 @@
 // headless platform that installs the network and advances its clock.
 #include "engine/ads.h"
 #include "engine/main_thread.h"
-#include "engine/simulated_ad_network.h"
 #include "engine/world.h"
+#include "platform/ads/simulated_ad_network.h"
 #include "platform/headless/headless_platform.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@
 namespace {
 
 using namespace engine::ads;
+using namespace platform::ads;
 
 // What an ad's handlers heard, with the thread of each call.
 struct Heard {

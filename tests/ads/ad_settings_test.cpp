@@ -2,6 +2,7 @@
 // a faulty one is refused with a message naming the file, the entry and the
 // field.
 #include "ads/ad_settings.h"
+#include "core/data_folder.h"
 #include "tests/app/app_test_support.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@
 namespace {
 
 TEST(AdLayerSettings, TheShippedFileGivesEveryUnitAndTheKeyword) {
-    engine::DataReader reader = engine::DataReader::InDataDir(BOSSFALL_DATA_DIR, "ads.json");
+    engine::DataReader reader = DataFolder::Current().Open("ads.json");
     engine::DataResult<AdSettings> result = LoadAdSettings(reader);
     ASSERT_TRUE(result.Ok()) << result.Error();
     const AdSettings& s = result.Get();

@@ -19,8 +19,8 @@
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/main_thread.h"
-#include "engine/simulated_ad_network.h"
 #include "engine/world.h"
+#include "platform/ads/simulated_ad_network.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +102,7 @@ public:
                                         log.end());
     }
 
-    engine::ads::SimulatedAdNetwork network; // before the world: components release ads when it goes
+    platform::ads::SimulatedAdNetwork network; // before the world: components release ads when it goes
     SettableUtcClock clock;
     std::unique_ptr<engine::World> world;
     std::vector<std::string> log;

@@ -15,9 +15,9 @@
 namespace {
 
 using adtest::AdRig;
-using engine::ads::AdEnding;
-using engine::ads::AdFill;
 using engine::ads::AdKind;
+using platform::ads::AdEnding;
+using platform::ads::AdFill;
 
 AppOpenAdManager* manager = nullptr;
 

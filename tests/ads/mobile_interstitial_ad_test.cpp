@@ -15,9 +15,9 @@
 namespace {
 
 using adtest::AdRig;
-using engine::ads::AdEnding;
-using engine::ads::AdFill;
 using engine::ads::AdKind;
+using platform::ads::AdEnding;
+using platform::ads::AdFill;
 
 const AdSettings& Settings() {
     return AdSettings::Get();
@@ -51,9 +51,9 @@ TEST(MobileInterstitialAd, TheTestSwitchChoosesTheUnitAndEveryRequestCarriesTheK
         Controller()->ShowAd("", {});
         rig.network.FinishShownAd(AdEnding::Close);
         rig.Frames(2); // closed: the next load
-        const std::vector<engine::ads::SimulatedLoad> loads = rig.network.Loads();
+        const std::vector<platform::ads::SimulatedLoad> loads = rig.network.Loads();
         ASSERT_EQ(loads.size(), 2u);
-        for (const engine::ads::SimulatedLoad& load : loads) {
+        for (const platform::ads::SimulatedLoad& load : loads) {
             EXPECT_EQ(load.kind, AdKind::Interstitial);
             EXPECT_EQ(load.unit, c.unit);
             EXPECT_EQ(load.request.keywords, std::vector<std::string>{Settings().interstitial.keyword});

@@ -14,9 +14,9 @@
 namespace {
 
 using adtest::AdRig;
-using engine::ads::AdEnding;
-using engine::ads::AdFill;
 using engine::ads::AdKind;
+using platform::ads::AdEnding;
+using platform::ads::AdFill;
 
 void BuildRewardScene(engine::World& world) {
     (void)world.CreateObject("MobileRewardAd")->AddComponent<MobileRewardAd>();

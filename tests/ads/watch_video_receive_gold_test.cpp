@@ -19,9 +19,9 @@
 namespace {
 
 using adtest::AdRig;
-using engine::ads::AdEnding;
-using engine::ads::AdFill;
 using engine::ads::AdKind;
+using platform::ads::AdEnding;
+using platform::ads::AdFill;
 
 // Every OnChangeCoin of the scene.
 class CoinListener : public engine::Component {

@@ -1,8 +1,9 @@
-// Shared pieces of the app tests: a fresh temporary folder per test and
-// whole-file reading and writing.
+// Shared pieces of the app tests: a fresh temporary folder per test,
+// whole-file reading and writing, and an environment variable set for a scope.
 //
 //   TempFolder folder("runner");          // removed again when it goes
 //   WriteText(folder.Path() / "prefs.json", "{");
+//   ScopedEnv env("BOSSFALL_DATA_DIR", folder.Path().c_str());   // put back when it goes
 //
 // Lifetime: the folder and everything in it is removed by the destructor.
 #pragma once
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,6 +45,31 @@ public:
 
 private:
     fs::path path;
+};
+
+// Sets or clears an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* variable, const char* value) : name(variable) {
+        if (const char* old = std::getenv(variable)) {
+            previous = old;
+        }
+        Set(value);
+    }
+    ~ScopedEnv() { Set(previous ? previous->c_str() : nullptr); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    void Set(const char* value) {
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    const char* name;
+    std::optional<std::string> previous;
 };
 
 inline std::string ReadText(const fs::path& file) {

@@ -3,6 +3,7 @@
 #include "app/art_manifest.h"
 #include "app/game_app.h"
 #include "tests/app/app_test_support.h"
+#include "tests/core/data_folder_support.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(ArtManifest, ShippedSpritesAreRegisteredByTheGame) {
-    const engine::DataResult<std::vector<engine::Sprite>> shipped = app::ReadArtManifest(BOSSFALL_DATA_DIR);
+    const engine::DataResult<std::vector<engine::Sprite>> shipped =
+        app::ReadArtManifest(coretest::ShippedDataFolder());
     ASSERT_TRUE(shipped.Ok()) << shipped.Error();
     for (const engine::Sprite& sprite : shipped.Get()) {
         EXPECT_TRUE(fs::exists(fs::path(BOSSFALL_DATA_DIR) / sprite.file)) << sprite.name;
@@ -54,12 +56,12 @@ TEST(ArtManifest, FaultsNameTheEntryAndTheField) {
     fs::create_directories(folder.Path() / "art");
     for (const Case& c : cases) {
         apptest::WriteText(folder.Path() / "art" / "manifest.json", c.manifest);
-        const auto result = app::ReadArtManifest(folder.Path().string());
+        const auto result = app::ReadArtManifest(DataFolder(folder.Path().string(), false));
         ASSERT_FALSE(result.Ok()) << c.manifest;
         EXPECT_NE(result.Error().find(c.message), std::string::npos) << c.manifest << "\n" << result.Error();
         EXPECT_NE(result.Error().find("art/manifest.json: "), std::string::npos) << result.Error();
     }
-    EXPECT_FALSE(app::ReadArtManifest((folder.Path() / "missing").string()).Ok());
+    EXPECT_FALSE(app::ReadArtManifest(DataFolder((folder.Path() / "missing").string(), false)).Ok());
 }
 
 } // namespace

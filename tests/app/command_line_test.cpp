@@ -19,6 +19,7 @@ TEST(CommandLine, NoOptionsMeansTheDesktopGameWithDefaults) {
     EXPECT_FALSE(line.help);
     EXPECT_FALSE(line.script);
     EXPECT_FALSE(line.saveDir);
+    EXPECT_FALSE(line.dataDir);
     EXPECT_FALSE(line.seed);
     EXPECT_FALSE(line.step);
 }
@@ -26,13 +27,15 @@ TEST(CommandLine, NoOptionsMeansTheDesktopGameWithDefaults) {
 TEST(CommandLine, ReadsEveryOption) {
     CommandLine line;
     std::string error;
-    ASSERT_TRUE(ParseCommandLine({"--save-dir", "/tmp/save", "--seed", "18446744073709551615", "--step",
-                                  "0.02", "--headless", "--script", "demo.script"},
-                                 line, error))
+    ASSERT_TRUE(
+        ParseCommandLine({"--save-dir", "/tmp/save", "--data-dir", "/tmp/data", "--seed",
+                          "18446744073709551615", "--step", "0.02", "--headless", "--script", "demo.script"},
+                         line, error))
         << error;
     EXPECT_TRUE(line.headless);
     EXPECT_EQ(line.script, "demo.script");
     EXPECT_EQ(line.saveDir, "/tmp/save");
+    EXPECT_EQ(line.dataDir, "/tmp/data");
     EXPECT_EQ(line.seed, 18446744073709551615ull);
     EXPECT_DOUBLE_EQ(line.step.value_or(0), 0.02);
 
@@ -58,6 +61,8 @@ TEST(CommandLine, RefusesBadOptions) {
         {{"--headless", "--script", ""}, "--script needs a file name"},
         {{"--save-dir"}, "option --save-dir needs a value"},
         {{"--save-dir", ""}, "--save-dir needs a folder name"},
+        {{"--data-dir"}, "option --data-dir needs a value"},
+        {{"--data-dir", ""}, "--data-dir needs a folder name"},
         {{"--seed", "-1"}, "--seed needs a whole number"},
         {{"--seed", "x"}, "--seed needs a whole number"},
         {{"--seed"}, "option --seed needs a value"},

@@ -291,4 +291,27 @@ TEST_F(ScriptEndToEnd, CommandLineMistakesAndTheDesktopWithoutAWindow) {
     EXPECT_FALSE(fs::exists(SaveDir())); // none of them touched a save
 }
 
+// The data folder: --data-dir, else $BOSSFALL_DATA_DIR, else the shipped one.
+// An empty folder shows which one a run read: the first file it opens is missing
+// there, and the fault names that file by its full path (exit status 3).
+TEST_F(ScriptEndToEnd, TheDataFolderComesFromTheOptionThenTheEnvironment) {
+    const fs::path empty = folder.Path() / "no-data";
+    fs::create_directories(empty);
+    const std::vector<std::string> withEmpty = {"--data-dir", empty.string()};
+
+    const RunResult fromOption = Script("prefs_print.script", withEmpty);
+    EXPECT_EQ(fromOption.status, 3);
+    EXPECT_NE(fromOption.err.find(empty.string() + "/"), std::string::npos) << fromOption.err;
+    EXPECT_NE(fromOption.err.find("cannot open file"), std::string::npos) << fromOption.err;
+
+    apptest::ScopedEnv env("BOSSFALL_DATA_DIR", empty.c_str());
+    const RunResult fromEnvironment = Script("prefs_print.script");
+    EXPECT_EQ(fromEnvironment.status, 3);
+    EXPECT_NE(fromEnvironment.err.find(empty.string() + "/"), std::string::npos) << fromEnvironment.err;
+
+    const RunResult optionWins = Script("prefs_print.script", {"--data-dir", BOSSFALL_DATA_DIR});
+    EXPECT_EQ(optionWins.status, 0) << optionWins.err;
+    EXPECT_EQ(optionWins.err, "");
+}
+
 } // namespace

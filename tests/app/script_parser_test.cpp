@@ -70,7 +70,7 @@ struct Describe {
         case AdCommand::Action::Latency:
             return "ad latency " + std::to_string(c.seconds);
         case AdCommand::Action::Finish:
-            return c.ending == engine::ads::AdEnding::Reward ? "ad finish reward" : "ad finish close";
+            return c.ending == platform::ads::AdEnding::Reward ? "ad finish reward" : "ad finish close";
         }
         return "ad ?";
     }

@@ -47,7 +47,6 @@ TEST(BossControllerStart, CopiesItsStatEntryAndTakesTheScenesSingletons) {
     EXPECT_EQ(boss->idLevel, 10);
     EXPECT_FALSE(boss->isDie);
     EXPECT_EQ(boss->bossManager.Get(), arena.manager);
-    EXPECT_EQ(boss->popupGameOver.Get(), arena.popup);
     EXPECT_EQ(boss->animBoss.Get(), boss->GetComponent<engine::Animator>());
     EXPECT_TRUE(static_cast<bool>(boss->playIE)) << "the movement routine runs";
     // The table itself is never written.
@@ -206,7 +205,6 @@ TEST(BossControllerDeath, WinWithoutAPopupStillEndsTheBattle) {
     arena.Build(3, /*withPopup=*/false);
     arena.Step();
     BossController* boss = arena.Current();
-    EXPECT_EQ(boss->popupGameOver.Get(), nullptr);
     arena.PostHit(5000);
     arena.StepSeconds(1.5);
     EXPECT_EQ(arena.log.dieBoss, 1);

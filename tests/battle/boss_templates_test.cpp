@@ -2,8 +2,8 @@
 #include "battle/battle_layers.h"
 #include "battle/boss_controller.h"
 #include "battle/skill_controller.h"
-#include "battle/stat_tables.h"
 #include "core/smart_pool.h"
+#include "core/stat_tables.h"
 #include "engine/animator.h"
 #include "engine/assets.h"
 #include "engine/physics.h"
@@ -11,6 +11,7 @@
 #include "engine/world.h"
 #include "scenes/template_library.h"
 #include "scenes/templates.h"
+#include "tests/core/data_folder_support.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -141,7 +142,7 @@ protected:
         Json changed = file;
         change(changed);
         std::ofstream(dir / "battle" / "boss_templates.json") << changed.dump(2);
-        ::setenv("BOSSFALL_DATA_DIR", dir.string().c_str(), 1);
+        coretest::ScopedDataFolder use(dir.string());
         scenes::TemplateLibrary library;
         scenes::AddBossTemplates(library);
         std::exit(library.Find("boss_7") ? 0 : 1);

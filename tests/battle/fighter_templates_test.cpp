@@ -1,7 +1,7 @@
 // The six fighter templates as built from data/battle/fighter_templates.json.
 #include "battle/battle_layers.h"
 #include "battle/main_character_controller.h"
-#include "battle/stat_tables.h"
+#include "core/stat_tables.h"
 #include "engine/animator.h"
 #include "engine/assets.h"
 #include "engine/physics.h"
@@ -9,6 +9,7 @@
 #include "engine/world.h"
 #include "scenes/template_library.h"
 #include "scenes/templates.h"
+#include "tests/core/data_folder_support.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -113,7 +114,7 @@ TEST(MainCharacterTemplateData, AFaultStopsWithAMessageNamingTheField) {
 
     EXPECT_EXIT(
         {
-            ::setenv("BOSSFALL_DATA_DIR", dir.string().c_str(), 1);
+            coretest::ScopedDataFolder use(dir.string());
             scenes::TemplateLibrary library;
             scenes::AddFighterTemplates(library);
         },

@@ -3,7 +3,7 @@
 // second until the level's last boss dies. The trace must show each boss of
 // the level starting at full health, losing 500 per hit, the hand-over to the
 // next boss and exactly one win.
-#include "battle/stat_tables.h"
+#include "core/stat_tables.h"
 #include "tests/app/app_test_support.h"
 
 #include <gtest/gtest.h>

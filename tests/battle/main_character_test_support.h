@@ -13,9 +13,9 @@
 #pragma once
 
 #include "battle/main_character_controller.h"
-#include "battle/stat_tables.h"
 #include "core/event_dispatcher.h"
 #include "core/smart_pool.h"
+#include "core/stat_tables.h"
 #include "engine/animator.h"
 #include "engine/physics.h"
 #include "engine/world.h"

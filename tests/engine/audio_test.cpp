@@ -1,8 +1,8 @@
 // Audio: the clip registry, sources playing through the backend, and the
 // recording backend's record of channel, clip and volume.
 #include "engine/audio.h"
-#include "engine/recording_audio_backend.h"
 #include "engine/world.h"
+#include "platform/headless/recording_audio_backend.h"
 #include "tests/engine/engine_test_support.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,8 @@ namespace {
 
 using namespace engine;
 using enginetest::kStep;
+using platform::PlayedSound;
+using platform::RecordingAudioBackend;
 
 TEST(AudioTest, ClipsKeepTheirAddressWhenRegisteredAgain) {
     const AudioClip* first = AudioClips::Register({"AudioTest.hit", "sounds/hit.json", 0.4f});

@@ -29,35 +29,6 @@ protected:
     fs::path dir = folder.Path();
 };
 
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* variable, const char* value) : name(variable) {
-        const char* old = std::getenv(name);
-        if (old != nullptr) {
-            previous = old;
-            hadPrevious = true;
-        }
-        if (value != nullptr) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (hadPrevious) {
-            ::setenv(name, previous.c_str(), 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-
-private:
-    const char* name;
-    std::string previous;
-    bool hadPrevious = false;
-};
-
 TEST_F(DataReaderTest, ReadsEveryKindOfField) {
     const std::string path = Write("good.json", R"({
         "count": -7, "positive": 3, "index": 5, "big": 2147483647,
@@ -232,28 +203,6 @@ TEST_F(DataReaderTest, KeepsTheFirstFaultAndReadsOnWithDefaults) {
     EXPECT_TRUE(empty.Objects("list").empty());
     EXPECT_FALSE(empty.Has("x"));
     EXPECT_EQ(missing.Error(), "data/none.json: cannot open file: No such file or directory");
-}
-
-TEST_F(DataReaderTest, DataFolderComesFromTheEnvironmentWhenSet) {
-    Write("table.json", R"({"n": 1})");
-    {
-        ScopedEnv env("BOSSFALL_DATA_DIR", nullptr);
-        EXPECT_EQ(engine::DataDir("/built/in/data"), "/built/in/data");
-        engine::DataReader reader = engine::DataReader::InDataDir(dir.string(), "table.json");
-        EXPECT_TRUE(reader.Ok()) << reader.Error();
-        EXPECT_EQ(reader.ShownName(), "data/table.json");
-    }
-    {
-        ScopedEnv env("BOSSFALL_DATA_DIR", "");
-        EXPECT_EQ(engine::DataDir("/built/in/data"), "/built/in/data");
-    }
-    {
-        ScopedEnv env("BOSSFALL_DATA_DIR", dir.string().c_str());
-        EXPECT_EQ(engine::DataDir("/built/in/data"), dir.string());
-        engine::DataReader reader = engine::DataReader::InDataDir("/built/in/data", "table.json");
-        EXPECT_TRUE(reader.Ok()) << reader.Error();
-        EXPECT_EQ(reader.ShownName(), (dir / "table.json").string());
-    }
 }
 
 TEST_F(DataReaderTest, OrExitPrintsTheMessageAndExitsWithStatusThree) {

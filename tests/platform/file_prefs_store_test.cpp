@@ -1,5 +1,7 @@
 #include "platform/common/file_prefs_store.h"
 
+#include "tests/app/app_test_support.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
@@ -18,6 +20,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using apptest::ScopedEnv;
 using engine::PrefValue;
 using platform::FilePrefsStore;
 
@@ -358,31 +361,6 @@ TEST_F(FilePrefsStoreTest, LeftoverTempFileFromAnInterruptedSaveIsIgnored) {
     EXPECT_FALSE(reloaded.IsDirty());
     EXPECT_FALSE(fs::exists(saveDir / "prefs.json.tmp"));
 }
-
-// Sets or clears an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* variable, const char* value) : name(variable) {
-        if (const char* old = std::getenv(variable)) {
-            previous = old;
-        }
-        Set(value);
-    }
-    ~ScopedEnv() { Set(previous ? previous->c_str() : nullptr); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    void Set(const char* value) {
-        if (value != nullptr) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    const char* name;
-    std::optional<std::string> previous;
-};
 
 TEST(DefaultSaveDirTest, PrefersAbsoluteXdgDataHomeThenHome) {
     const struct {

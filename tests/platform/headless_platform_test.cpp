@@ -112,6 +112,11 @@ TEST_F(HeadlessPlatformTest, SetsScreenAndPlatformOfTheWorld) {
     EXPECT_EQ(world.Input().screenWidth, 800);
     EXPECT_EQ(world.Input().screenHeight, 600);
     EXPECT_EQ(world.Input().platform, engine::PlatformKind::Android);
+    EXPECT_EQ(world.Input().safeArea, engine::SafeAreaInsets{});
+    ASSERT_TRUE(headless.SetSafeArea({88, 0, 44, 21}));
+    EXPECT_EQ(world.Input().safeArea, (engine::SafeAreaInsets{88, 0, 44, 21}));
+    EXPECT_FALSE(headless.SetSafeArea({-1, 0, 0, 0}));
+    EXPECT_EQ(world.Input().safeArea.left, 88);
 
     // A world attached later gets the same settings.
     HeadlessPlatform other;

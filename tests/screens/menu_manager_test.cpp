@@ -28,7 +28,7 @@ protected:
     engine::Animator& ShadowAnimator() const { return *Shadow().GetComponent<engine::Animator>(); }
     size_t PlayClicks() const {
         size_t count = 0;
-        for (const engine::PlayedSound& p : w.PlaysOn(1)) {
+        for (const platform::PlayedSound& p : w.PlaysOn(1)) {
             count += p.clip == "play_start" ? 1 : 0;
         }
         return count;

@@ -12,11 +12,11 @@
 // FakeRewardedAd clears the hook it installed when it goes.
 #pragma once
 
+#include "core/ad_hooks.h"
 #include "core/event_dispatcher.h"
 #include "engine/ads.h"
 #include "engine/clock.h"
 #include "engine/world.h"
-#include "screens/ad_hooks.h"
 
 #include <gtest/gtest.h>
 

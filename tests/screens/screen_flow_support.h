@@ -13,8 +13,8 @@
 #pragma once
 
 #include "engine/prefs.h"
-#include "engine/recording_audio_backend.h"
 #include "engine/world.h"
+#include "platform/headless/recording_audio_backend.h"
 
 #include <string>
 #include <utility>
@@ -32,7 +32,7 @@ struct PrefWrite {
 
 class ScreenWorld {
 public:
-    engine::RecordingAudioBackend audio;
+    platform::RecordingAudioBackend audio;
     engine::World world;
     std::vector<std::pair<double, std::string>> loads; // seconds after the start, scene
     std::vector<PrefWrite> writes;
@@ -88,9 +88,9 @@ public:
         return -1;
     }
 
-    std::vector<engine::PlayedSound> PlaysOn(int channel) const {
-        std::vector<engine::PlayedSound> found;
-        for (const engine::PlayedSound& p : audio.Played()) {
+    std::vector<platform::PlayedSound> PlaysOn(int channel) const {
+        std::vector<platform::PlayedSound> found;
+        for (const platform::PlayedSound& p : audio.Played()) {
             if (p.channel == channel) {
                 found.push_back(p);
             }

@@ -2,9 +2,9 @@
 // table of 13 cards: the statuses and their keys, the buttons and card images
 // they give, buying with and without the coins, selecting, the Info posted for
 // every shown card, and the two fades with the way back to "Menu".
-#include "battle/stat_tables.h"
 #include "core/event_dispatcher.h"
 #include "core/prefs_keys.h"
+#include "core/stat_tables.h"
 #include "engine/animator.h"
 #include "engine/sprite_renderer.h"
 #include "engine/ui.h"

@@ -4,7 +4,7 @@
 // front, and the way back to "Menu".
 #include "tests/screens/screen_flow_support.h"
 
-#include "battle/stat_tables.h"
+#include "core/stat_tables.h"
 #include "engine/assets.h"
 #include "engine/sprite_renderer.h"
 #include "engine/ui.h"

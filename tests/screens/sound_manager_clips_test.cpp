@@ -4,6 +4,7 @@
 #include "screens/audio_catalog.h"
 
 #include "tests/app/app_test_support.h"
+#include "tests/core/data_folder_support.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ namespace {
 
 const AudioCatalog& Shipped() {
     static const AudioCatalog catalog = [] {
-        engine::DataResult<AudioCatalog> result = ReadAudioCatalog(BOSSFALL_DATA_DIR);
+        engine::DataResult<AudioCatalog> result = ReadAudioCatalog(coretest::ShippedDataFolder());
         EXPECT_TRUE(result.Ok()) << result.Error();
         return result.Ok() ? result.Take() : AudioCatalog{};
     }();
@@ -122,7 +123,7 @@ TEST(SoundManagerClipsTest, FaultsNameTheFileAndTheField) {
         std::filesystem::create_directories(folder.Path() / "audio");
         apptest::WriteText(folder.Path() / "audio" / "clips.json", c.clips);
         apptest::WriteText(folder.Path() / "audio" / "scene_clips.json", c.lists);
-        engine::DataResult<AudioCatalog> result = ReadAudioCatalog(folder.Path().string());
+        engine::DataResult<AudioCatalog> result = ReadAudioCatalog(DataFolder(folder.Path().string(), false));
         ASSERT_FALSE(result.Ok()) << c.message;
         EXPECT_NE(result.Error().find(c.message), std::string::npos) << result.Error();
     }

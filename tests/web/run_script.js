@@ -24,7 +24,6 @@ function runScript(createBossfall, text, moduleOptions = {}) {
       printErr: (line) => err.push(line),
       preRun: [
         () => {
-          args.ENV.BOSSFALL_DATA_DIR = '/data';
           args.FS.writeFile('/run.script', text);
         },
       ],

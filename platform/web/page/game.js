@@ -176,7 +176,6 @@
     const moduleArgs = {
       page,
       noInitialRun: true,
-      preRun: [() => (moduleArgs.ENV.BOSSFALL_DATA_DIR = '/data')],
       setStatus(text) {
         const m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
         if (m) progress.data = Number(m[1]) / Math.max(1, Number(m[2]));
@@ -211,7 +210,6 @@
         printErr: (line) => err.push(line),
         preRun: [
           () => {
-            args.ENV.BOSSFALL_DATA_DIR = '/data';
             args.FS.writeFile('/run.script', text);
           },
         ],

@@ -1,6 +1,6 @@
 // The simulated ad network: a clock, a schedule of callbacks, a worker thread
 // that runs what has come due, and the ads it hands out.
-#include "engine/simulated_ad_network.h"
+#include "platform/ads/simulated_ad_network.h"
 
 #include <atomic>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include <thread>
 #include <utility>
 
-namespace engine::ads {
+namespace platform::ads {
 
 namespace detail {
 
@@ -464,4 +464,4 @@ void SimulatedAdNetwork::LoadAppOpen(const std::string& unitId, ScreenOrientatio
                                                       std::move(onLoaded));
 }
 
-} // namespace engine::ads
+} // namespace platform::ads

@@ -4,15 +4,15 @@
 // that then fails to show; how long a load takes; and how the ad on the
 // screen ends (reward earned, or closed without it).
 //
-//   engine::ads::SimulatedAdNetwork network;
+//   platform::ads::SimulatedAdNetwork network;
 //   engine::ads::SetNetwork(&network);
-//   network.SetFill(engine::ads::AdKind::Rewarded, engine::ads::AdFill::NoFill);
+//   network.SetFill(engine::ads::AdKind::Rewarded, platform::ads::AdFill::NoFill);
 //   network.SetLatency(0.5);                   // loads complete 0.5 s of network time later
 //   // every frame, before the world's frame (the platform does this):
 //   network.AdvanceClock(frameSeconds);
 //   world.Step(frameSeconds);
 //   // the player watches to the end:
-//   network.FinishShownAd(engine::ads::AdEnding::Reward);
+//   network.FinishShownAd(platform::ads::AdEnding::Reward);
 //
 // Time and threads. The network keeps its own clock, which only
 // AdvanceClock() moves. Every callback (initialisation, load completion, ad
@@ -59,7 +59,10 @@
 #include <string>
 #include <vector>
 
-namespace engine::ads {
+namespace platform::ads {
+
+// The advertising layer's types read unqualified here.
+using namespace engine::ads;
 
 // How the loads of one kind turn out, from the next request on.
 enum class AdFill { Fill, NoFill, FailShow };
@@ -157,4 +160,4 @@ private:
     std::shared_ptr<detail::SimulatedCore> core;
 };
 
-} // namespace engine::ads
+} // namespace platform::ads

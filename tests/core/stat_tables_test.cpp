@@ -1,6 +1,7 @@
-#include "battle/stat_tables.h"
+#include "core/stat_tables.h"
 
 #include "tests/app/app_test_support.h"
+#include "tests/core/data_folder_support.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -269,16 +270,11 @@ TEST_F(StatTableTest, FaultyShippedTableStopsTheProgram) {
     Json file = FighterFile();
     file["statCharacterInformation"][1]["statHPMax"] = 0;
     Write("fighters.json", file.dump(2));
-    const char* oldDataDir = std::getenv("BOSSFALL_DATA_DIR");
-    const bool hadDataDir = oldDataDir != nullptr;
-    const std::string previousDataDir = hadDataDir ? oldDataDir : "";
-    ::setenv("BOSSFALL_DATA_DIR", dir.string().c_str(), 1);
-    EXPECT_EXIT(StatCharacterList::Default(), ::testing::ExitedWithCode(3),
-                "fighters\\.json: entry 1 \\(\"Briar\"\\): field \"statHPMax\": must be a positive integer");
-    if (hadDataDir) {
-        ::setenv("BOSSFALL_DATA_DIR", previousDataDir.c_str(), 1);
-    } else {
-        ::unsetenv("BOSSFALL_DATA_DIR");
+    {
+        coretest::ScopedDataFolder use(dir.string());
+        EXPECT_EXIT(
+            StatCharacterList::Default(), ::testing::ExitedWithCode(3),
+            "fighters\\.json: entry 1 \\(\"Briar\"\\): field \"statHPMax\": must be a positive integer");
     }
     GTEST_FLAG_SET(death_test_style, previousStyle);
 }

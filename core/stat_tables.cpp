@@ -1,4 +1,6 @@
-#include "battle/stat_tables.h"
+#include "core/stat_tables.h"
+
+#include "core/data_folder.h"
 
 #include <utility>
 
@@ -93,7 +95,7 @@ engine::DataResult<StatCharacterList> StatCharacterList::Load(const std::string&
 
 const StatCharacterList& StatCharacterList::Default() {
     static const StatCharacterList table = [] {
-        engine::DataReader reader = engine::DataReader::InDataDir(BOSSFALL_DATA_DIR, kFileName);
+        engine::DataReader reader = DataFolder::Current().Open(kFileName);
         return engine::OrExit(Read(reader));
     }();
     return table;
@@ -116,7 +118,7 @@ engine::DataResult<StatBossList> StatBossList::Load(const std::string& path) {
 
 const StatBossList& StatBossList::Default() {
     static const StatBossList table = [] {
-        engine::DataReader reader = engine::DataReader::InDataDir(BOSSFALL_DATA_DIR, kFileName);
+        engine::DataReader reader = DataFolder::Current().Open(kFileName);
         return engine::OrExit(Read(reader));
     }();
     return table;
