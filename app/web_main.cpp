@@ -20,10 +20,15 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace {
+
+struct WebGame;
+WebGame* theGame = nullptr; // for the page's inspection calls below
 
 struct WebGame {
     platform::WebPrefsStore prefs; // before the game: it outlives it
@@ -64,11 +69,82 @@ int Play() {
     web->game = std::make_unique<app::GameApp>(config);
     engine::World& world = web->game->GetWorld();
     world.SetClock(nullptr); // the browser's UTC clock
+    world.Hooks().sceneLoaded = [](const std::string& name) { bossfall_page_scene(name.c_str()); };
+    theGame = web;
     emscripten_set_main_loop_arg(Frame, web, 0, 1);
     return 0;
 }
 
 } // namespace
+
+// What the page's tests and players' bug reports may ask of the running game
+// (window.bossfallInspect in platform/web/page/game.js): the first object of
+// that name, active or not ("MainPlayer/0": its first child), as 10 floats:
+// found, active in the scene, world x and y, its widget's screen rectangle in
+// device pixels (x, y, width, height; width -1 without a widget), the world's
+// time scale, and an image's fill amount (-1 for other objects).
+engine::Object* FindByPath(engine::World& world, const std::string& path) {
+    size_t slash = path.find('/');
+    engine::Object* object = world.FindIncludingInactive(path.substr(0, slash));
+    while (object != nullptr && slash != std::string::npos) {
+        const size_t next = path.find('/', slash + 1);
+        const std::string part =
+            path.substr(slash + 1, next == std::string::npos ? std::string::npos : next - slash - 1);
+        const int index = std::atoi(part.c_str());
+        object =
+            index >= 0 && index < static_cast<int>(object->ChildCount()) ? object->Child(index) : nullptr;
+        slash = next;
+    }
+    return object;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const float* bossfall_web_inspect(const char* name) {
+    static float out[10];
+    for (float& f : out) {
+        f = 0;
+    }
+    if (theGame == nullptr || !theGame->game) {
+        return out;
+    }
+    engine::World& world = theGame->game->GetWorld();
+    out[8] = world.Time().TimeScale();
+    out[9] = -1;
+    engine::Object* object = FindByPath(world, name);
+    if (object == nullptr) {
+        return out;
+    }
+    const engine::Vec3 p = object->GetTransform().Position();
+    out[0] = 1;
+    out[1] = object->ActiveInHierarchy() ? 1 : 0;
+    out[2] = p.x;
+    out[3] = p.y;
+    out[6] = -1;
+    if (const auto* widget = object->GetComponent<engine::RectWidget>()) {
+        const engine::Rect r = engine::ScreenRect(*widget);
+        out[4] = r.x;
+        out[5] = r.y;
+        out[6] = r.width;
+        out[7] = r.height;
+    }
+    if (const auto* image = object->GetComponent<engine::Image>()) {
+        out[9] = image->FillAmount();
+    }
+    return out;
+}
+
+// The text shown by that object's text widget ("" when it has none).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bossfall_web_inspect_text(const char* name) {
+    static std::string text;
+    text.clear();
+    if (theGame != nullptr && theGame->game) {
+        if (engine::Object* object = FindByPath(theGame->game->GetWorld(), name)) {
+            if (const auto* widget = object->GetComponent<engine::Text>()) {
+                text = widget->text;
+            }
+        }
+    }
+    return text.c_str();
+}
 
 int main(int argc, char** argv) {
     if (argc > 1) {

@@ -18,7 +18,7 @@ target_link_options(
   -sNODEJS_CATCH_EXIT=0
   -sNODEJS_CATCH_REJECTION=0
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
-  -sEXPORTED_RUNTIME_METHODS=FS,callMain,UTF8ToString
+  -sEXPORTED_RUNTIME_METHODS=FS,callMain,ccall,UTF8ToString
   "--js-library=${BOSSFALL_WEB_LIBRARY}"
   # The JSON data only: the pictures are fetched by the page itself.
   "--preload-file=${CMAKE_CURRENT_SOURCE_DIR}/data@/data"

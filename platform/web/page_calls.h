@@ -22,6 +22,9 @@ void bossfall_page_storage_remove(const char* key);
 // Tells the player, once, on the screen, that their progress cannot be saved.
 void bossfall_page_save_failed(const char* message);
 
+// A scene has been loaded (the page tells its tests, see window.bossfallScene).
+void bossfall_page_scene(const char* name);
+
 // The game asked to quit: the page leaves it.
 void bossfall_page_quit();
 }

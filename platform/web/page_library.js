@@ -35,6 +35,9 @@ mergeInto(LibraryManager.library, {
   bossfall_page_save_failed: function (message) {
     if (Module.page) Module.page.saveFailed(UTF8ToString(message));
   },
+  bossfall_page_scene: function (name) {
+    if (Module.page) Module.page.scene(UTF8ToString(name));
+  },
   bossfall_page_quit: function () {
     if (Module.page) Module.page.quit();
   },

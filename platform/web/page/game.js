@@ -139,6 +139,7 @@
     sprite: (id, file, width, height) => drawer.sprite(id, file, width, height),
     present(f32, at, count, u32, textsAt, overlay) {
       drawer.present(f32, at, count, u32, textsAt, overlay, (ptr) => module.UTF8ToString(ptr));
+      window.bossfallOverlay = overlay; // the simulated ad's notice while one is on the screen
       if (drawer.framesDrawn === 1) firstFrame();
     },
     saveFailed(message) {
@@ -152,7 +153,24 @@
       $('ended').classList.add('shown');
       if (androidLike) history.go(-2);
     },
+    scene(name) {
+      window.bossfallScene = name;
+    },
     onFirstTap: null,
+  };
+
+  // The running game's object of that name (see bossfall_web_inspect): null when there is
+  // none; its widget's rectangle in CSS pixels of the page.
+  window.bossfallInspect = (name) => {
+    if (!module) return null;
+    const at = module.ccall('bossfall_web_inspect', 'number', ['string'], [name]) >> 2;
+    const f = module.HEAPF32.subarray(at, at + 10);
+    if (!f[0]) return { found: false, timeScale: f[8] };
+    const r = canvas.getBoundingClientRect();
+    const k = r.width / canvas.width;
+    const rect = f[6] < 0 ? null : { x: r.left + f[4] * k, y: r.top + f[5] * k, width: f[6] * k, height: f[7] * k };
+    const text = module.ccall('bossfall_web_inspect_text', 'string', ['string'], [name]);
+    return { found: true, active: !!f[1], x: f[2], y: f[3], rect, timeScale: f[8], fill: f[9] < 0 ? null : f[9], text };
   };
 
   function firstFrame() {
