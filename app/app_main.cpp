@@ -1,6 +1,8 @@
 // The program: command line, script reading, and the headless or desktop run.
 #include "app/app_main.h"
 
+#include "app/audio_tools.h"
+#include "app/autoplay/autoplay_run.h"
 #include "app/command_line.h"
 #include "app/data_folder_choice.h"
 #include "app/desktop_main.h"
@@ -11,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,8 +73,17 @@ bool LoadScript(const std::string& path, Script& script) {
 
 int RunHeadless(const CommandLine& line) {
     Script script;
-    if (!LoadScript(*line.script, script)) {
+    if (line.script && !LoadScript(*line.script, script)) {
         return kExitUsage;
+    }
+    std::FILE* record = nullptr;
+    if (line.record) {
+        record = std::fopen(line.record->c_str(), "w");
+        if (record == nullptr) {
+            std::fprintf(stderr, "bossfall: cannot write %s: %s\n", line.record->c_str(),
+                         std::strerror(errno));
+            return kExitUsage;
+        }
     }
     GameConfig config;
     config.saveDir = line.saveDir ? std::filesystem::path(*line.saveDir) : platform::DefaultSaveDir();
@@ -79,19 +91,40 @@ int RunHeadless(const CommandLine& line) {
     if (line.step) {
         config.frameStep = *line.step;
     }
-    // One line at a time, so that the trace up to a crash is never lost in a buffer.
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // The trace gathers its lines itself and writes them out at every frame's end
+    // and on a crash, so the stream need not break them up.
+    std::setvbuf(stdout, nullptr, _IOFBF, 64 * 1024);
     GameApp game(config);
     if (line.platform) {
         game.Platform().SetPlatform(*line.platform);
     }
+    std::optional<AudioCapture> capture;
+    if (line.audioOut) {
+        std::string error;
+        if (!capture.emplace(game, *line.audioOut).Ok(error)) {
+            std::fprintf(stderr, "bossfall: %s\n", error.c_str());
+            return 1;
+        }
+    }
     int status = 0;
-    {
+    if (line.autoplay) {
+        status = autoplay::RunAutoplay(game, *line.autoplay, line.seed, record);
+    } else {
         ScriptRunner runner(game, stdout, stderr);
         status = runner.Run(script);
     }
-    game.Shutdown();
+    if (record != nullptr) {
+        std::fclose(record);
+    }
+    game.Shutdown(); // the sounds still playing stop, and fade out in the capture
     std::fflush(stdout);
+    if (capture) {
+        std::string error;
+        if (!capture->Finish(error)) {
+            std::fprintf(stderr, "bossfall: %s\n", error.c_str());
+            return status != 0 ? status : 1;
+        }
+    }
     return status;
 }
 
@@ -113,6 +146,9 @@ int RunBossfall(int argc, const char* const* argv) {
         return 0;
     }
     DataFolder::Use(ChooseDataFolder(line.dataDir));
+    if (line.renderAudio) {
+        return RenderAllClips(*line.renderAudio);
+    }
     if (line.headless) {
         return RunHeadless(line);
     }

@@ -2,6 +2,7 @@
 #include "app/command_line.h"
 
 #include "app/number_parse.h"
+#include "core/levels.h"
 
 #include <cmath>
 
@@ -18,10 +19,33 @@ bool TakeValue(const std::vector<std::string>& args, size_t& i, std::string& val
     return true;
 }
 
+// "7" or "3-9", within 0..21.
+bool ParseLevels(const std::string& text, AutoplayRequest& request) {
+    const size_t dash = text.find('-');
+    int32_t first = 0;
+    int32_t last = 0;
+    if (dash == std::string::npos) {
+        if (!ParseInt32(text, first)) {
+            return false;
+        }
+        last = first;
+    } else if (!ParseInt32(text.substr(0, dash), first) || !ParseInt32(text.substr(dash + 1), last)) {
+        return false;
+    }
+    if (first < Levels::kFirstLevel || last > Levels::kLastLevel || first > last) {
+        return false;
+    }
+    request.firstLevel = first;
+    request.lastLevel = last;
+    return true;
+}
+
 } // namespace
 
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, std::string& error) {
     line = CommandLine{};
+    std::string skill;
+    bool flakyAds = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         std::string value;
@@ -88,6 +112,45 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
                 error = "--platform needs android or desktop, not \"" + value + "\"";
                 return false;
             }
+        } else if (arg == "--audio-out" || arg == "--render-audio") {
+            if (!TakeValue(args, i, value, error)) {
+                return false;
+            }
+            if (value.empty()) {
+                error = arg + (arg == "--audio-out" ? " needs a file name" : " needs a folder name");
+                return false;
+            }
+            (arg == "--audio-out" ? line.audioOut : line.renderAudio) = value;
+        } else if (arg == "--autoplay") {
+            AutoplayRequest request = line.autoplay.value_or(AutoplayRequest{});
+            if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-') {
+                value = args[++i];
+                if (!ParseLevels(value, request)) {
+                    error = "--autoplay needs levels N or A-B within 0 to 21, not \"" + value + "\"";
+                    return false;
+                }
+            }
+            line.autoplay = request;
+        } else if (arg == "--skill") {
+            if (!TakeValue(args, i, value, error)) {
+                return false;
+            }
+            if (value != "novice" && value != "good" && value != "expert") {
+                error = "--skill needs novice, good or expert, not \"" + value + "\"";
+                return false;
+            }
+            skill = value;
+        } else if (arg == "--flaky-ads") {
+            flakyAds = true;
+        } else if (arg == "--record") {
+            if (!TakeValue(args, i, value, error)) {
+                return false;
+            }
+            if (value.empty()) {
+                error = "--record needs a file name";
+                return false;
+            }
+            line.record = value;
         } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
             error = "unknown option " + arg;
             return false;
@@ -96,8 +159,30 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
             return false;
         }
     }
-    if (line.headless && !line.script && !line.help) {
-        error = "--headless needs --script FILE (or --script - for standard input)";
+    const bool runOptions = line.headless || line.script || line.saveDir || line.seed || line.step ||
+                            line.platform || line.audioOut || line.autoplay || line.record;
+    if (line.renderAudio && runOptions && !line.help) {
+        error = "--render-audio DIR takes no other option than --data-dir";
+        return false;
+    }
+    if (line.audioOut && !line.headless && !line.help) {
+        error = "--audio-out needs --headless --script FILE";
+        return false;
+    }
+    if ((!skill.empty() || flakyAds) && !line.autoplay) {
+        error = "--skill and --flaky-ads go with --autoplay";
+        return false;
+    }
+    if (line.autoplay) {
+        line.autoplay->skill = skill.empty() ? line.autoplay->skill : skill;
+        line.autoplay->flakyAds = flakyAds;
+        if (line.script) {
+            error = "--autoplay and --script cannot go together";
+            return false;
+        }
+    }
+    if (line.headless && !line.script && !line.autoplay && !line.help) {
+        error = "--headless needs --script FILE (or --script - for standard input) or --autoplay";
         return false;
     }
     return true;
@@ -105,8 +190,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
 
 std::string UsageText() {
     return "usage: bossfall [--headless] [--script FILE|-] [--save-dir DIR] [--data-dir DIR] [--seed N]\n"
-           "                [--step SECONDS] [--platform android|desktop] [--help]\n"
-           "  --headless        run without a window and without sound (needs --script)\n"
+           "                [--step SECONDS] [--platform android|desktop] [--autoplay [LEVELS]]\n"
+           "                [--skill NAME] [--flaky-ads] [--record FILE] [--audio-out FILE.wav] [--help]\n"
+           "       bossfall --render-audio DIR [--data-dir DIR]\n"
+           "  --headless        run without a window and without sound (needs --script or --autoplay)\n"
            "  --script FILE     run the scenario script FILE; - reads it from standard input\n"
            "  --save-dir DIR    keep the save file prefs.json in DIR\n"
            "                    (default: $XDG_DATA_HOME/bossfall or ~/.local/share/bossfall)\n"
@@ -116,6 +203,13 @@ std::string UsageText() {
            "  --step SECONDS    real seconds per frame of a scripted run (default 1/60)\n"
            "  --platform NAME   the platform the game sees: desktop (default) or android\n"
            "                    (on android, Escape is the back key)\n"
+           "  --autoplay [LEVELS]  the autoplay player plays levels N or A-B (default 0-21)\n"
+           "                    from a fresh save, through the screens, printing a line per battle\n"
+           "  --skill NAME      how well it plays: novice, good (default) or expert\n"
+           "  --flaky-ads       the simulated ad network fails at random during autoplay\n"
+           "  --record FILE     write the autoplayed run as a script that replays to the same trace\n"
+           "  --audio-out FILE  write what the mixer plays during a headless run as a WAV file\n"
+           "  --render-audio DIR  write every sound clip into DIR as a WAV file, then end\n"
            "  --help            show this text\n";
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #ifdef BOSSFALL_HAVE_SDL
+#include "app/clip_recipes.h"
 #include "app/game_app.h"
 #include "app/script_runner.h"
 #include "app/simulated_ad_screen.h"
@@ -11,7 +12,6 @@
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_platform.h"
-#include "screens/audio_catalog.h"
 
 #include <cstdlib>
 #include <string>
@@ -51,52 +51,6 @@ ScreenshotRequest ReadScreenshotRequest() {
         }
     }
     return request;
-}
-
-platform::SynthWave ToSynth(ClipWave wave) {
-    switch (wave) {
-    case ClipWave::Sine:
-        return platform::SynthWave::Sine;
-    case ClipWave::Square:
-        return platform::SynthWave::Square;
-    case ClipWave::Triangle:
-        return platform::SynthWave::Triangle;
-    case ClipWave::Saw:
-        return platform::SynthWave::Saw;
-    }
-    return platform::SynthWave::Sine;
-}
-
-std::vector<platform::SynthNote> ToSynth(const std::vector<ClipNote>& notes) {
-    std::vector<platform::SynthNote> out;
-    for (const ClipNote& note : notes) {
-        out.push_back({note.rest, note.frequency, note.beats});
-    }
-    return out;
-}
-
-// The game's recipe of a clip (data/audio/clips.json) as the synthesiser's.
-bool LookUpRecipe(const std::string& clip, platform::SynthRecipe& out) {
-    const ClipRecipe* recipe = FindClipRecipe(clip);
-    if (recipe == nullptr) {
-        return false;
-    }
-    out.sequence = recipe->sequence;
-    out.volume = recipe->volume;
-    out.loop = recipe->loop;
-    out.wave = ToSynth(recipe->wave);
-    out.freq = recipe->freq;
-    out.freqEnd = recipe->freqEnd;
-    out.duration = recipe->duration;
-    out.attack = recipe->attack;
-    out.decay = recipe->decay;
-    out.noise = recipe->noise;
-    out.steps = recipe->steps;
-    out.tempo = recipe->tempo;
-    out.notes = ToSynth(recipe->notes);
-    out.bassWave = ToSynth(recipe->bassWave);
-    out.bass = ToSynth(recipe->bass);
-    return true;
 }
 
 GameConfig ConfigOf(const CommandLine& line) {

@@ -3,6 +3,7 @@
 
 #include "ads/screen_ad_hooks.h"
 #include "app/art_manifest.h"
+#include "core/scene_names.h"
 #include "engine/random.h"
 #include "scenes/scene_catalog.h"
 
@@ -24,7 +25,7 @@ GameApp::GameApp(const GameConfig& config) : filePrefs(config.saveDir) {
     headless.Attach(*world); // also makes the simulated ad network the game's
     InstallScreenAdHooks();
     scenes::RegisterScenes(*world);
-    world->LoadScene(scenes::kMenuScene);
+    world->LoadScene(SceneNames::kMenu);
 }
 
 void GameApp::StepFrame() {

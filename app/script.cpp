@@ -316,13 +316,16 @@ bool ParsePost(LineCursor& cursor, CommandBody& body, std::string& error) {
     return true;
 }
 
+// The most fingers a script may hold down at once: one hand's worth, twice.
+constexpr int32_t kLastFinger = 9;
+
 bool ParseTouch(LineCursor& cursor, CommandBody& body, std::string& error) {
-    static const char* kUsage = "touch began|moved|stationary|ended X Y";
+    static const char* kUsage = "touch began|moved|stationary|ended X Y [FINGER]";
     std::vector<std::string> args;
     if (!ReadWords(cursor, args, error)) {
         return false;
     }
-    if (args.size() != 3) {
+    if (args.size() != 3 && args.size() != 4) {
         return Usage(error, kUsage);
     }
     TouchCommand command;
@@ -344,26 +347,53 @@ bool ParseTouch(LineCursor& cursor, CommandBody& body, std::string& error) {
         }
         (i == 1 ? command.pixel.x : command.pixel.y) = value;
     }
+    if (args.size() == 4) {
+        int32_t finger = 0;
+        if (!ParseInt32(args[3], finger) || finger < 0 || finger > kLastFinger) {
+            return Bad(error, "not a finger from 0 to 9", args[3], kUsage);
+        }
+        command.finger = finger;
+    }
     body = command;
     return true;
 }
 
 bool ParseKey(LineCursor& cursor, CommandBody& body, std::string& error) {
-    static const char* kUsage = "key released Escape|Home";
+    static const char* kUsage =
+        "key pressed|released NAME (Escape Home Left Right Up Down W A S D 1 2 3 4 5 J "
+        "K L U I P)";
     std::vector<std::string> args;
     if (!ReadWords(cursor, args, error)) {
         return false;
     }
-    if (args.size() != 2 || args[0] != "released") {
+    if (args.size() != 2 || (args[0] != "pressed" && args[0] != "released")) {
         return Usage(error, kUsage);
     }
     KeyCommand command;
-    if (args[1] == "Escape") {
-        command.key = engine::Key::Escape;
-    } else if (args[1] == "Home") {
-        command.key = engine::Key::Home;
-    } else {
+    command.pressed = args[0] == "pressed";
+    if (!engine::KeyFromName(args[1], command.key)) {
         return Bad(error, "unknown key", args[1], kUsage);
+    }
+    body = command;
+    return true;
+}
+
+bool ParseSafeArea(LineCursor& cursor, CommandBody& body, std::string& error) {
+    static const char* kUsage = "safearea LEFT TOP RIGHT BOTTOM";
+    std::vector<std::string> args;
+    if (!ReadWords(cursor, args, error)) {
+        return false;
+    }
+    if (args.size() != 4) {
+        return Usage(error, kUsage);
+    }
+    SafeAreaCommand command;
+    float* sides[] = {&command.insets.left, &command.insets.top, &command.insets.right,
+                      &command.insets.bottom};
+    for (size_t i = 0; i < 4; ++i) {
+        if (!ParseFloat(args[i], *sides[i]) || !std::isfinite(*sides[i]) || *sides[i] < 0) {
+            return Bad(error, "not an inset in pixels (0 or more)", args[i], kUsage);
+        }
     }
     body = command;
     return true;
@@ -410,7 +440,7 @@ bool ParseScreen(LineCursor& cursor, CommandBody& body, std::string& error) {
 }
 
 bool ParsePrint(LineCursor& cursor, CommandBody& body, std::string& error) {
-    static const char* kUsage = "print prefs | print object NAME";
+    static const char* kUsage = "print prefs | print object NAME | print widget NAME | print widgets";
     std::string what;
     if (cursor.AtEnd() || !cursor.Word(what, error)) {
         return error.empty() ? Usage(error, kUsage) : false;
@@ -428,6 +458,21 @@ bool ParsePrint(LineCursor& cursor, CommandBody& body, std::string& error) {
             return Usage(error, kUsage);
         }
         body = PrintObjectCommand{std::string(name)};
+        return true;
+    }
+    if (what == "widget") {
+        const std::string_view name = cursor.Rest();
+        if (name.empty()) {
+            return Usage(error, kUsage);
+        }
+        body = PrintWidgetCommand{std::string(name)};
+        return true;
+    }
+    if (what == "widgets") {
+        if (!cursor.AtEnd()) {
+            return Usage(error, kUsage);
+        }
+        body = PrintWidgetsCommand{};
         return true;
     }
     return Bad(error, "unknown thing to print", what, kUsage);
@@ -500,11 +545,12 @@ struct CommandName {
 };
 
 constexpr CommandName kCommands[] = {
-    {"seed", ParseSeed},   {"clock", ParseClock},       {"pref", ParsePref},
-    {"load", ParseLoad},   {"wait", ParseWait},         {"frames", ParseFrames},
-    {"call", ParseCall},   {"post", ParsePost},         {"touch", ParseTouch},
-    {"key", ParseKey},     {"platform", ParsePlatform}, {"screen", ParseScreen},
-    {"print", ParsePrint}, {"quit", ParseQuit},         {"ad", ParseAd},
+    {"seed", ParseSeed},         {"clock", ParseClock},       {"pref", ParsePref},
+    {"load", ParseLoad},         {"wait", ParseWait},         {"frames", ParseFrames},
+    {"call", ParseCall},         {"post", ParsePost},         {"touch", ParseTouch},
+    {"key", ParseKey},           {"platform", ParsePlatform}, {"screen", ParseScreen},
+    {"print", ParsePrint},       {"quit", ParseQuit},         {"ad", ParseAd},
+    {"safearea", ParseSafeArea},
 };
 
 } // namespace

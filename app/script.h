@@ -60,9 +60,15 @@ struct PostCommand {
 struct TouchCommand {
     engine::TouchPhase phase = engine::TouchPhase::Began;
     engine::Vec2 pixel{};
+    int finger = 0;
 };
+// `key pressed NAME` / `key released NAME`.
 struct KeyCommand {
     engine::Key key = engine::Key::Escape;
+    bool pressed = false;
+};
+struct SafeAreaCommand {
+    engine::SafeAreaInsets insets;
 };
 struct PlatformCommand {
     engine::PlatformKind platform = engine::PlatformKind::Desktop;
@@ -75,6 +81,10 @@ struct PrintPrefsCommand {};
 struct PrintObjectCommand {
     std::string name;
 };
+struct PrintWidgetCommand {
+    std::string name;
+};
+struct PrintWidgetsCommand {};
 struct QuitCommand {};
 // `ad KIND fill|nofill|failshow`, `ad latency SECONDS`, `ad finish reward|close`.
 struct AdCommand {
@@ -89,7 +99,8 @@ struct AdCommand {
 using CommandBody =
     std::variant<SeedCommand, ClockCommand, PrefCommand, LoadCommand, WaitCommand, FramesCommand, CallCommand,
                  PostCommand, TouchCommand, KeyCommand, PlatformCommand, ScreenCommand, PrintPrefsCommand,
-                 PrintObjectCommand, QuitCommand, AdCommand>;
+                 PrintObjectCommand, QuitCommand, AdCommand, SafeAreaCommand, PrintWidgetCommand,
+                 PrintWidgetsCommand>;
 
 struct Command {
     int line = 0; // 1-based line of the script

@@ -1,10 +1,13 @@
 // Running scripts: the trace hooks, the frame loop and one step per command.
 #include "app/script_runner.h"
 
+#include "app/widget_lines.h"
 #include "core/event_dispatcher.h"
+#include "core/scene_names.h"
 #include "engine/component.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/ui.h"
 #include "scenes/scene_catalog.h"
 
 #include <cstdio>
@@ -84,11 +87,35 @@ struct ScriptRunner::Executor {
         return true;
     }
     bool operator()(const TouchCommand& c) const {
-        runner.game.Platform().QueueTouch(c.phase, c.pixel);
+        runner.game.Platform().QueueTouch(c.phase, c.pixel, c.finger);
         return true;
     }
     bool operator()(const KeyCommand& c) const {
-        runner.game.Platform().QueueKeyReleased(c.key);
+        if (c.pressed) {
+            runner.game.Platform().QueueKeyPressed(c.key);
+        } else {
+            runner.game.Platform().QueueKeyReleased(c.key);
+        }
+        return true;
+    }
+    bool operator()(const SafeAreaCommand& c) const {
+        const platform::HeadlessPlatform& headless = runner.game.Platform();
+        if (c.insets.left + c.insets.right >= static_cast<float>(headless.ScreenWidth()) ||
+            c.insets.top + c.insets.bottom >= static_cast<float>(headless.ScreenHeight())) {
+            error = "safearea: the insets leave nothing of the " + std::to_string(headless.ScreenWidth()) +
+                    " x " + std::to_string(headless.ScreenHeight()) + " screen";
+            return false;
+        }
+        runner.game.Platform().SetSafeArea(c.insets);
+        return true;
+    }
+    bool operator()(const PrintWidgetCommand& c) const {
+        runner.trace.Print(WidgetLine(FindAnyObject(runner.world, c.name), c.name));
+        return true;
+    }
+    bool operator()(const PrintWidgetsCommand&) const {
+        engine::VisitWidgetsInDrawOrder(
+            runner.world, [this](engine::RectWidget& widget) { runner.trace.Print(WidgetLine(widget)); });
         return true;
     }
     bool operator()(const PlatformCommand& c) const {
@@ -117,6 +144,7 @@ struct ScriptRunner::Executor {
         const engine::Vec3 p = object->GetTransform().Position();
         line += object->ActiveInHierarchy() ? " active=1" : " active=0";
         line += " x=" + Coordinate(p.x) + " y=" + Coordinate(p.y) + " z=" + Coordinate(p.z);
+        line += " rz=" + Coordinate(RotationZDegrees(object->GetTransform().Rotation()));
         line += " children=" + std::to_string(object->ChildCount());
         runner.trace.Print(line);
         return true;
@@ -154,6 +182,9 @@ ScriptRunner::ScriptRunner(GameApp& app, std::FILE* output, std::FILE* errors)
         trace.Scene(name);
     };
     hooks.timeScaleChanged = [this](float scale) { trace.TimeScale(scale); };
+    hooks.animatorTriggered = [this](const engine::Object& object, const std::string& trigger) {
+        trace.Anim(object.Name(), trigger);
+    };
     hooks.quitRequested = [this] { trace.Quit(); };
     world.Prefs().SetWriteObserver(
         [this](const std::string& key, const engine::PrefValue& value) { trace.Pref(key, value); });
@@ -211,7 +242,7 @@ int ScriptRunner::Run(const Script& script) {
 
 bool ScriptRunner::StartGame(std::string& error) {
     if (world.IsSceneLoadPending()) {
-        return LoadAndStart(scenes::kMenuScene, error);
+        return LoadAndStart(SceneNames::kMenu, error);
     }
     return true;
 }
@@ -230,6 +261,7 @@ bool ScriptRunner::Frame() {
         return false;
     }
     game.StepFrame();
+    trace.Flush(); // at the end of every frame
     return !world.QuitRequested();
 }
 

@@ -29,9 +29,13 @@ public:
             onScreen = 0;
         }
         if (ads.IsShowing()) {
+            // The ad covers the game: the game gets no pointer, key or controller.
             input.touches.clear();
             input.mouseDown = false;
-            input.keysReleased.fill(false);
+            input.EndFrame();
+            input.keysHeld.fill(false);
+            input.padHeld.fill(false);
+            input.padStick = {};
         }
     }
 

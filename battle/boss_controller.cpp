@@ -1,11 +1,14 @@
 #include "battle/boss_controller.h"
 
 #include "battle/boss_manager.h"
+#include "battle/boss_volleys.h"
 #include "core/event_callback.h"
 #include "core/event_dispatcher.h"
 #include "core/game_over_hooks.h"
+#include "core/levels.h"
 #include "core/prefs_keys.h"
 #include "core/smart_pool.h"
+#include "core/sounds.h"
 #include "core/stat_tables.h"
 #include "engine/animator.h"
 #include "engine/physics.h"
@@ -31,11 +34,6 @@ constexpr int32_t kFirstLargeBoss = 4;
 // Skill 0 with chance 0.7, skill 1 with chance 0.3.
 const std::vector<float> kSkillWeights{0.7f, 0.3f};
 
-// A shot above (d > 0) or below P, on the screen plane.
-Vec3 Above(Vec3 p, float d) {
-    return {p.x, p.y + d, 0};
-}
-
 } // namespace
 
 BossController::BossController() {
@@ -60,7 +58,7 @@ void BossController::Start() {
     EventDispatcherExtension::RegisterListener(
         this, EventID::OnDieMainCharacter, EventCallback::NoPayload(this, [this] { MainCharacterDie(); }));
 
-    idLevel = BossManager::ReadLevel(GetWorld().Prefs());
+    idLevel = PrefsKeys::GetIdLevel(GetWorld().Prefs());
 
     const StatBossInformation& stat = statBossList->statBossInformation[static_cast<size_t>(idBoss)];
     bossName = stat.bossName;
@@ -173,7 +171,7 @@ Routine BossController::MoveRoutine() {
 // --- Death ------------------------------------------------------------------------
 
 Routine BossController::DieRoutine() {
-    PlaySound(3, 8);
+    Sounds::Post(this, Sounds::BossDeath, inforSound);
     SmartPool::Spawn(*effectBotDie, PointPosition(2), Quat::Identity());
     co_await WaitSeconds(0.2f);
     co_await WaitSeconds(0.5f);
@@ -189,23 +187,11 @@ Routine BossController::DieRoutine() {
 }
 
 void BossController::HandOverOrWin() {
-    bool won = true;
     int32_t next = 0;
-    if (idLevel >= 8 && idLevel <= 15) {
-        if (idBoss == idLevel - 8) {
-            won = false;
-            next = idLevel == 15 ? idBoss - 8 : idBoss; // level 15: boss 7, then boss 0
-        }
-    } else if (idLevel >= 16 && idLevel <= 21) {
-        if (idBoss <= idLevel - 15) {
-            won = false;
-            next = idBoss;
-        }
-    }
-
-    if (!won) {
+    if (Levels::NextBoss(idLevel, idBoss, next)) {
         GetObject().SetActive(false);
-        EventDispatcherExtension::PostEvent(this, EventID::OnNextBoss, next);
+        // The boss manager spawns boss n + 1 on OnNextBoss n (level 15 posts -1 for boss 0).
+        EventDispatcherExtension::PostEvent(this, EventID::OnNextBoss, next - 1);
         return;
     }
     EventDispatcherExtension::PostEvent(this, EventID::OnDieBoss);
@@ -221,153 +207,41 @@ Vec3 BossController::PointPosition(size_t i) const {
     return listTransformSkill[i]->GetTransform().Position();
 }
 
-void BossController::Shot(int skill, Vec3 position, float degrees) {
-    const Quat rotation = degrees == 0 ? Quat::Identity() : Quat::Euler(0, 0, degrees);
-    SmartPool::Spawn(*listSkill[static_cast<size_t>(skill)], position, rotation);
-}
-
-void BossController::SkillSound(int32_t idSound) {
-    PlaySound(7, idSound);
-}
-
-void BossController::PlaySound(int32_t idSpeaker, int32_t idSound) {
-    inforSound = {idSpeaker, idSound};
-    EventDispatcherExtension::PostEvent(this, EventID::OnPlaySound, inforSound);
+void BossController::Shot(const BossShot& shot) {
+    Vec3 position = PointPosition(static_cast<size_t>(shot.point));
+    if (shot.dy != 0) {
+        position = {position.x, position.y + shot.dy, 0}; // an offset shot lies on the screen plane
+    }
+    const Quat rotation = shot.degrees == 0 ? Quat::Identity() : Quat::Euler(0, 0, shot.degrees);
+    SmartPool::Spawn(*listSkill[static_cast<size_t>(shot.templateIndex)], position, rotation);
 }
 
 Routine BossController::delay_Skill_0() {
-    if (isDie || idBoss < 0 || idBoss > 7) {
-        co_return;
-    }
-    switch (idBoss) {
-    case 0:
-        Shot(0, PointPosition(0));
-        SkillSound(17);
-        break;
-    case 1:
-        Shot(0, PointPosition(0));
-        SkillSound(17);
-        co_await WaitSeconds(0.2f);
-        Shot(0, PointPosition(1));
-        SkillSound(17);
-        break;
-    case 2:
-        Shot(0, PointPosition(0));
-        SkillSound(18);
-        break;
-    case 3:
-    case 4: {
-        const float gap = idBoss == 3 ? 0.2f : 0.1f;
-        Shot(0, PointPosition(0));
-        SkillSound(17);
-        co_await WaitSeconds(gap);
-        Shot(0, PointPosition(0));
-        SkillSound(17);
-        co_await WaitSeconds(gap);
-        Shot(0, PointPosition(0));
-        SkillSound(17);
-        break;
-    }
-    case 5:
-        SkillSound(15);
-        Shot(0, PointPosition(0));
-        Shot(0, Above(PointPosition(0), 0.5f));
-        Shot(0, Above(PointPosition(0), -0.5f));
-        co_await WaitSeconds(0.1f);
-        Shot(0, PointPosition(0), -9);
-        Shot(0, PointPosition(0), 9);
-        break;
-    case 6:
-        Shot(0, PointPosition(0));
-        SkillSound(17);
-        co_await WaitSeconds(0.1f);
-        Shot(0, Above(PointPosition(0), 1));
-        SkillSound(17);
-        co_await WaitSeconds(0.05f);
-        Shot(0, Above(PointPosition(0), -1));
-        SkillSound(17);
-        break;
-    case 7:
-        Shot(0, PointPosition(1));
-        SkillSound(15);
-        break;
-    default:
-        break;
-    }
+    return FireVolleys(0);
 }
 
 Routine BossController::delay_Skill_1() {
-    if (isDie || idBoss < 0 || idBoss > 7) {
+    return FireVolleys(1);
+}
+
+Routine BossController::FireVolleys(int skill) {
+    const BossSkillPattern* pattern = volleyTable ? volleyTable->Find(idBoss, skill) : nullptr;
+    if (isDie || !pattern) {
         co_return;
     }
-    // Every shot of skill 1 leaves from P1.
-    switch (idBoss) {
-    case 0:
-    case 1:
-        Shot(1, PointPosition(1));
-        SkillSound(15);
-        break;
-    case 2:
-        Shot(1, PointPosition(1));
-        SkillSound(17);
-        co_await WaitSeconds(0.1f);
-        Shot(1, PointPosition(1), -9);
-        Shot(1, PointPosition(1), 9);
-        SkillSound(17);
-        break;
-    case 3:
-        Shot(1, PointPosition(1));
-        SkillSound(15);
-        co_await WaitSeconds(0.2f);
-        Shot(1, PointPosition(1));
-        SkillSound(15);
-        break;
-    case 4:
-        Shot(1, PointPosition(1));
-        SkillSound(15);
-        co_await WaitSeconds(0.1f);
-        Shot(1, PointPosition(1), -10);
-        Shot(1, PointPosition(1), 10);
-        co_await WaitSeconds(0.1f);
-        Shot(1, PointPosition(1));
-        Shot(1, PointPosition(1), -15);
-        Shot(1, PointPosition(1), 15);
-        break;
-    case 5:
-        Shot(1, PointPosition(1));
-        SkillSound(16);
-        co_await WaitSeconds(0.3f);
-        Shot(1, PointPosition(1));
-        SkillSound(16);
-        break;
-    case 6:
-        Shot(1, PointPosition(1));
-        SkillSound(17);
-        co_await WaitSeconds(0.05f);
-        Shot(1, PointPosition(1));
-        Shot(1, PointPosition(1), -10);
-        Shot(1, PointPosition(1), 10);
-        SkillSound(17);
-        co_await WaitSeconds(0.05f);
-        Shot(1, PointPosition(1), 5);
-        Shot(1, PointPosition(1), -5);
-        Shot(1, PointPosition(1), -20);
-        Shot(1, PointPosition(1), 20);
-        SkillSound(17);
-        co_await WaitSeconds(0.05f);
-        Shot(1, PointPosition(1));
-        Shot(1, PointPosition(1), -30);
-        Shot(1, PointPosition(1), 30);
-        SkillSound(17);
-        break;
-    case 7:
-        Shot(1, PointPosition(1));
-        SkillSound(16);
-        co_await WaitSeconds(0.5f);
-        Shot(1, PointPosition(1));
-        SkillSound(16);
-        break;
-    default:
-        break;
+    for (size_t i = 0; i < pattern->volleys.size(); ++i) {
+        const BossVolley& volley = pattern->volleys[i];
+        if (volley.sound && volley.soundFirst) {
+            Sounds::Post(this, *volley.sound, inforSound);
+        }
+        for (const BossShot& shot : volley.shots) {
+            Shot(shot);
+        }
+        if (volley.sound && !volley.soundFirst) {
+            Sounds::Post(this, *volley.sound, inforSound);
+        }
+        if (i + 1 < pattern->volleys.size()) {
+            co_await WaitSeconds(volley.wait);
+        }
     }
 }

@@ -7,13 +7,17 @@
 //   auto* boss = root.AddComponent<BossController>();
 //   boss->idBoss = 3;
 //   boss->statBossList = &StatBossList::Default();
+//   boss->volleyTable = &BossVolleyTable::Default();
 //   boss->listSkill = {&lib.At("boss_skill_3_0"), &lib.At("boss_skill_3_1")};
 //   boss->listTransformSkill = {p0, p1, deathPoint};   // children of the root
 //   boss->effectBotDie = &lib.At("effect_boss_death");
 //
 // The skill routines delay_Skill_0 / delay_Skill_1 are started only by the
 // boss's skill animations: the clips "skill0" and "skill1" of its animator call
-// the handlers of those names at an authored moment.
+// the handlers of those names at an authored moment. Each fires its pattern
+// from the volley table (battle/boss_volleys.h); a boss number outside the
+// table, or a boss already dead when the routine starts, fires nothing. A
+// pattern under way runs on until the boss is put aside.
 //
 // Lifetime: spawned by BossManager as a child of the object "Boss". Listeners
 // are registered once, when the boss starts, and never removed: a defeated
@@ -36,6 +40,8 @@ namespace engine {
 class Animator;
 }
 class BossManager;
+struct BossShot;
+struct BossVolleyTable;
 struct StatBossList;
 
 class BossController : public engine::Component {
@@ -58,6 +64,7 @@ public:
 
     // Authored.
     const StatBossList* statBossList = nullptr;
+    const BossVolleyTable* volleyTable = nullptr; // the skill patterns
     int32_t idBoss = 0;
     std::vector<const engine::Template*> listSkill;    // [0] skill 0's shot, [1] skill 1's
     std::vector<engine::ObjectRef> listTransformSkill; // [0] P0, [1] P1, [2] the death point
@@ -106,10 +113,10 @@ private:
 
     // The current world position of firing point i.
     engine::Vec3 PointPosition(size_t i) const;
-    // One shot of skill `skill` at `position`, turned `degrees` about the screen axis.
-    void Shot(int skill, engine::Vec3 position, float degrees = 0);
-    void SkillSound(int32_t idSound);
-    void PlaySound(int32_t idSpeaker, int32_t idSound);
+    // Fires the pattern of this boss's skill from the volley table, volley by volley.
+    engine::Routine FireVolleys(int skill);
+    // One shot of a volley, from where its firing point is now.
+    void Shot(const BossShot& shot);
 
     engine::TweenHandle moveTween; // the last move tween, ended when the boss is put aside
 };

@@ -2,6 +2,7 @@
 
 #include "core/event_callback.h"
 #include "core/event_dispatcher.h"
+#include "core/levels.h"
 #include "core/prefs_keys.h"
 #include "engine/ui.h"
 #include "engine/world.h"
@@ -20,26 +21,15 @@ void BossManager::Start() {
         this, EventID::OnNextBoss, EventCallback::Typed<int32_t>(this, [this](int32_t n) { NextBoss(n); }));
     t = &GetTransform();
     imgIconBoss = iconBoss->GetComponent<engine::Image>();
-    idLevel = ReadLevel(GetWorld().Prefs());
+    idLevel = PrefsKeys::GetIdLevel(GetWorld().Prefs());
     SelectBoss(idLevel);
 }
 
-int32_t BossManager::ReadLevel(const engine::PrefsStore& prefs) {
-    const int32_t level = PrefsKeys::GetIdLevel(prefs);
-    return level < 0 || level > kLastLevel ? 0 : level;
-}
-
 void BossManager::SelectBoss(int32_t level) {
-    int32_t b = 0;
-    if (level >= 0 && level <= 7) {
-        b = level;
-    } else if (level >= 8 && level <= 15) {
-        b = level - 8;
-    } else if (level >= 16 && level <= kLastLevel) {
-        b = level - 16;
-    } else {
-        return; // no boss above the last level
+    if (!Levels::IsLevel(level)) {
+        return; // a call with a number that is no level spawns nothing
     }
+    const int32_t b = Levels::BossesOf(level).First();
     Spawn(b);
     engine::Image* image = imgIconBoss.Get();
     image->sprite = listIconBoss[static_cast<size_t>(b)];

@@ -10,13 +10,9 @@
 //   bosses->listPos = {...};                        // at least 10 positions
 //   bosses->listPosDie = deathPlace;
 //
-// Levels and their bosses, in the order they are fought:
-//   0 to 7    the level's number
-//   8 to 14   level - 8, then level - 7
-//   15        7, then 0
-//   16 to 21  level - 16, then level - 15, then level - 14
-// A stored level outside 0 to 21 is read as 0 (a damaged save still starts a
-// battle). Boss 5 is always spawned turned 180 degrees about the vertical axis.
+// The level's bosses come from the level table (core/levels.h); the stored
+// level is read as the whole game reads it (outside 0 to 21 it is 0). Boss 5 is always spawned turned 180
+// degrees about the vertical axis.
 //
 // Every boss is spawned at the manager's position and appended as its last
 // child: the first boss of a battle is child 1 (after the authored child), the
@@ -28,7 +24,6 @@
 
 #include "core/singleton.h"
 #include "engine/object.h"
-#include "engine/prefs.h"
 #include "engine/template.h"
 
 #include <cstdint>
@@ -43,7 +38,6 @@ class BossManager : public Singleton<BossManager> {
 public:
     BOSSFALL_COMPONENT(BossManager)
 
-    static constexpr int32_t kLastLevel = 21;
     static constexpr int32_t kTurnedBoss = 5;
 
     BossManager();
@@ -67,9 +61,6 @@ public:
     void SelectBoss(int32_t level);
     // Spawns boss n + 1 after boss n was defeated (on OnNextBoss).
     void NextBoss(int32_t n);
-
-    // The battle's level from the preferences store; outside 0 to 21 it is 0.
-    static int32_t ReadLevel(const engine::PrefsStore& prefs);
 
 private:
     // Instantiates boss b at the manager's position as its last child.

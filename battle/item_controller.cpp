@@ -1,14 +1,12 @@
 #include "battle/item_controller.h"
 
 #include "core/event_dispatcher.h"
+#include "core/object_tags.h"
 #include "core/smart_pool.h"
+#include "core/sounds.h"
 #include "engine/world.h"
 
 #include <string>
-
-namespace {
-const std::string kTagFighter = "maincharacter";
-} // namespace
 
 void ItemController::Awake() {
     itemController = GetComponent<ItemController>();
@@ -38,11 +36,10 @@ void ItemController::Move() {
 void ItemController::OnTriggerEnter2D(engine::Object& other) {
     // An item already taken this frame (a second contact found in the same
     // step) is back in the pool and pays nothing more.
-    if (!other.CompareTag(kTagFighter) || !GetObject().ActiveInHierarchy()) {
+    if (!other.CompareTag(ObjectTags::kFighter) || !GetObject().ActiveInHierarchy()) {
         return;
     }
-    inforSound = {2, 2};
-    Observer::EventDispatcherExtension::PostEvent(this, Observer::EventID::OnPlaySound, inforSound);
+    Sounds::Post(this, Sounds::ItemPickup, inforSound);
     Observer::EventDispatcherExtension::PostEvent(this, Observer::EventID::OnPickItem, idItem);
     if (idItem == kCoinItem) {
         Observer::EventDispatcherExtension::PostEvent(this, Observer::EventID::OnChangeCoin, valueItemCoin);

@@ -3,6 +3,7 @@
 #include "core/event_dispatcher.h"
 #include "core/game_over_hooks.h"
 #include "core/smart_pool.h"
+#include "core/sounds.h"
 #include "engine/animator.h"
 #include "engine/physics.h"
 #include "engine/ui.h"
@@ -116,7 +117,9 @@ void MainCharacterController::Move() {
         return;
     }
     const engine::Touch& touch = input.GetTouch(0);
-    if (engine::IsPointerOverWidget(world, touch.position)) {
+    // A finger that landed on a button steers nothing, also once it slides off it.
+    if (engine::IsPointerOverWidget(world, touch.position) ||
+        engine::TouchBeganOverWidget(world, touch.fingerId)) {
         return;
     }
     if (touch.phase != engine::TouchPhase::Moved) {
@@ -324,7 +327,7 @@ engine::Routine MainCharacterController::delay_Skill_0() {
     ChangeMana(-manaCostSkill0);
     co_await engine::WaitSeconds(0.6f);
 
-    PlaySound(6, 9);
+    Sounds::Post(this, Sounds::FighterSkill0, inforSound);
     SpawnSkill0Pattern();
     co_await engine::WaitSeconds(0.6f);
 
@@ -342,7 +345,7 @@ engine::Routine MainCharacterController::delay_Skill_1() {
     ChangeMana(-manaCostSkill1);
     co_await engine::WaitSeconds(0.6f);
 
-    PlaySound(6, 10);
+    Sounds::Post(this, Sounds::FighterSkill1, inforSound);
     SpawnSkill1Pattern();
     co_await engine::WaitSeconds(0.6f);
 
@@ -356,10 +359,10 @@ engine::Routine MainCharacterController::delay_Skill_2() {
     isDoingSkill = true;
     FireTrigger(strSkill2);
     ChangeMana(-manaCostSkill2);
-    PlaySound(6, 11);
+    Sounds::Post(this, Sounds::FighterSkill2Cast, inforSound);
     co_await engine::WaitSeconds(0.7f);
 
-    PlaySound(1, 10);
+    Sounds::Post(this, Sounds::FighterSkill2Release, inforSound);
     SpawnSkill(2, SpawnPoint(2), 0);
     isDoingSkill = false;
 }
@@ -373,7 +376,7 @@ engine::Routine MainCharacterController::delay_Skill_3() {
     ChangeMana(-manaCostSkill3);
     co_await engine::WaitSeconds(0.4f);
 
-    PlaySound(6, 13);
+    Sounds::Post(this, Sounds::FighterSkill3, inforSound);
     SpawnSkill(3, SpawnPoint(3), 0);
     isDoingSkill = false;
 }
@@ -388,7 +391,7 @@ engine::Routine MainCharacterController::delay_Skill_4() {
     if (engine::Object* hand = handRight.Get()) {
         effect->SetParent(hand, true);
     }
-    PlaySound(1, 14);
+    Sounds::Post(this, Sounds::FighterSkill4, inforSound);
     co_await engine::WaitSeconds(1.3f);
 
     ChangeHP(statHPMax - statHP);
@@ -402,11 +405,6 @@ void MainCharacterController::FireTrigger(const std::string& trigger) {
     if (animationCharacter) {
         animationCharacter->SetTrigger(trigger);
     }
-}
-
-void MainCharacterController::PlaySound(int32_t idSpeaker, int32_t idSound) {
-    inforSound = {idSpeaker, idSound};
-    EventDispatcherExtension::PostEvent(this, EventID::OnPlaySound, inforSound);
 }
 
 engine::Vec3 MainCharacterController::SpawnPoint(int n) const {

@@ -134,7 +134,6 @@ private:
     engine::Routine ShowEffectFor(int index, float seconds);
     void SetEffect(int index, bool visible);
     void FireTrigger(const std::string& trigger);
-    void PlaySound(int32_t idSpeaker, int32_t idSound);
     // World position of spawn point n.
     engine::Vec3 SpawnPoint(int n) const;
     engine::Object* SpawnSkill(int skill, engine::Vec3 position, float degrees);

@@ -1,19 +1,12 @@
 #include "battle/skill_controller.h"
 
 #include "core/event_dispatcher.h"
+#include "core/object_tags.h"
 #include "core/smart_pool.h"
+#include "core/sounds.h"
 #include "engine/world.h"
 
 #include <string>
-
-namespace {
-
-const std::string kTagBoss = "boss";
-const std::string kTagBossSkill = "boss_skill";
-const std::string kTagFighter = "maincharacter";
-const std::string kTagFighterSkill = "maincharacter_skill";
-
-} // namespace
 
 void SkillController::OnEnable() {
     skillController = GetComponent<SkillController>();
@@ -46,20 +39,20 @@ void SkillController::OnTriggerEnter2D(engine::Object& other) {
         return;
     }
     engine::Vec3 at = GetTransform().Position();
-    if (other.CompareTag(kTagBoss)) {
+    if (other.CompareTag(ObjectTags::kBoss)) {
         HitBoss(at);
-    } else if (other.CompareTag(kTagBossSkill)) {
+    } else if (other.CompareTag(ObjectTags::kBossSkill)) {
         MeetBossSkill(other);
-    } else if (other.CompareTag(kTagFighter)) {
+    } else if (other.CompareTag(ObjectTags::kFighter)) {
         HitFighter(at);
-    } else if (other.CompareTag(kTagFighterSkill)) {
+    } else if (other.CompareTag(ObjectTags::kFighterSkill)) {
         MeetFighterSkill(other, at);
     }
 }
 
 // A fighter's shot reaches the boss.
 void SkillController::HitBoss(engine::Vec3 at) {
-    PlaySound(5, 5);
+    Sounds::Post(this, Sounds::FighterShotHit, inforSound);
     if (idSkill == 2 || idSkill == 3) {
         ShowEffect(effectColliderCharacter1, at.x + 0.8f, at.y);
     } else {
@@ -79,7 +72,7 @@ void SkillController::MeetBossSkill(engine::Object& other) {
 
 // A boss shot reaches the fighter.
 void SkillController::HitFighter(engine::Vec3 at) {
-    PlaySound(4, 5);
+    Sounds::Post(this, Sounds::BossShotHit, inforSound);
     if (idSkill == 1) {
         ShowEffect(effectColliderCharacter1, at.x, at.y);
     } else {
@@ -92,7 +85,7 @@ void SkillController::HitFighter(engine::Vec3 at) {
 // A boss shot meets a fighter shot. Skill-0 shots always break; skill-1 shots
 // break only on the fighter's big skills 2 and 3; others fly on untouched.
 void SkillController::MeetFighterSkill(engine::Object& other, engine::Vec3 at) {
-    PlaySound(3, 4);
+    Sounds::Post(this, Sounds::SkillClash, inforSound);
     if (idSkill == 0) {
         ReturnToPool();
         ShowEffect(effectColliderSKill, at.x - 0.5f, at.y);
@@ -108,11 +101,6 @@ void SkillController::MeetFighterSkill(engine::Object& other, engine::Vec3 at) {
             ShowEffect(effectColliderSKill, at.x - 0.5f, at.y);
         }
     }
-}
-
-void SkillController::PlaySound(int32_t idSpeaker, int32_t idSound) {
-    inforSound = {idSpeaker, idSound};
-    Observer::EventDispatcherExtension::PostEvent(this, Observer::EventID::OnPlaySound, inforSound);
 }
 
 void SkillController::ReturnToPool() {

@@ -62,7 +62,6 @@ private:
     void HitFighter(engine::Vec3 at);
     void MeetFighterSkill(engine::Object& other, engine::Vec3 at);
 
-    void PlaySound(int32_t idSpeaker, int32_t idSound);
     void ReturnToPool();
     static void ShowEffect(const engine::Template* effect, float x, float y);
 };

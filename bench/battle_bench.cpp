@@ -6,6 +6,7 @@
 // the engine, not a platform. "allocs/op" counts heap allocations per measured
 // iteration (bench/alloc_counter).
 #include "bench/alloc_counter.h"
+#include "core/scene_names.h"
 
 #include "battle/boss_controller.h"
 #include "battle/item_controller.h"
@@ -42,7 +43,7 @@ double Seconds(Clock::duration d) {
 void StartBattle(engine::World& world, int32_t level) {
     scenes::RegisterScenes(world);
     PrefsKeys::SetIdLevel(world.Prefs(), level);
-    world.LoadScene(scenes::kGamePlayScene);
+    world.LoadScene(SceneNames::kGamePlay);
     world.Step(kFrame);
     while (world.StartStepsPending()) {
         world.Step(kFrame);

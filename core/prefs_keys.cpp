@@ -1,5 +1,7 @@
 #include "core/prefs_keys.h"
 
+#include "core/levels.h"
+
 namespace PrefsKeys {
 
 std::string StatusCardKey(int index) {
@@ -32,7 +34,7 @@ void SetIdSelectCard(engine::PrefsStore& prefs, int32_t index) {
 }
 
 int32_t GetIdLevel(const engine::PrefsStore& prefs) {
-    return prefs.GetInt(kIdLevel, kIdLevelDefault);
+    return Levels::LevelOrZero(prefs.GetInt(kIdLevel, kIdLevelDefault));
 }
 void SetIdLevel(engine::PrefsStore& prefs, int32_t level) {
     prefs.SetInt(kIdLevel, level);

@@ -63,6 +63,8 @@ int32_t GetListIdStatusCard(const engine::PrefsStore& prefs, int index);
 void SetListIdStatusCard(engine::PrefsStore& prefs, int index, int32_t status);
 int32_t GetIdSelectCard(const engine::PrefsStore& prefs);
 void SetIdSelectCard(engine::PrefsStore& prefs, int32_t index);
+// The one reader of the stored level, for every component: a value outside
+// 0 to 21 (a damaged or edited save) reads as level 0 (core/levels.h).
 int32_t GetIdLevel(const engine::PrefsStore& prefs);
 void SetIdLevel(engine::PrefsStore& prefs, int32_t level);
 int32_t GetIdLevelOld(const engine::PrefsStore& prefs);

@@ -1,6 +1,6 @@
 #include "core/stat_tables.h"
 
-#include "core/data_folder.h"
+#include "core/data_table.h"
 
 #include <utility>
 
@@ -89,16 +89,11 @@ engine::DataResult<StatCharacterList> StatCharacterList::Read(engine::DataReader
 }
 
 engine::DataResult<StatCharacterList> StatCharacterList::Load(const std::string& path) {
-    engine::DataReader reader(path, path);
-    return Read(reader);
+    return LoadDataTable<StatCharacterList>(path);
 }
 
 const StatCharacterList& StatCharacterList::Default() {
-    static const StatCharacterList table = [] {
-        engine::DataReader reader = DataFolder::Current().Open(kFileName);
-        return engine::OrExit(Read(reader));
-    }();
-    return table;
+    return ShippedDataTable<StatCharacterList>();
 }
 
 // ---- bosses ----
@@ -112,14 +107,9 @@ engine::DataResult<StatBossList> StatBossList::Read(engine::DataReader& reader) 
 }
 
 engine::DataResult<StatBossList> StatBossList::Load(const std::string& path) {
-    engine::DataReader reader(path, path);
-    return Read(reader);
+    return LoadDataTable<StatBossList>(path);
 }
 
 const StatBossList& StatBossList::Default() {
-    static const StatBossList table = [] {
-        engine::DataReader reader = DataFolder::Current().Open(kFileName);
-        return engine::OrExit(Read(reader));
-    }();
-    return table;
+    return ShippedDataTable<StatBossList>();
 }

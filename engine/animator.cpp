@@ -14,6 +14,9 @@ constexpr double kTimeEpsilon = 1e-6;
 void Animator::SetTrigger(const std::string& name) {
     lastTrigger = name;
     ++triggerCounts[name];
+    if (const auto& hook = GetWorld().Hooks().animatorTriggered) {
+        hook(GetObject(), name);
+    }
     if (!IsActiveAndEnabled()) {
         return;
     }

@@ -9,6 +9,9 @@ void Component::SetEnabled(bool value) {
         return;
     }
     enabled = value;
+    if (owner) {
+        owner->GetWorld().SyncUpdate(*this);
+    }
     if (!awoken || !owner->ActiveInHierarchy()) {
         return;
     }

@@ -87,6 +87,10 @@ private:
     bool started = false;
     bool startQueued = false;
     bool destroyed = false;
+    bool hasUpdate = true; // overrides Update
+    bool updating = false; // has an update and is active and enabled: listed for the update phase
+    bool listed = false;   // in the world's update list (perhaps as a stale entry)
+    uint64_t attachOrder = 0;
     int liveRoutines = 0;
     std::vector<std::pair<std::string, Handler>> handlers;
 };

@@ -1,13 +1,20 @@
-// Input as the game sees it in one frame: touches, mouse, released keys, the
-// platform and the screen. The platform fills it before each frame; the
-// world clears the per-frame parts (released keys) after the frame.
+// Input as the game sees it in one frame: touches, mouse, keys, a game
+// controller, the platform, the screen and its safe area. The platform fills it
+// before each frame; the world clears the per-frame parts (keys and controller
+// buttons pressed or released in the frame) after the frame.
 //
 // Screen pixels have their origin at the top-left corner, y pointing down.
+//
+// Touches: every finger down is one entry of `touches`, ordered by finger id;
+// "touch 0" is the first entry. A key is held from the frame that sees it
+// pressed up to the frame that sees it released (that frame no longer holds
+// it); a release without a press (a phone's back key) is seen all the same.
 #pragma once
 
 #include "engine/math.h"
 
 #include <array>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -20,7 +27,34 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { Escape, Home, Count };
+// The keys the game knows. Num1 ... Num5 are the digit keys of the main block.
+enum class Key {
+    Escape,
+    Home,
+    Left,
+    Right,
+    Up,
+    Down,
+    W,
+    A,
+    S,
+    D,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    J,
+    K,
+    L,
+    U,
+    I,
+    P,
+    Count
+};
+
+// A game controller's buttons, by position on the pad (South is the lowest face button).
+enum class PadButton { South, East, West, North, LeftShoulder, RightShoulder, Start, Back, Count };
 
 // The screen's safe area as insets from its edges, in pixels: what notches,
 // rounded corners and system bars cover. Zero on the desktop.
@@ -35,6 +69,11 @@ struct InputState {
     bool mouseDown = false;
     Vec2 mousePosition{};
     std::array<bool, static_cast<size_t>(Key::Count)> keysReleased{};
+    std::array<bool, static_cast<size_t>(Key::Count)> keysPressed{};
+    std::array<bool, static_cast<size_t>(Key::Count)> keysHeld{};
+    std::array<bool, static_cast<size_t>(PadButton::Count)> padPressed{};
+    std::array<bool, static_cast<size_t>(PadButton::Count)> padHeld{};
+    Vec2 padStick{}; // the controller's left stick, each axis -1..1, x right and y up; 0 inside its dead zone
     PlatformKind platform = PlatformKind::Desktop;
     int screenWidth = 1920;
     int screenHeight = 1080;
@@ -43,7 +82,22 @@ struct InputState {
     int TouchCount() const { return static_cast<int>(touches.size()); }
     const Touch& GetTouch(int i) const { return touches[static_cast<size_t>(i)]; }
     bool GetKeyUp(Key k) const { return keysReleased[static_cast<size_t>(k)]; }
+    bool GetKeyDown(Key k) const { return keysPressed[static_cast<size_t>(k)]; }
+    bool GetKey(Key k) const { return keysHeld[static_cast<size_t>(k)]; }
+    bool GetPadButtonDown(PadButton b) const { return padPressed[static_cast<size_t>(b)]; }
+    bool GetPadButton(PadButton b) const { return padHeld[static_cast<size_t>(b)]; }
+    // Forgets the per-frame parts: keys and buttons pressed or released in the frame.
+    void EndFrame() {
+        keysReleased.fill(false);
+        keysPressed.fill(false);
+        padPressed.fill(false);
+    }
 };
+
+// The key's name as scripts and the README write it ("Escape", "Left", "W", "1", ...).
+const char* KeyName(Key key);
+// The key of that name; false when there is none.
+bool KeyFromName(std::string_view name, Key& key);
 
 // The battle camera: orthographic, x from -halfWidth to +halfWidth across the
 // screen's width, y centred on 0 with the same units per pixel.

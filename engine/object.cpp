@@ -14,23 +14,30 @@ Object* ObjectRef::Get() const {
 
 // --- Transform ---------------------------------------------------------------
 
-Vec3 Transform::Position() const {
+void Transform::Refresh() const {
     const Object* parent = owner.Parent();
-    return parent ? parent->GetTransform().TransformPoint(localPosition) : localPosition;
+    if (!parent) {
+        world = {localPosition, localRotation, localScale};
+    } else {
+        // The parent's TransformPoint, Rotation and LossyScale products, in that form.
+        const Pose& p = parent->GetTransform().WorldPose();
+        world.position = p.position + p.rotation * (p.scale * localPosition);
+        world.rotation = p.rotation * localRotation;
+        world.scale = p.scale * localScale;
+    }
+    stale = false;
+}
+
+void Transform::MarkSubtreeStale() {
+    stale = true;
+    for (Object* child : owner.Children()) {
+        child->GetTransform().MarkStale();
+    }
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-    return Position() + Rotation() * (LossyScale() * local);
-}
-
-Quat Transform::Rotation() const {
-    const Object* parent = owner.Parent();
-    return parent ? parent->GetTransform().Rotation() * localRotation : localRotation;
-}
-
-Vec3 Transform::LossyScale() const {
-    const Object* parent = owner.Parent();
-    return parent ? parent->GetTransform().LossyScale() * localScale : localScale;
+    const Pose& p = WorldPose();
+    return p.position + p.rotation * (p.scale * local);
 }
 
 namespace {
@@ -42,19 +49,19 @@ float SafeDivide(float a, float b) {
 void Transform::SetPosition(Vec3 worldPosition) {
     const Object* parent = owner.Parent();
     if (!parent) {
-        localPosition = worldPosition;
+        SetLocalPosition(worldPosition);
         return;
     }
     const Transform& p = parent->GetTransform();
     Vec3 unrotated = p.Rotation().Inverse() * (worldPosition - p.Position());
     Vec3 s = p.LossyScale();
-    localPosition = {SafeDivide(unrotated.x, s.x), SafeDivide(unrotated.y, s.y),
-                     SafeDivide(unrotated.z, s.z)};
+    SetLocalPosition(
+        {SafeDivide(unrotated.x, s.x), SafeDivide(unrotated.y, s.y), SafeDivide(unrotated.z, s.z)});
 }
 
 void Transform::SetRotation(Quat worldRotation) {
     const Object* parent = owner.Parent();
-    localRotation = parent ? parent->GetTransform().Rotation().Inverse() * worldRotation : worldRotation;
+    SetLocalRotation(parent ? parent->GetTransform().Rotation().Inverse() * worldRotation : worldRotation);
 }
 
 // The same as SetPosition(Position() + Rotation() * localDelta), worked out in the
@@ -63,13 +70,13 @@ void Transform::Translate(Vec3 localDelta) {
     const Vec3 step = localRotation * localDelta;
     const Object* parent = owner.Parent();
     if (!parent) {
-        localPosition += step;
+        SetLocalPosition(localPosition + step);
         return;
     }
     const Vec3 s = parent->GetTransform().LossyScale();
-    localPosition = {s.x == 0 ? 0 : localPosition.x + step.x / s.x,
-                     s.y == 0 ? 0 : localPosition.y + step.y / s.y,
-                     s.z == 0 ? 0 : localPosition.z + step.z / s.z};
+    SetLocalPosition({s.x == 0 ? 0 : localPosition.x + step.x / s.x,
+                      s.y == 0 ? 0 : localPosition.y + step.y / s.y,
+                      s.z == 0 ? 0 : localPosition.z + step.z / s.z});
 }
 
 // --- Object --------------------------------------------------------------------
@@ -129,6 +136,7 @@ void Object::SetParent(Object* newParent, bool keepWorld) {
     if (parent) {
         parent->children.push_back(this);
     }
+    transform.MarkStale(); // the pose below a new parent is another one
     if (keepWorld) {
         transform.SetPosition(worldPosition);
         transform.SetRotation(worldRotation);
@@ -151,8 +159,9 @@ Object* Object::FindChild(const std::string& childName) const {
     return nullptr;
 }
 
-void Object::Attach(std::unique_ptr<Component> component) {
+void Object::Attach(std::unique_ptr<Component> component, bool hasUpdate) {
     component->owner = this;
+    component->hasUpdate = hasUpdate;
     Component& c = *component;
     components.push_back(std::move(component));
     world.ComponentAttached(c);

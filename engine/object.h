@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -51,34 +52,77 @@ private:
 };
 
 // Position, rotation and scale relative to the parent, with world-space views.
+//
+// The world pose (position, rotation and scale in the world) is cached: a
+// write to a transform marks it and everything below it stale, and the next
+// read works the pose out again from the parent's, with the same products as
+// a walk up the parents would make, so the values read are the same to the bit.
+// A stale transform's children are always stale too, so marking stops early.
 class Transform {
 public:
     explicit Transform(Object& ownerObject) : owner(ownerObject) {}
 
     Vec3 LocalPosition() const { return localPosition; }
-    void SetLocalPosition(Vec3 p) { localPosition = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition = p;
+        MarkStale();
+    }
     Quat LocalRotation() const { return localRotation; }
-    void SetLocalRotation(Quat q) { localRotation = q; }
+    void SetLocalRotation(Quat q) {
+        localRotation = q;
+        MarkStale();
+    }
     Vec3 LocalScale() const { return localScale; }
-    void SetLocalScale(Vec3 s) { localScale = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale = s;
+        MarkStale();
+    }
 
-    Vec3 Position() const;
+    Vec3 Position() const { return WorldPose().position; }
     void SetPosition(Vec3 worldPosition);
-    Quat Rotation() const;
+    Quat Rotation() const { return WorldPose().rotation; }
     void SetRotation(Quat worldRotation);
     // Product of the scales up the parent chain (rotations ignored).
-    Vec3 LossyScale() const;
+    Vec3 LossyScale() const { return WorldPose().scale; }
     // Moves along the object's own axes (a bullet flies along its local x).
     void Translate(Vec3 localDelta);
     // Local point to world point.
     Vec3 TransformPoint(Vec3 local) const;
     Object& GetObject() const { return owner; }
 
+    struct Pose {
+        Vec3 position{};
+        Quat rotation{};
+        Vec3 scale{1, 1, 1};
+    };
+    // Position, rotation and scale in the world, worked out at most once per change.
+    const Pose& WorldPose() const {
+        if (stale) {
+            Refresh();
+        }
+        return world;
+    }
+    // True until the world pose is read after a change (for tests).
+    bool IsStale() const { return stale; }
+
 private:
+    friend class Object;
+    friend class World;
+    // Marks this transform and every transform below it stale.
+    void MarkStale() {
+        if (!stale) {
+            MarkSubtreeStale();
+        }
+    }
+    void MarkSubtreeStale();
+    void Refresh() const;
+
     Object& owner;
     Vec3 localPosition{};
     Quat localRotation{};
     Vec3 localScale{1, 1, 1};
+    mutable Pose world;
+    mutable bool stale = true;
 };
 
 class Object {
@@ -119,7 +163,7 @@ public:
     template <class T, class... Args> T* AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
-        Attach(std::move(component));
+        Attach(std::move(component), HasOwnUpdate<T>());
         return raw;
     }
     template <class T> T* GetComponent() const {
@@ -150,7 +194,16 @@ public:
 
 private:
     friend class World;
-    void Attach(std::unique_ptr<Component> component);
+    // False only when T keeps the component's empty frame update: the world then
+    // never visits it in the update phase.
+    template <class T> static constexpr bool HasOwnUpdate() {
+        if constexpr (requires { &T::Update; }) {
+            return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        } else {
+            return true; // not visible from here: assume it has one
+        }
+    }
+    void Attach(std::unique_ptr<Component> component, bool hasUpdate);
     void RefreshActiveInHierarchy(bool parentActive);
 
     World& world;

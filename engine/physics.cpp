@@ -15,7 +15,7 @@ void Collider2D::OnDisable() {
     GetWorld().Physics().Unregister(this);
 }
 
-namespace {
+namespace detail {
 
 struct WorldShape {
     bool circle;
@@ -26,30 +26,19 @@ struct WorldShape {
     float ex, ey;     // bounding half extents
 };
 
-// The world position, rotation and scale of a transform, from one walk up its
-// parents (the same products as Transform::Position, Rotation and LossyScale).
-void WorldPose(const Transform& t, Vec3& position, Quat& rotation, Vec3& scale) {
-    const Object* parent = t.GetObject().Parent();
-    if (!parent) {
-        position = t.LocalPosition();
-        rotation = t.LocalRotation();
-        scale = t.LocalScale();
-        return;
-    }
-    Vec3 parentPosition, parentScale;
-    Quat parentRotation;
-    WorldPose(parent->GetTransform(), parentPosition, parentRotation, parentScale);
-    position = parentPosition + parentRotation * (parentScale * t.LocalPosition());
-    rotation = parentRotation * t.LocalRotation();
-    scale = parentScale * t.LocalScale();
-}
+} // namespace detail
+
+namespace {
+
+using detail::WorldShape;
 
 WorldShape ShapeOf(const Collider2D& c) {
-    Vec3 position, scale;
-    Quat rotation;
-    WorldPose(c.GetTransform(), position, rotation, scale);
+    const Transform::Pose& pose = c.GetTransform().WorldPose();
+    const Vec3& position = pose.position;
+    const Vec3& scale = pose.scale;
     const bool offset = c.offset.x != 0 || c.offset.y != 0;
-    const Vec3 center = offset ? position + rotation * (scale * Vec3{c.offset.x, c.offset.y, 0}) : position;
+    const Vec3 center =
+        offset ? position + pose.rotation * (scale * Vec3{c.offset.x, c.offset.y, 0}) : position;
     WorldShape s{};
     s.cx = center.x;
     s.cy = center.y;
@@ -61,7 +50,7 @@ WorldShape ShapeOf(const Collider2D& c) {
     }
     // The box turns with the rotated x axis on the screen plane (no axis there: unturned);
     // that axis is the first column of the rotation's matrix.
-    const Quat& q = rotation;
+    const Quat& q = pose.rotation;
     const Vec3 axis{1 - 2 * (q.y * q.y + q.z * q.z), 2 * (q.x * q.y + q.w * q.z), 0};
     const float length = std::sqrt(axis.x * axis.x + axis.y * axis.y);
     s.cosA = length > 0 ? axis.x / length : 1.0f;
@@ -115,43 +104,13 @@ bool ShapesOverlap(const WorldShape& a, const WorldShape& b) {
     return BoxBox(a, b);
 }
 
-// What the sweep reads of a collider before the exact test.
-struct SweepEntry {
-    float minX, maxX, minY, maxY;
-    int layer;
-    uint32_t index; // into the colliders and their shapes
-};
-
-bool SweepsBefore(const SweepEntry& a, const SweepEntry& b) {
-    return a.layer != b.layer ? a.layer < b.layer : a.minX < b.minX;
-}
-
-// Sorts by layer, then left edge. The entries come nearly sorted (in the last
-// step's order), so an insertion sort does little more than one pass; input
-// that is far from sorted goes to std::sort instead.
-void SortSweep(std::vector<SweepEntry>& entries) {
-    const size_t budget = 8 * entries.size() + 64;
-    size_t moves = 0;
-    for (size_t i = 1; i < entries.size(); ++i) {
-        const SweepEntry e = entries[i];
-        size_t j = i;
-        for (; j > 0 && SweepsBefore(e, entries[j - 1]); --j) {
-            entries[j] = entries[j - 1];
-        }
-        entries[j] = e;
-        moves += i - j;
-        if (moves > budget) {
-            std::sort(entries.begin(), entries.end(), SweepsBefore);
-            return;
-        }
-    }
-}
-
 } // namespace
 
 Physics2D::Physics2D() {
     matrix.fill(0xFFFFFFFFu);
 }
+
+Physics2D::~Physics2D() = default;
 
 void Physics2D::SetLayerCollision(int layerA, int layerB, bool collide) {
     if (layerA < 0 || layerB < 0 || layerA >= kLayerCount || layerB >= kLayerCount) {
@@ -183,132 +142,73 @@ void Physics2D::Register(Collider2D* collider) {
     if (nextContactId == 0) {
         nextContactId = 1;
     }
-    if (std::find(colliders.begin(), colliders.end(), collider) == colliders.end()) {
+    if (collider->slot == Collider2D::kNotRegistered) {
+        collider->slot = static_cast<uint32_t>(colliders.size());
         colliders.push_back(collider);
     }
 }
 
 void Physics2D::Unregister(Collider2D* collider) {
-    auto it = std::find(colliders.begin(), colliders.end(), collider);
-    if (it != colliders.end()) {
-        *it = colliders.back();
+    const uint32_t slot = collider->slot;
+    if (slot != Collider2D::kNotRegistered) {
+        Collider2D* last = colliders.back();
+        colliders[slot] = last;
+        last->slot = slot;
         colliders.pop_back();
+        collider->slot = Collider2D::kNotRegistered;
     }
     collider->contactId = 0; // its pairs can never match again
 }
 
 void Physics2D::Step() {
-    // The sweep holds only what the pair test reads before the exact one, sorted
-    // by layer and then by left edge, so that only groups of layers that may touch
-    // are swept against each other; the shapes stay in collider order. Both are
-    // kept between steps, so a warm step allocates nothing.
-    static thread_local std::vector<SweepEntry> entries;
-    static thread_local std::vector<WorldShape> shapes;
-    entries.clear();
+    // Every collider's shape in world space, and the bounding box of each one on
+    // a layer (another layer touches nothing). Kept between steps: a warm step
+    // allocates nothing.
     shapes.clear();
+    boxes.clear();
+    boxCollider.clear();
     for (size_t i = 0; i < colliders.size(); ++i) {
         const WorldShape s = ShapeOf(*colliders[i]);
         shapes.push_back(s);
         const int layer = colliders[i]->GetObject().Layer();
-        if (layer >= 0 && layer < kLayerCount) { // another layer touches nothing
-            entries.push_back(
-                {s.cx - s.ex, s.cx + s.ex, s.cy - s.ey, s.cy + s.ey, layer, static_cast<uint32_t>(i)});
+        if (layer >= 0 && layer < kLayerCount) {
+            boxes.push_back({s.cx - s.ex, s.cy - s.ey, s.cx + s.ex, s.cy + s.ey, layer});
+            boxCollider.push_back(static_cast<uint32_t>(i));
         }
     }
-    SortSweep(entries);
-    // The layers present, each with its run [first, last) of the sweep.
-    struct Group {
-        int layer;
-        size_t first, last;
-    };
-    std::array<Group, kLayerCount> groups{};
-    size_t groupCount = 0;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (groupCount == 0 || groups[groupCount - 1].layer != entries[i].layer) {
-            groups[groupCount++] = {entries[i].layer, i, i};
-        }
-        groups[groupCount - 1].last = i + 1;
-    }
+    grid.Build(boxes, matrix);
 
     current.clear();
-    // a.minX <= b.minX <= a.maxX: the pair overlaps on x; the rest is tested here.
-    auto consider = [&](const SweepEntry& a, const SweepEntry& b) {
-        if (b.minY > a.maxY || b.maxY < a.minY) {
+    grid.ForEachOverlap([this](uint32_t boxA, uint32_t boxB) {
+        const uint32_t ia = boxCollider[boxA], ib = boxCollider[boxB];
+        const Collider2D* ca = colliders[ia];
+        const Collider2D* cb = colliders[ib];
+        if (&ca->GetObject() == &cb->GetObject() || !ShapesOverlap(shapes[ia], shapes[ib])) {
             return;
         }
-        const Collider2D* ca = colliders[a.index];
-        const Collider2D* cb = colliders[b.index];
-        if (&ca->GetObject() == &cb->GetObject() || !ShapesOverlap(shapes[a.index], shapes[b.index])) {
-            return;
+        if (ca->contactId < cb->contactId) {
+            current.push_back({{ca->contactId, cb->contactId}, ia, ib});
+        } else {
+            current.push_back({{cb->contactId, ca->contactId}, ib, ia});
         }
-        current.push_back({std::min(ca->contactId, cb->contactId), std::max(ca->contactId, cb->contactId)});
-    };
-    for (size_t g = 0; g < groupCount; ++g) {
-        const Group& ga = groups[g];
-        if (LayersCollide(ga.layer, ga.layer)) {
-            for (size_t i = ga.first; i < ga.last; ++i) {
-                for (size_t j = i + 1; j < ga.last && entries[j].minX <= entries[i].maxX; ++j) {
-                    consider(entries[i], entries[j]);
-                }
-            }
-        }
-        for (size_t h = g + 1; h < groupCount; ++h) {
-            const Group& gb = groups[h];
-            if (!LayersCollide(ga.layer, gb.layer)) {
-                continue;
-            }
-            // Both runs in order of left edge: the one that begins first looks
-            // ahead in the other run, so every overlapping pair is seen once.
-            size_t i = ga.first, j = gb.first;
-            while (i < ga.last && j < gb.last) {
-                if (entries[i].minX <= entries[j].minX) {
-                    for (size_t k = j; k < gb.last && entries[k].minX <= entries[i].maxX; ++k) {
-                        consider(entries[i], entries[k]);
-                    }
-                    ++i;
-                } else {
-                    for (size_t k = i; k < ga.last && entries[k].minX <= entries[j].maxX; ++k) {
-                        consider(entries[j], entries[k]);
-                    }
-                    ++j;
-                }
-            }
-        }
-    }
-    std::sort(current.begin(), current.end());
-
-    // The colliders take the sweep's order, so the next step's sweep starts
-    // nearly sorted (objects move little between frames).
-    static thread_local std::vector<Collider2D*> ordered;
-    ordered.clear();
-    for (const SweepEntry& e : entries) {
-        ordered.push_back(colliders[e.index]);
-    }
-    for (Collider2D* c : colliders) {
-        const int layer = c->GetObject().Layer();
-        if (layer < 0 || layer >= kLayerCount) {
-            ordered.push_back(c);
-        }
-    }
-    std::copy(ordered.begin(), ordered.end(), colliders.begin());
+    });
+    // Contacts begin in the order of their contact ids, whatever order the grid found them in.
+    std::sort(current.begin(), current.end(), [](const Found& x, const Found& y) { return x.ids < y.ids; });
 
     begun.clear();
-    for (size_t i = 0, n = current.size(); i < n; ++i) {
-        if (std::binary_search(touching.begin(), touching.end(), current[i])) {
-            continue;
+    previous.swap(touching);
+    touching.clear();
+    size_t old = 0;
+    for (const Found& f : current) {
+        touching.push_back(f.ids);
+        while (old < previous.size() && previous[old] < f.ids) {
+            ++old;
         }
-        // Find both colliders again by id.
-        ObjectRef first, second;
-        for (const Collider2D* c : colliders) {
-            if (c->contactId == current[i].a) {
-                first = c->ObjectHandle();
-            } else if (c->contactId == current[i].b) {
-                second = c->ObjectHandle();
-            }
+        if (old < previous.size() && previous[old] == f.ids) {
+            continue; // still touching
         }
-        begun.emplace_back(first, second);
+        begun.emplace_back(colliders[f.first]->ObjectHandle(), colliders[f.second]->ObjectHandle());
     }
-    touching.swap(current);
 
     // Every contact found this step is delivered, even when an earlier handler
     // has since deactivated one side; destroyed objects are skipped.

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "engine/component.h"
+#include "engine/contact_grid.h"
 #include "engine/math.h"
 
 #include <array>
@@ -20,6 +21,10 @@
 #include <vector>
 
 namespace engine {
+
+namespace detail {
+struct WorldShape; // a collider in world space (physics.cpp)
+} // namespace detail
 
 class Collider2D : public Component {
 public:
@@ -38,13 +43,18 @@ public:
 
 private:
     friend class Physics2D;
-    uint32_t contactId = 0; // renewed on every enable, so stale pairs never match
+    static constexpr uint32_t kNotRegistered = UINT32_MAX;
+    uint32_t contactId = 0;         // renewed on every enable, so stale pairs never match
+    uint32_t slot = kNotRegistered; // its place in the physics' collider list
 };
 
 class Physics2D {
 public:
     static constexpr int kLayerCount = 32;
     Physics2D();
+    ~Physics2D();
+    Physics2D(const Physics2D&) = delete;
+    Physics2D& operator=(const Physics2D&) = delete;
 
     // Layers touch each other by default; a game turns off the pairs it must not see.
     void SetLayerCollision(int layerA, int layerB, bool collide);
@@ -65,15 +75,20 @@ private:
         friend bool operator==(const Pair& x, const Pair& y) { return x.a == y.a && x.b == y.b; }
         friend bool operator<(const Pair& x, const Pair& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; }
     };
-    struct Candidate {
-        float minX, maxX;
-        Collider2D* collider;
+    // A pair found overlapping this step, with the colliders' places in the list.
+    struct Found {
+        Pair ids;
+        uint32_t first, second; // first has contact id ids.a
     };
     std::array<uint32_t, kLayerCount> matrix{};
     std::vector<Collider2D*> colliders;
-    std::vector<Pair> touching;                         // sorted
-    std::vector<Pair> current;                          // scratch, sorted
-    std::vector<Candidate> sweep;                       // scratch
+    std::vector<Pair> touching;             // sorted
+    std::vector<Pair> previous;             // scratch: last step's pairs
+    std::vector<Found> current;             // scratch
+    std::vector<detail::WorldShape> shapes; // scratch, in collider order
+    std::vector<detail::GridBox> boxes;     // scratch, one per collider on a layer
+    std::vector<uint32_t> boxCollider;      // scratch: the collider of each box
+    detail::ContactGrid grid;
     std::vector<std::pair<ObjectRef, ObjectRef>> begun; // scratch
     uint32_t nextContactId = 1;
 };

@@ -27,15 +27,18 @@
 // - ScreenRect gives the widget's rectangle in screen pixels: origin top-left,
 //   y down, like engine/input.h.
 //
-// Input (the world's input phase, detail::ReadWidgetInput): touch 0, or the
+// Input (the world's input phase, detail::ReadWidgetInput): every touch, or the
 // mouse when there is no touch (button pressed this frame = began, released =
-// ended), presses widgets. A press goes to the topmost raycast target under the
-// pointer (canvases by sorting order, then depth first in child order: later is
-// on top); the nearest Button or Slider at or above that widget takes it. So a
-// full-screen shade with raycastTarget blocks the buttons below it. A button
-// clicks when the press that began on it ends over it while it is still
-// active, enabled and interactable; a cancelled touch clicks nothing. A
-// pressed slider follows the pointer along its width while the press lasts.
+// ended), presses widgets, each finger on its own: two thumbs press two
+// buttons, or one holds a slider while the other taps. A press goes to the
+// topmost raycast target under the pointer (canvases by sorting order, then
+// depth first in child order: later is on top); the nearest Button or Slider
+// at or above that widget takes it. So a full-screen shade with raycastTarget
+// blocks the buttons below it. A button clicks when the press that began on it
+// ends over it while it is still active, enabled and interactable; a cancelled
+// touch, or a finger that vanishes without ending, clicks nothing. A pressed
+// slider follows its finger along its width while the press lasts. Fingers
+// are handled in finger order within a frame.
 //
 // Lifetime: widgets are components and go with their objects. A button keeps
 // its targets as handles: a destroyed target is skipped quietly. Main thread only.
@@ -183,6 +186,11 @@ Rect ScreenRect(const RectWidget& widget);
 
 // True when any active, enabled raycast-target widget of the world contains the pixel.
 bool IsPointerOverWidget(World& world, Vec2 pixel);
+
+// True while the finger's current touch began over a raycast-target widget (it
+// landed on a button, a slider or a panel). Valid in the frame's updates, after
+// the input phase; false for a finger that is not down.
+bool TouchBeganOverWidget(const World& world, int fingerId);
 
 // The topmost active, enabled raycast-target widget under the pixel, or nullptr.
 RectWidget* TopmostWidgetAt(World& world, Vec2 pixel);

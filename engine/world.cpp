@@ -162,7 +162,8 @@ Component* World::FindComponentByClass(std::string_view className) const {
 // --- Lifecycle -------------------------------------------------------------------
 
 void World::ComponentAttached(Component& c) {
-    updatables.push_back(&c);
+    c.attachOrder = nextAttachOrder++;
+    SyncUpdate(c);
     if (buildDepth > 0) {
         QueueWake(*c.owner); // an object from before the build may get a component too
     } else if (c.owner->ActiveInHierarchy()) {
@@ -224,6 +225,7 @@ void World::OnActivated(Object& object) {
     bool deferred = false;
     for (size_t i = 0; i < object.components.size(); ++i) {
         Component& c = *object.components[i];
+        SyncUpdate(c);
         if (!c.awoken) {
             if (buildDepth > 0) {
                 deferred = true; // its configured fields may not be set yet
@@ -246,6 +248,7 @@ void World::OnActivated(Object& object) {
 void World::OnDeactivated(Object& object) {
     for (size_t i = 0; i < object.components.size(); ++i) {
         Component& c = *object.components[i];
+        SyncUpdate(c);
         StopRoutinesOf(c);
         if (c.awoken && c.enabled && !c.destroyed) {
             c.OnDisable();
@@ -267,10 +270,69 @@ void World::RunPendingStarts() {
     pendingStarts.clear();
 }
 
+// Keeps c listed for the update phase exactly while it has an update and is
+// active, enabled and alive. Leaving only marks its entry stale.
+void World::SyncUpdate(Component& c) {
+    const bool wanted = c.hasUpdate && !c.destroyed && c.enabled && c.owner->activeInHierarchy;
+    if (wanted == c.updating) {
+        return;
+    }
+    c.updating = wanted;
+    if (!wanted) {
+        ++staleUpdateEntries;
+    } else if (c.listed) {
+        --staleUpdateEntries;
+    } else {
+        auto byOrder = [](uint64_t order, const Component* e) { return order < e->attachOrder; };
+        updateList.insert(std::upper_bound(updateList.begin(), updateList.end(), c.attachOrder, byOrder), &c);
+        c.listed = true;
+        ++updateListVersion;
+    }
+}
+
+// Safe at any time: a running update phase finds its place again by attach order.
+void World::CompactUpdateList(bool destroyedOnly) {
+    auto drop = [destroyedOnly](Component* c) {
+        const bool dropped = destroyedOnly ? c->destroyed : !c->updating;
+        if (dropped) {
+            c->listed = false;
+        }
+        return dropped;
+    };
+    updateList.erase(std::remove_if(updateList.begin(), updateList.end(), drop), updateList.end());
+    staleUpdateEntries = 0;
+    for (const Component* c : updateList) {
+        staleUpdateEntries += c->updating ? 0 : 1;
+    }
+    ++updateListVersion;
+}
+
+// Components run in the order they were attached, as if every component were
+// visited: one enabled by an earlier update this frame still runs when it comes
+// later; one attached during this phase waits for the next frame.
 void World::RunUpdates() {
-    size_t count = updatables.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = updatables[i];
+    if (staleUpdateEntries > 64 && staleUpdateEntries * 2 > updateList.size()) {
+        CompactUpdateList(false);
+    }
+    const uint64_t limit = nextAttachOrder;
+    uint64_t last = 0; // the attach order of the last one visited
+    uint64_t seen = updateListVersion;
+    size_t i = 0;
+    for (;;) {
+        if (seen != updateListVersion) { // entries moved: find the place again
+            seen = updateListVersion;
+            auto byOrder = [](uint64_t order, const Component* e) { return order < e->attachOrder; };
+            i = static_cast<size_t>(std::upper_bound(updateList.begin(), updateList.end(), last, byOrder) -
+                                    updateList.begin());
+        }
+        if (i >= updateList.size()) {
+            break;
+        }
+        Component* c = updateList[i++];
+        if (c->attachOrder >= limit) {
+            break;
+        }
+        last = c->attachOrder;
         if (c->started && !c->destroyed && c->IsActiveAndEnabled()) {
             c->Update();
         }
@@ -406,11 +468,13 @@ void World::DestroyNow(Object& object) {
             c.OnDestroy();
         }
         c.destroyed = true;
+        SyncUpdate(c);
     }
     if (object.parent) {
         auto& siblings = object.parent->children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
         object.parent = nullptr;
+        object.transform.MarkStale();
     }
     object.children.clear();
     updatablesDirty = true;
@@ -440,7 +504,7 @@ void World::ReleaseGraveyard() {
         return;
     }
     auto isDestroyed = [](const Component* c) { return c->destroyed; };
-    updatables.erase(std::remove_if(updatables.begin(), updatables.end(), isDestroyed), updatables.end());
+    CompactUpdateList(true); // before the memory goes
     pendingStarts.erase(std::remove_if(pendingStarts.begin(), pendingStarts.end(), isDestroyed),
                         pendingStarts.end());
     CompactRoutines();
@@ -558,7 +622,7 @@ void World::Step(double realDelta) {
     FlushDestroyed();
     DoSceneLoad();
 
-    input.keysReleased.fill(false);
+    input.EndFrame();
     if (prefs->IsDirty()) {
         prefs->Flush();
     }

@@ -67,6 +67,8 @@ private:
 // What the platform and the scenario runner want to hear about.
 struct WorldHooks {
     std::function<void(const std::string& scene)> sceneLoaded;
+    // Every SetTrigger of an animator, with the animator's object.
+    std::function<void(const Object& object, const std::string& trigger)> animatorTriggered;
     std::function<void(float scale)> timeScaleChanged;
     std::function<void()> quitRequested;
 };
@@ -188,6 +190,8 @@ private:
     void ComponentAttached(Component& c);
     void RunPendingStarts();
     void RunUpdates();
+    void SyncUpdate(Component& c);
+    void CompactUpdateList(bool destroyedOnly);
     void ResumeRoutines();
     void Resume(size_t index);
     void EndRoutine(size_t index);
@@ -201,8 +205,14 @@ private:
     std::vector<Slot> slots;
     std::vector<uint32_t> freeSlots;
     size_t liveObjects = 0;
-    std::vector<Component*> updatables;
-    bool updatablesDirty = false;
+    // Components with a frame update that are (or lately were) active and enabled,
+    // in the order they were attached; entries of those that left stay until the
+    // next compaction, so a pooled object coming back costs nothing.
+    std::vector<Component*> updateList;
+    size_t staleUpdateEntries = 0;
+    uint64_t updateListVersion = 0; // changes when entries move
+    uint64_t nextAttachOrder = 1;
+    bool updatablesDirty = false; // a component was destroyed
     std::vector<Component*> pendingStarts;
     std::vector<ObjectRef> pendingDestroy;
     std::vector<std::unique_ptr<Object>> graveyard;

@@ -1,4 +1,5 @@
-// The eight boss templates "boss_0" .. "boss_7", from data/battle/boss_templates.json.
+// The eight boss templates "boss_0" .. "boss_7", from data/battle/boss_templates.json;
+// their skill patterns come from data/battle/boss_volleys.json.
 //
 // A boss is one root object tagged "boss" on the boss layer, with its collider,
 // its sprite, an animator whose clips "skill0" and "skill1" call the skill
@@ -11,7 +12,9 @@
 #include "battle/battle_layers.h"
 #include "battle/boss_controller.h"
 #include "battle/boss_manager.h"
+#include "battle/boss_volleys.h"
 #include "core/data_folder.h"
+#include "core/object_tags.h"
 #include "core/stat_tables.h"
 #include "engine/animator.h"
 #include "engine/assets.h"
@@ -101,8 +104,8 @@ engine::DataResult<BossTemplateFile> ReadFile(engine::DataReader& reader) {
 }
 
 void BuildBoss(engine::Object& root, const BossTemplateData& data, int32_t sortingOrder,
-               const TemplateLibrary& library) {
-    root.SetTag("boss");
+               const BossVolleyTable& volleys, const TemplateLibrary& library) {
+    root.SetTag(ObjectTags::kBoss);
     root.SetLayer(battle::kLayerBoss);
 
     auto* collider = root.AddComponent<engine::Collider2D>();
@@ -128,6 +131,7 @@ void BuildBoss(engine::Object& root, const BossTemplateData& data, int32_t sorti
     const std::string b = std::to_string(data.idBoss);
     auto* boss = root.AddComponent<BossController>();
     boss->statBossList = &StatBossList::Default();
+    boss->volleyTable = &volleys;
     boss->idBoss = data.idBoss;
     // Looked up here, when a copy is built: the projectile family may be added after this one.
     boss->listSkill = {&library.At("boss_skill_" + b + "_0"), &library.At("boss_skill_" + b + "_1")};
@@ -140,11 +144,13 @@ void BuildBoss(engine::Object& root, const BossTemplateData& data, int32_t sorti
 void AddBossTemplates(TemplateLibrary& library) {
     engine::DataReader reader = DataFolder::Current().Open(kFileName);
     auto file = std::make_shared<const BossTemplateFile>(engine::OrExit(ReadFile(reader)));
+    const BossVolleyTable* volleys =
+        &BossVolleyTable::Default(); // read and checked now, not at the first battle
     for (const BossTemplateData& data : file->bosses) {
         const std::string key = "boss_" + std::to_string(data.idBoss);
         const BossTemplateData* entry = &data;
-        library.Add(key, key, [file, entry, &library](engine::Object& root) {
-            BuildBoss(root, *entry, file->sortingOrder, library);
+        library.Add(key, key, [file, entry, volleys, &library](engine::Object& root) {
+            BuildBoss(root, *entry, file->sortingOrder, *volleys, library);
         });
     }
 }

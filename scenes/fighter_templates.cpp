@@ -13,6 +13,7 @@
 #include "battle/battle_layers.h"
 #include "battle/main_character_controller.h"
 #include "core/data_folder.h"
+#include "core/object_tags.h"
 #include "core/stat_tables.h"
 #include "engine/animator.h"
 #include "engine/assets.h"
@@ -103,7 +104,7 @@ void BuildFighter(engine::Object& root, int id, const FighterTemplateData& data,
                   const TemplateLibrary& library) {
     const FighterRecipe& recipe = data.fighters[static_cast<size_t>(id)];
     const std::string index = std::to_string(id);
-    root.SetTag("maincharacter");
+    root.SetTag(ObjectTags::kFighter);
     root.SetLayer(battle::kLayerFighter);
 
     AddCollider(root, recipe.collider);

@@ -1,6 +1,7 @@
 #include "scenes/gameplay_popups.h"
 
 #include "core/data_folder.h"
+#include "core/scene_names.h"
 #include "engine/data_reader.h"
 #include "engine/world.h"
 #include "scenes/popup_builders.h"
@@ -161,7 +162,7 @@ void BuildGamePlayPopups(engine::World& world, engine::Object& canvas) {
     const GamePlayPopupsLayout& layout = Layout();
     SoundManager* sound = world.FindComponent<SoundManager>();
     if (sound == nullptr) {
-        sound = BuildSoundManager(world, "GamePlay");
+        sound = BuildSoundManager(world, SceneNames::kGamePlay);
     }
 
     BuildWallet(world, canvas, layout);

@@ -4,6 +4,7 @@
 #include "battle/battle_layers.h"
 #include "battle/item_controller.h"
 #include "core/data_folder.h"
+#include "core/object_tags.h"
 #include "engine/assets.h"
 #include "engine/data_reader.h"
 #include "engine/sprite_renderer.h"
@@ -56,7 +57,7 @@ ItemTemplateData LoadItemData() {
 }
 
 void BuildItem(engine::Object& root, const ItemData& item, int sortingOrder) {
-    root.SetTag("item");
+    root.SetTag(ObjectTags::kItem);
     root.SetLayer(battle::kLayerItem);
     auto* renderer = root.AddComponent<engine::SpriteRenderer>();
     renderer->sprite = engine::Sprites::Get(item.sprite);

@@ -1,6 +1,7 @@
 #include "scenes/menu_popups.h"
 
 #include "core/data_folder.h"
+#include "core/scene_names.h"
 #include "engine/assets.h"
 #include "engine/data_reader.h"
 #include "engine/ui.h"
@@ -46,7 +47,7 @@ void BuildMenuPopups(engine::World& world, engine::Object& canvas) {
     const MenuPopupsLayout& layout = Layout();
     SoundManager* sound = world.FindComponent<SoundManager>();
     if (sound == nullptr) {
-        sound = BuildSoundManager(world, "Menu");
+        sound = BuildSoundManager(world, SceneNames::kMenu);
     }
     // The button first, so that the shade and the panel lie over it; bound once the controller exists.
     auto* open = world.CreateObject("btnSetting", &canvas)->AddComponent<engine::Button>();

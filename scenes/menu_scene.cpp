@@ -10,6 +10,7 @@
 //     popupLoadScene                    loading overlay, inactive
 //     shadowGame                        fade layer (Animator "hide"/"show"), active, on top
 #include "core/data_folder.h"
+#include "core/scene_names.h"
 #include "engine/data_reader.h"
 #include "engine/world.h"
 #include "scenes/menu_ads.h"
@@ -50,7 +51,7 @@ const MenuLayout& Layout() {
 void BuildMenuScene(engine::World& world) {
     const MenuLayout& layout = Layout();
     auto* menu = world.CreateObject("MenuManager")->AddComponent<MenuManager>();
-    (void)BuildSoundManager(world, "Menu");
+    (void)BuildSoundManager(world, SceneNames::kMenu);
 
     engine::Object* canvas = w::CreateCanvas(world);
     w::AddPicture(world, *canvas, "MenuBackground", "menu_background", layout.background);

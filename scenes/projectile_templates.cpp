@@ -15,6 +15,7 @@
 #include "battle/battle_layers.h"
 #include "battle/skill_controller.h"
 #include "core/data_folder.h"
+#include "core/object_tags.h"
 #include "engine/assets.h"
 #include "engine/data_reader.h"
 #include "engine/sprite_renderer.h"
@@ -205,7 +206,7 @@ ShotEffects Resolve(const EffectKeys& keys, const TemplateLibrary& library) {
 void BuildShot(engine::Object& root, const ShotData& shot, IdType idType, int sortingOrder,
                const ShotEffects& fx) {
     const bool fighter = idType == kFighterShot;
-    root.SetTag(fighter ? "maincharacter_skill" : "boss_skill");
+    root.SetTag(fighter ? ObjectTags::kFighterSkill : ObjectTags::kBossSkill);
     root.SetLayer(fighter ? battle::kLayerFighterSkill : battle::kLayerBossSkill);
     AddRenderer(root, shot.sprite, sortingOrder);
     if (shot.collider) {

@@ -1,16 +1,17 @@
 // Registers every scene of the game under its name.
 #include "scenes/scene_catalog.h"
 
+#include "core/scene_names.h"
 #include "engine/world.h"
 #include "scenes/scenes.h"
 
 namespace scenes {
 
 void RegisterScenes(engine::World& world) {
-    world.RegisterScene(kMenuScene, BuildMenuScene);
-    world.RegisterScene(kSelectLevelScene, BuildSelectLevelScene);
-    world.RegisterScene(kShopScene, BuildShopScene);
-    world.RegisterScene(kGamePlayScene, BuildGamePlayScene);
+    world.RegisterScene(SceneNames::kMenu, BuildMenuScene);
+    world.RegisterScene(SceneNames::kSelectLevel, BuildSelectLevelScene);
+    world.RegisterScene(SceneNames::kShop, BuildShopScene);
+    world.RegisterScene(SceneNames::kGamePlay, BuildGamePlayScene);
 }
 
 } // namespace scenes

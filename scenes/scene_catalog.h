@@ -3,13 +3,12 @@
 //
 //   engine::World world;
 //   scenes::RegisterScenes(world);
-//   world.LoadScene(scenes::kMenuScene);
+//   world.LoadScene(SceneNames::kMenu);
 //
 // Lifetime: registration lasts as long as the world.
 #pragma once
 
-#include <array>
-#include <string_view>
+#include "core/scene_names.h"
 
 namespace engine {
 class World;
@@ -17,15 +16,7 @@ class World;
 
 namespace scenes {
 
-inline constexpr const char* kMenuScene = "Menu";
-inline constexpr const char* kSelectLevelScene = "SelectLevel";
-inline constexpr const char* kShopScene = "Shop";
-inline constexpr const char* kGamePlayScene = "GamePlay";
-
-inline constexpr std::array<std::string_view, 4> kSceneNames = {kMenuScene, kSelectLevelScene, kShopScene,
-                                                                kGamePlayScene};
-
-// Registers "Menu", "SelectLevel", "Shop" and "GamePlay" with their builders.
+// Registers a builder under each of SceneNames::kAll.
 void RegisterScenes(engine::World& world);
 
 } // namespace scenes

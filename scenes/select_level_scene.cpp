@@ -19,6 +19,7 @@
 //     frameMC0..frameMC5                the chosen fighter's frame, all inactive
 //     shadowGame                        fade layer (Animator "hide"/"show"), on top
 #include "core/data_folder.h"
+#include "core/scene_names.h"
 #include "core/stat_tables.h"
 #include "engine/data_reader.h"
 #include "engine/sprite_renderer.h"
@@ -176,7 +177,7 @@ void BuildCanvas(engine::World& world, const SelectLevelLayout& layout, SelectMa
 void BuildSelectLevelScene(engine::World& world) {
     const SelectLevelLayout& layout = Layout();
     auto* select = world.CreateObject("SelectManager")->AddComponent<SelectManager>();
-    (void)BuildSoundManager(world, "SelectLevel");
+    (void)BuildSoundManager(world, SceneNames::kSelectLevel);
     BuildMap(world, layout, *select);
     BuildCanvas(world, layout, *select);
 }

@@ -35,6 +35,7 @@
 // shop draws its first card; the sound manager comes first of all so that
 // the first card's sound is played.
 #include "core/data_folder.h"
+#include "core/scene_names.h"
 #include "core/stat_tables.h"
 #include "engine/data_reader.h"
 #include "engine/sprite_renderer.h"
@@ -310,7 +311,7 @@ engine::Text* BuildWallet(engine::World& world, engine::Object& canvas, const Sh
 
 void BuildShopScene(engine::World& world) {
     const ShopLayout& layout = Layout();
-    (void)BuildSoundManager(world, "Shop");
+    (void)BuildSoundManager(world, SceneNames::kShop);
     BuildBackground(world, layout);
 
     ShopWiring wiring;

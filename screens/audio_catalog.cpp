@@ -250,6 +250,10 @@ const ClipRecipe* FindClipRecipe(const std::string& name) {
     return it == loaded.recipes.end() ? nullptr : it->second;
 }
 
+const std::vector<ClipRecipe>& AllClipRecipes() {
+    return Loaded().catalog.recipes;
+}
+
 bool ClipLoops(const engine::AudioClip& clip) {
     const ClipRecipe* recipe = FindClipRecipe(clip.name);
     return recipe != nullptr && recipe->loop;

@@ -84,5 +84,8 @@ std::vector<const engine::AudioClip*> SceneClips(const std::string& scene);
 // The recipe of a clip name, or nullptr. Loads the catalogue first if needed.
 const ClipRecipe* FindClipRecipe(const std::string& name);
 
+// Every recipe, in file order. Loads the catalogue first if needed.
+const std::vector<ClipRecipe>& AllClipRecipes();
+
 // True when the clip's recipe repeats (scene music).
 bool ClipLoops(const engine::AudioClip& clip);

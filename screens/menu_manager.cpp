@@ -1,12 +1,12 @@
 #include "screens/menu_manager.h"
 
 #include "core/event_dispatcher.h"
+#include "core/scene_names.h"
+#include "core/sounds.h"
 #include "engine/animator.h"
 #include "engine/world.h"
 
 namespace {
-const char kSelectLevelScene[] = "SelectLevel";
-const char kShopScene[] = "Shop";
 constexpr float kFadeSeconds = 0.7f;
 constexpr float kLoadPlaySeconds = 1.933f;
 } // namespace
@@ -21,12 +21,12 @@ void MenuManager::Start() {
 }
 
 void MenuManager::ClickBtnPlay() {
-    PostSound(1, 2);
+    Sounds::Post(this, Sounds::PlayStart, inforSound);
     StartRoutine(LoadPlay());
 }
 
 void MenuManager::ClickBtnShop() {
-    PostSound(1, 1);
+    Sounds::Post(this, Sounds::Click, inforSound);
     StartRoutine(LoadShop());
 }
 
@@ -52,7 +52,7 @@ engine::Routine MenuManager::LoadPlay() {
         loading->SetActive(true);
     }
     co_await engine::WaitSeconds(kLoadPlaySeconds);
-    GetWorld().LoadScene(kSelectLevelScene);
+    GetWorld().LoadScene(SceneNames::kSelectLevel);
     isClick = false;
 }
 
@@ -66,13 +66,8 @@ engine::Routine MenuManager::LoadShop() {
     }
     EnableShadowAnimator("show");
     co_await engine::WaitSeconds(kFadeSeconds);
-    GetWorld().LoadScene(kShopScene);
+    GetWorld().LoadScene(SceneNames::kShop);
     isClick = false;
-}
-
-void MenuManager::PostSound(int32_t channel, int32_t clip) {
-    inforSound = {channel, clip};
-    Observer::EventDispatcherExtension::PostEvent(this, Observer::EventID::OnPlaySound, inforSound);
 }
 
 void MenuManager::EnableShadowAnimator(const char* trigger) {

@@ -39,6 +39,5 @@ private:
     engine::Routine LoadStart();
     engine::Routine LoadPlay();
     engine::Routine LoadShop();
-    void PostSound(int32_t channel, int32_t clip);
     void EnableShadowAnimator(const char* trigger);
 };

@@ -1,6 +1,7 @@
 #include "screens/popup_exit_controller.h"
 
 #include "core/event_dispatcher.h"
+#include "core/sounds.h"
 #include "engine/input.h"
 #include "engine/tween.h"
 #include "engine/world.h"
@@ -37,8 +38,7 @@ void PopupExitController::Update() {
 }
 
 void PopupExitController::PostClick() {
-    inforSound = {1, 1};
-    Observer::EventDispatcherExtension::PostEvent(this, Observer::EventID::OnPlaySound, inforSound);
+    Sounds::Post(this, Sounds::Click, inforSound);
 }
 
 void PopupExitController::ClickBtnExit() {

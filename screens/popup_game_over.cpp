@@ -3,7 +3,10 @@
 #include "core/ad_hooks.h"
 #include "core/event_dispatcher.h"
 #include "core/game_over_hooks.h"
+#include "core/levels.h"
 #include "core/prefs_keys.h"
+#include "core/scene_names.h"
+#include "core/sounds.h"
 #include "engine/main_thread.h"
 #include "engine/physics.h"
 #include "engine/tween.h"
@@ -25,8 +28,6 @@ constexpr float kWinSceneDelaySeconds = 2.0f;
 constexpr float kLoadSceneSeconds = 1.933f;
 constexpr float kReviveDelaySeconds = 0.4f;
 constexpr float kNoticeSeconds = 1.0f;
-constexpr int32_t kWinMusic = 6;
-constexpr int32_t kLoseMusic = 7;
 
 int32_t Saturate(int64_t value) {
     return static_cast<int32_t>(
@@ -105,17 +106,15 @@ void PopupGameOver::LoadTime() {
 // --- labels ----------------------------------------------------------------------
 
 bool PopupGameOver::BossNameLine(int32_t level, std::string& line) const {
-    auto name = [this](int32_t i) -> const std::string& { return strNameBoss[static_cast<size_t>(i)]; };
-    if (level >= 0 && level <= 7) {
-        line = name(level);
-    } else if (level >= 8 && level <= 14) {
-        line = name(level - 8) + " + " + name(level - 7);
-    } else if (level == 15) {
-        line = name(7) + " + " + name(0);
-    } else if (level >= 16 && level <= kLastLevel) {
-        line = name(level - 16) + " + " + name(level - 15) + "\n + " + name(level - 14);
-    } else {
+    if (!Levels::IsLevel(level)) {
         return false;
+    }
+    const Levels::LevelBosses& bosses = Levels::BossesOf(level);
+    line.clear();
+    for (int32_t i = 0; i < bosses.count; ++i) {
+        // The third name goes on a line of its own.
+        line += i == 0 ? "" : i == 2 ? "\n + " : " + ";
+        line += strNameBoss[static_cast<size_t>(bosses.bosses[static_cast<size_t>(i)])];
     }
     return true;
 }
@@ -127,13 +126,8 @@ void PopupGameOver::SetBossNames(engine::ComponentRef<engine::Text>& label) cons
     }
 }
 
-void PopupGameOver::LoadFadeAudio(int32_t x) {
-    PostSound(0, x);
-}
-
-void PopupGameOver::PostSound(int32_t channel, int32_t clip) {
-    inforSound = {channel, clip};
-    EventDispatcherExtension::PostEvent(this, EventID::OnPlaySound, inforSound);
+void PopupGameOver::LoadFadeAudio(const Sounds::Sound& music) {
+    Sounds::Post(this, music, inforSound);
 }
 
 // --- end panels ------------------------------------------------------------------
@@ -142,7 +136,7 @@ void PopupGameOver::ShowPopupWin() {
     if (IsActive(popupLose)) {
         return;
     }
-    LoadFadeAudio(kWinMusic);
+    LoadFadeAudio(Sounds::WinMusic);
     LoadTime();
     // 64-bit, so that a long battle or a strange stored level cannot wrap into a big bonus.
     const int64_t a = static_cast<int64_t>(idLevel) * 2000 - static_cast<int64_t>(timeLife) * 10;
@@ -158,7 +152,7 @@ engine::Routine PopupGameOver::LoadPopupWin() {
     SetActive(shadowPopup, true);
     SetActive(popupWin, true);
     GetWorld().Tweens().Scale(popupWin, {1, 1, 1}, kWinPanelOpenSeconds, engine::Ease::OutBack);
-    idLevel = idLevel < kLastLevel ? idLevel + 1 : 0;
+    idLevel = Levels::LevelAfterWin(idLevel);
     PrefsKeys::SetIdLevel(GetWorld().Prefs(), idLevel);
     co_await engine::WaitSeconds(kWinAdDelaySeconds);
 
@@ -167,14 +161,14 @@ engine::Routine PopupGameOver::LoadPopupWin() {
     }
     co_await engine::WaitSeconds(kWinSceneDelaySeconds);
 
-    GetWorld().LoadScene("SelectLevel");
+    GetWorld().LoadScene(SceneNames::kSelectLevel);
 }
 
 void PopupGameOver::ShowPopupLose() {
     if (IsActive(popupWin)) {
         return;
     }
-    LoadFadeAudio(kLoseMusic);
+    LoadFadeAudio(Sounds::LoseMusic);
     LoadTime();
     bonusCoin = Saturate(static_cast<int64_t>(timeLife) * 10 + static_cast<int64_t>(idLevel) * 100);
     SetBossNames(txtNameBoss);
@@ -279,11 +273,11 @@ void PopupGameOver::BtnMenu() {
 }
 
 engine::Routine PopupGameOver::LoadReplay() {
-    return LoadSceneAfterOverlay("SelectLevel");
+    return LoadSceneAfterOverlay(SceneNames::kSelectLevel);
 }
 
 engine::Routine PopupGameOver::LoadMenu() {
-    return LoadSceneAfterOverlay("Menu");
+    return LoadSceneAfterOverlay(SceneNames::kMenu);
 }
 
 engine::Routine PopupGameOver::LoadSceneAfterOverlay(const char* scene) {

@@ -27,6 +27,7 @@
 
 #include "core/event_id.h"
 #include "core/singleton.h"
+#include "core/sounds.h"
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/routine.h"
@@ -41,7 +42,6 @@ public:
     BOSSFALL_COMPONENT(PopupGameOver)
 
     static constexpr int kBossNameCount = 8;
-    static constexpr int32_t kLastLevel = 21;
     static constexpr int32_t kMinimumWinBonus = 1000;
 
     PopupGameOver();
@@ -86,11 +86,11 @@ public:
 private:
     void SaveTime();
     void LoadTime();
-    void LoadFadeAudio(int32_t x);
+    // Replaces the battle music at once (no fade): the win or the loss music.
+    void LoadFadeAudio(const Sounds::Sound& music);
     void SetBossNames(engine::ComponentRef<engine::Text>& label) const;
     // Lowers the level by one (not below 0) and stores it; false while a scene change is under way.
     bool LowerLevel();
-    void PostSound(int32_t channel, int32_t clip);
 
     engine::Routine LoadPopupWin();
     engine::Routine LoadReplay();

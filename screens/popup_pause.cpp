@@ -1,6 +1,8 @@
 #include "screens/popup_pause.h"
 
 #include "core/event_dispatcher.h"
+#include "core/scene_names.h"
+#include "core/sounds.h"
 #include "engine/tween.h"
 #include "engine/world.h"
 #include "screens/popup_exit_controller.h"
@@ -24,8 +26,7 @@ PopupPause::PopupPause() {
 }
 
 void PopupPause::PostClick() {
-    inforSound = {1, 1};
-    Observer::EventDispatcherExtension::PostEvent(this, Observer::EventID::OnPlaySound, inforSound);
+    Sounds::Post(this, Sounds::Click, inforSound);
 }
 
 void PopupPause::ClickBtnPause() {
@@ -47,7 +48,7 @@ void PopupPause::ClickBtnHome() {
     GetWorld().SetTimeScale(1);
     SetActive(shadow, false);
     SetActive(popup, false);
-    GetWorld().LoadScene("Menu");
+    GetWorld().LoadScene(SceneNames::kMenu);
 }
 
 void PopupPause::ClickBtnSetting() {

@@ -1,6 +1,7 @@
 #include "screens/popup_setting_controller.h"
 
 #include "core/event_dispatcher.h"
+#include "core/sounds.h"
 #include "engine/tween.h"
 #include "engine/world.h"
 
@@ -24,8 +25,7 @@ void PopupSettingController::Start() {
 }
 
 void PopupSettingController::PostClick() {
-    inforSound = {1, 1};
-    Observer::EventDispatcherExtension::PostEvent(this, Observer::EventID::OnPlaySound, inforSound);
+    Sounds::Post(this, Sounds::Click, inforSound);
 }
 
 void PopupSettingController::ClickBtnSetting() {

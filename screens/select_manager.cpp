@@ -1,14 +1,12 @@
 #include "screens/select_manager.h"
 
-#include "core/event_dispatcher.h"
 #include "core/prefs_keys.h"
+#include "core/scene_names.h"
+#include "core/sounds.h"
 #include "engine/animator.h"
 #include "engine/world.h"
 
 namespace {
-const char kMenuScene[] = "Menu";
-const char kShopScene[] = "Shop";
-const char kGamePlayScene[] = "GamePlay";
 constexpr float kFadeSeconds = 1.0f;
 constexpr float kFramePause = 1.0f;
 constexpr float kFrameMoveSeconds = 2.0f;
@@ -36,8 +34,8 @@ void SelectManager::Start() {
 
 void SelectManager::LoadFrame() {
     const engine::PrefsStore& prefs = GetWorld().Prefs();
-    idLevel = LevelOrZero(PrefsKeys::GetIdLevel(prefs));
-    idLevelOld = LevelOrZero(PrefsKeys::GetIdLevelOld(prefs));
+    idLevel = PrefsKeys::GetIdLevel(prefs);
+    idLevelOld = OldLevelOnMap(PrefsKeys::GetIdLevelOld(prefs));
     idMainCharacter = PrefsKeys::GetIdSelectCard(prefs);
     if (idMainCharacter < 0 || static_cast<size_t>(idMainCharacter) >= listFrameMC.size()) {
         idMainCharacter = 0;
@@ -54,12 +52,12 @@ void SelectManager::LoadFrame() {
 }
 
 void SelectManager::OnBtnBack() {
-    PostSound(1, 1);
+    Sounds::Post(this, Sounds::Click);
     StartRoutine(LoadShowShadow());
 }
 
 void SelectManager::OnBtnShop() {
-    PostSound(1, 1);
+    Sounds::Post(this, Sounds::Click);
     StartRoutine(LoadShowShadowShop());
 }
 
@@ -81,15 +79,15 @@ engine::Routine SelectManager::delaySpinBack() {
 
 engine::Routine SelectManager::delayLoadScenes() {
     co_await engine::WaitSeconds(kFirstEffectAfter);
-    PostSound(2, 2);
+    Sounds::Post(this, Sounds::LevelHighlight);
     SetActive(effectPick1, true);
     co_await engine::WaitSeconds(kSecondEffectAfter);
-    PostSound(2, 2);
+    Sounds::Post(this, Sounds::LevelHighlight);
     SetActive(effectPick, true);
     co_await engine::WaitSeconds(kCoverAfter);
     ShowShadow("show");
     co_await engine::WaitSeconds(kLoadAfter);
-    GetWorld().LoadScene(kGamePlayScene);
+    GetWorld().LoadScene(SceneNames::kGamePlay);
 }
 
 engine::Routine SelectManager::LoadHideShadow() {
@@ -99,11 +97,11 @@ engine::Routine SelectManager::LoadHideShadow() {
 }
 
 engine::Routine SelectManager::LoadShowShadow() {
-    return ShowShadowAndLoad(kMenuScene);
+    return ShowShadowAndLoad(SceneNames::kMenu);
 }
 
 engine::Routine SelectManager::LoadShowShadowShop() {
-    return ShowShadowAndLoad(kShopScene);
+    return ShowShadowAndLoad(SceneNames::kShop);
 }
 
 engine::Routine SelectManager::ShowShadowAndLoad(const char* scene) {
@@ -125,7 +123,7 @@ void SelectManager::MoveFrame(int32_t slot, float seconds) {
                              seconds > 0 ? engine::Ease::InOutBack : engine::Ease::Linear);
 }
 
-int32_t SelectManager::LevelOrZero(int32_t level) const {
+int32_t SelectManager::OldLevelOnMap(int32_t level) const {
     return level >= 0 && static_cast<size_t>(level) + 1 < listPosFrame.size() ? level : 0;
 }
 
@@ -135,9 +133,4 @@ void SelectManager::ShowShadow(const char* trigger) {
     if (auto* animator = shadow ? shadow->GetComponent<engine::Animator>() : nullptr) {
         animator->SetTrigger(trigger);
     }
-}
-
-void SelectManager::PostSound(int32_t channel, int32_t clip) {
-    const Observer::InforSound inforSound{channel, clip};
-    Observer::EventDispatcherExtension::PostEvent(this, Observer::EventID::OnPlaySound, inforSound);
 }

@@ -6,8 +6,8 @@
 //        fighter's frame is shown
 //   1    the fade layer goes; the frame starts its 2-second move and
 //        "SelectManageridLevelOld" is written with the level now shown
-//   3    first highlight effect and sound {2, 2}
-//   3.2  second highlight effect and sound {2, 2}
+//   3    first highlight effect and its sound
+//   3.2  second highlight effect and its sound
 //   4.2  the fade layer covers the screen ("show")
 //   5.2  "GamePlay" is loaded
 // Slot k of listPosFrame (k from 1) is where the frame marks level k - 1;
@@ -21,8 +21,9 @@
 //   select->listFrameMC = fighterFrames;  select->shadowGame = fadeLayer;
 //   backButton->Bind(select, "OnBtnBack");
 //
-// A stored level or old level without both of its slots, or a stored fighter
-// without its frame, reads as 0 (a damaged save never indexes a missing entry).
+// The stored level is read as the whole game reads it (outside 0 to 21 it is
+// 0); an old level without both of its slots, or a stored fighter without its
+// frame, reads as 0 too (a damaged save never indexes a missing entry).
 //
 // Lifetime: a component of the "SelectLevel" scene; the first scene load ends
 // it with every routine still waiting.
@@ -53,9 +54,9 @@ public:
 
     void Start() override;
 
-    // Sound {1, 1}; "Menu" 1 second later under the fade layer.
+    // The click; "Menu" 1 second later under the fade layer.
     void OnBtnBack();
-    // Sound {1, 1}; "Shop" 1 second later under the fade layer.
+    // The click; "Shop" 1 second later under the fade layer.
     void OnBtnShop();
 
 private:
@@ -70,8 +71,7 @@ private:
 
     // Moves frameBoss to the world position of slot k.
     void MoveFrame(int32_t slot, float seconds);
-    // A level whose forward move has both slots, else 0.
-    int32_t LevelOrZero(int32_t level) const;
+    // The old level when its move back has both slots on the map, else 0.
+    int32_t OldLevelOnMap(int32_t level) const;
     void ShowShadow(const char* trigger);
-    void PostSound(int32_t channel, int32_t clip);
 };

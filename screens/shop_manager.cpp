@@ -2,6 +2,8 @@
 
 #include "core/event_dispatcher.h"
 #include "core/prefs_keys.h"
+#include "core/scene_names.h"
+#include "core/sounds.h"
 #include "engine/animator.h"
 #include "engine/sprite_renderer.h"
 #include "engine/world.h"
@@ -9,13 +11,7 @@
 
 namespace {
 
-const char kMenuScene[] = "Menu";
-
 // Sound requests {idSpeaker, idSound}.
-constexpr Observer::InforSound kSoundCardShown{1, 3};
-constexpr Observer::InforSound kSoundClick{1, 1};
-constexpr Observer::InforSound kSoundPurchase{2, 4};
-constexpr Observer::InforSound kSoundSelected{2, 5};
 
 void SetActive(const engine::ObjectRef& ref, bool active) {
     if (engine::Object* object = ref.Get()) {
@@ -78,7 +74,7 @@ Observer::Info ShopManager::InfoOf(int32_t id) const {
 }
 
 void ShopManager::LoadSkin(int32_t id) {
-    PostSound(kSoundCardShown.idSpeaker, kSoundCardShown.idSound);
+    Sounds::Post(this, Sounds::CardShown);
     for (const engine::ObjectRef& preview : listSkinCharacter) {
         SetActive(preview, false);
     }
@@ -123,10 +119,10 @@ void ShopManager::ClickBtnBuy() {
     const int32_t price = statCharacterList->statCharacterInformation[static_cast<size_t>(k)].unlockPrice;
     const CoinManager* wallet = coinManager.Get();
     if (!wallet || wallet->numberCoin < price) {
-        PostSound(kSoundClick.idSpeaker, kSoundClick.idSound);
+        Sounds::Post(this, Sounds::Click);
         return;
     }
-    PostSound(kSoundPurchase.idSpeaker, kSoundPurchase.idSound);
+    Sounds::Post(this, Sounds::Purchase);
     SetStatus(k, PrefsKeys::kStatusOwned);
     Observer::EventDispatcherExtension::PostEvent(this, Observer::EventID::OnChangeCoin, -price);
     LoadDataCard(k);
@@ -134,7 +130,7 @@ void ShopManager::ClickBtnBuy() {
 
 void ShopManager::ClickBtnSelect() {
     const int32_t k = idCardShow;
-    PostSound(kSoundSelected.idSpeaker, kSoundSelected.idSound);
+    Sounds::Post(this, Sounds::FighterSelected);
     for (size_t i = 0; i < listIdStatusCard.size(); ++i) {
         if (listIdStatusCard[i] == PrefsKeys::kStatusSelected) {
             SetStatus(static_cast<int32_t>(i), PrefsKeys::kStatusOwned);
@@ -146,7 +142,7 @@ void ShopManager::ClickBtnSelect() {
 }
 
 void ShopManager::ClickBtnBack() {
-    PostSound(kSoundClick.idSpeaker, kSoundClick.idSound);
+    Sounds::Post(this, Sounds::Click);
     if (isClick) {
         return;
     }
@@ -168,12 +164,7 @@ engine::Routine ShopManager::LoadShowShadow() {
         animator->SetTrigger("show");
     }
     co_await engine::WaitSeconds(kShadowSeconds);
-    GetWorld().LoadScene(kMenuScene);
-}
-
-void ShopManager::PostSound(int32_t speaker, int32_t sound) {
-    Observer::EventDispatcherExtension::PostEvent(this, Observer::EventID::OnPlaySound,
-                                                  Observer::InforSound{speaker, sound});
+    GetWorld().LoadScene(SceneNames::kMenu);
 }
 
 void ShopManager::SetStatus(int32_t index, int32_t status) {

@@ -83,6 +83,5 @@ private:
     engine::Routine LoadShowShadow();
     engine::Routine LoadHideShadow();
     Observer::Info InfoOf(int32_t id) const;
-    void PostSound(int32_t speaker, int32_t sound);
     void SetStatus(int32_t index, int32_t status);
 };

@@ -2,6 +2,7 @@
 
 #include "core/event_dispatcher.h"
 #include "core/prefs_keys.h"
+#include "core/sounds.h"
 #include "engine/world.h"
 #include "screens/audio_catalog.h"
 
@@ -28,7 +29,7 @@ void SoundManager::LoadSound() {
     const engine::PrefsStore& prefs = GetWorld().Prefs();
     numberMusic = PrefsKeys::GetNumberMusic(prefs);
     numberSound = PrefsKeys::GetNumberSound(prefs);
-    PostSound(kMusicChannel, 0);
+    Sounds::Post(this, Sounds::SceneMusic, inforSound);
     // A scene without the sliders skips them both.
     if (engine::Slider* music = sliderMusic.Get()) {
         music->SetValue(numberMusic);
@@ -58,7 +59,7 @@ void SoundManager::Sound(const Observer::InforSound& inforsound) {
 }
 
 void SoundManager::BtnMusic() {
-    PostSound(1, 1);
+    Sounds::Post(this, Sounds::Click, inforSound);
     numberMusic = checkMusic ? 1.0f : 0.0f;
     if (engine::Slider* music = sliderMusic.Get()) {
         music->SetValue(numberMusic); // its notification stores the volume
@@ -68,7 +69,7 @@ void SoundManager::BtnMusic() {
 }
 
 void SoundManager::BtnSound() {
-    PostSound(1, 1); // the click plays before the volume changes
+    Sounds::Post(this, Sounds::Click, inforSound); // the click plays before the volume changes
     engine::Slider* sound = sliderSound.Get();
     if (checkSound) {
         numberSound = 1;
@@ -120,9 +121,4 @@ void SoundManager::ApplySoundVolume() {
             source->SetVolume(numberSound);
         }
     }
-}
-
-void SoundManager::PostSound(int32_t channel, int32_t clip) {
-    inforSound = {channel, clip};
-    Observer::EventDispatcherExtension::PostEvent(this, Observer::EventID::OnPlaySound, inforSound);
 }

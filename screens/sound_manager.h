@@ -63,5 +63,4 @@ private:
     void LoadSound();
     void ApplyMusicVolume();
     void ApplySoundVolume();
-    void PostSound(int32_t channel, int32_t clip);
 };

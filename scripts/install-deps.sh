@@ -6,7 +6,8 @@ set -euo pipefail
 
 BOSSFALL_PACKAGES=(
     cmake g++ libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-    libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core clang-format
+    libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-dejavu-core clang-format
+    python3
 )
 
 # The web build (scripts/web.sh) and its browser tests (scripts/web-test.sh).

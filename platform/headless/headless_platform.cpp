@@ -87,32 +87,80 @@ bool HeadlessPlatform::SetSafeArea(engine::SafeAreaInsets insets) {
     return true;
 }
 
-void HeadlessPlatform::QueueTouch(engine::TouchPhase phase, engine::Vec2 pixel) {
-    queuedTouches.push_back({phase, pixel});
+void HeadlessPlatform::QueueTouch(engine::TouchPhase phase, engine::Vec2 pixel, int finger) {
+    queuedTouches.push_back({phase, pixel, finger});
+}
+
+void HeadlessPlatform::QueueKeyPressed(engine::Key key) {
+    if (key < engine::Key::Count) {
+        queuedKeys.push_back({key, true});
+    }
 }
 
 void HeadlessPlatform::QueueKeyReleased(engine::Key key) {
-    const auto index = static_cast<size_t>(key);
-    if (index < queuedKeys.size()) {
-        queuedKeys[index] = true;
+    if (key < engine::Key::Count) {
+        queuedKeys.push_back({key, false});
     }
 }
 
 void HeadlessPlatform::ApplyInput(engine::InputState& input) {
-    if (nextTouch < queuedTouches.size()) {
-        const QueuedTouch& next = queuedTouches[nextTouch++];
-        input.touches.clear(); // one finger: the new phase replaces the touch held so far
-        input.touches.push_back({0, next.pixel, next.phase});
-        if (nextTouch == queuedTouches.size()) {
-            queuedTouches.clear(); // keeps the capacity: no allocation in later frames
-            nextTouch = 0;
+    ApplyTouches(input);
+    ApplyKeys(input);
+}
+
+void HeadlessPlatform::ApplyTouches(engine::InputState& input) {
+    const size_t first = nextTouch;
+    while (nextTouch < queuedTouches.size()) {
+        const QueuedTouch& next = queuedTouches[nextTouch];
+        bool fingerTaken = false;
+        for (size_t i = first; i < nextTouch; ++i) {
+            fingerTaken = fingerTaken || queuedTouches[i].finger == next.finger;
+        }
+        if (fingerTaken) {
+            break; // that finger's next phase belongs to the next frame
+        }
+        ++nextTouch;
+        // The new phase replaces the finger's touch held so far; fingers stay ordered by id.
+        auto at = input.touches.begin();
+        while (at != input.touches.end() && at->fingerId < next.finger) {
+            ++at;
+        }
+        if (at != input.touches.end() && at->fingerId == next.finger) {
+            *at = {next.finger, next.pixel, next.phase};
+        } else {
+            input.touches.insert(at, {next.finger, next.pixel, next.phase});
         }
     }
-    for (size_t k = 0; k < queuedKeys.size(); ++k) {
-        if (queuedKeys[k]) {
-            input.keysReleased[k] = true;
-            queuedKeys[k] = false;
+    if (nextTouch == queuedTouches.size()) {
+        queuedTouches.clear(); // keeps the capacity: no allocation in later frames
+        nextTouch = 0;
+    }
+}
+
+void HeadlessPlatform::ApplyKeys(engine::InputState& input) {
+    const size_t first = nextKey;
+    while (nextKey < queuedKeys.size()) {
+        const QueuedKey& next = queuedKeys[nextKey];
+        bool keyTaken = false;
+        for (size_t i = first; i < nextKey; ++i) {
+            keyTaken = keyTaken || queuedKeys[i].key == next.key;
         }
+        if (keyTaken) {
+            break;
+        }
+        ++nextKey;
+        const auto k = static_cast<size_t>(next.key);
+        if (next.pressed) {
+            input.keysPressed[k] = true;
+            input.keysHeld[k] = true;
+        } else {
+            input.keysReleased[k] = true;
+            input.keysHeld[k] = false;
+        }
+    }
+    if (nextKey == queuedKeys.size()) {
+        queuedKeys.clear();
+        nextKey = 0;
     }
 }
 

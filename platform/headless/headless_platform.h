@@ -11,11 +11,15 @@
 //   headless.StepFrame();                      // the frame sees touch 0 in phase began
 //   headless.StepFrame();                      // ... and now stationary, until it ends
 //
-// Scripted input: each queued touch is applied to touch 0 before one frame, in
-// queue order, one per frame. A touch that began or moved stays down as
-// stationary in the frames after it until an ended (or cancelled) one is
-// applied; that one is seen by its frame and is gone after it. Queued key
-// releases are all seen by the next frame only.
+// Scripted input: queued touches are applied before the frames in queue order,
+// at most one per finger and frame: a frame takes touches from the queue until
+// one is for a finger it already took (that one waits for the next frame), so
+// touches of several fingers queued together reach one frame. A touch that
+// began or moved stays down as stationary in the frames after it until an
+// ended (or cancelled) one is applied; that one is seen by its frame and is
+// gone after it. The frame's touches are ordered by finger id. Queued key
+// presses and releases work the same way, one per key and frame: a pressed key
+// is held until its release is applied; a release is seen by its frame only.
 //
 // Frames: StepFrame() first applies the input and advances the UTC clock and
 // the ad network's clock by the frame step (ad callbacks that come due run on
@@ -36,7 +40,6 @@
 #include "platform/headless/recording_audio_backend.h"
 #include "platform/headless/scripted_utc_clock.h"
 
-#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -75,9 +78,11 @@ public:
     bool SetSafeArea(engine::SafeAreaInsets insets);
     engine::SafeAreaInsets SafeArea() const { return safeArea; }
 
-    // Touch 0 at `pixel` (origin top-left, y down) in `phase`, for a coming frame.
-    void QueueTouch(engine::TouchPhase phase, engine::Vec2 pixel);
-    // The key is released in the next frame.
+    // Finger `finger` at `pixel` (origin top-left, y down) in `phase`, for a coming frame.
+    void QueueTouch(engine::TouchPhase phase, engine::Vec2 pixel, int finger = 0);
+    // The key is pressed in a coming frame (and held until its release).
+    void QueueKeyPressed(engine::Key key);
+    // The key is released in a coming frame.
     void QueueKeyReleased(engine::Key key);
     size_t QueuedTouchCount() const { return queuedTouches.size() - nextTouch; }
 
@@ -94,9 +99,16 @@ private:
     struct QueuedTouch {
         engine::TouchPhase phase;
         engine::Vec2 pixel;
+        int finger;
+    };
+    struct QueuedKey {
+        engine::Key key;
+        bool pressed;
     };
 
     void ApplyInput(engine::InputState& input);
+    void ApplyTouches(engine::InputState& input);
+    void ApplyKeys(engine::InputState& input);
     static void AgeTouches(engine::InputState& input);
 
     engine::World* world = nullptr;
@@ -110,7 +122,8 @@ private:
     engine::SafeAreaInsets safeArea{};
     std::vector<QueuedTouch> queuedTouches;
     size_t nextTouch = 0;
-    std::array<bool, static_cast<size_t>(engine::Key::Count)> queuedKeys{};
+    std::vector<QueuedKey> queuedKeys;
+    size_t nextKey = 0;
 };
 
 } // namespace platform

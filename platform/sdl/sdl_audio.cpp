@@ -1,146 +1,91 @@
-// Sound on the desktop: SDL_mixer channels playing synthesised clips.
+// Sound on the desktop: the SDL device pulls float samples from the mixer.
 #include "platform/sdl/sdl_audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 namespace platform {
 
 namespace {
 
-constexpr int kExtraChannels = 8; // for sources without a game channel
-constexpr int kBufferFrames = 1024;
+constexpr int kBufferFrames = 512; // about 12 ms at 44.1 kHz
 
-int MixerVolume(float volume) {
-    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+void PullFromMixer(void* mixer, Uint8* stream, int bytes) {
+    const int frames = bytes / static_cast<int>(2 * sizeof(float));
+    static_cast<Mixer*>(mixer)->Render(reinterpret_cast<float*>(stream), frames, 2);
 }
 
 } // namespace
 
-SdlAudio::SdlAudio(RecipeLookup recipes) : lookup(std::move(recipes)) {}
+SdlAudio::SdlAudio(MixerAudioBackend::RecipeLookup lookup)
+    : mixer(kSampleRate), backend(mixer, std::move(lookup)) {}
 
 SdlAudio::~SdlAudio() {
     Close();
 }
 
 bool SdlAudio::Open() {
-    if (open) {
+    if (device != 0) {
         return true;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "bossfall: no sound (%s)\n", SDL_GetError());
         return false;
     }
+    SDL_AudioSpec want{};
+    want.freq = kSampleRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = kBufferFrames;
+    want.callback = PullFromMixer;
+    want.userdata = &mixer;
     // The exact format asked for: SDL converts for the device when it differs.
-    if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, 2, kBufferFrames, nullptr, 0) != 0) {
-        std::fprintf(stderr, "bossfall: no sound (%s)\n", Mix_GetError());
+    device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (device == 0) {
+        std::fprintf(stderr, "bossfall: no sound (%s)\n", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_AllocateChannels(kGameChannels + kExtraChannels);
-    Mix_ReserveChannels(kGameChannels); // "any free channel" never takes a game channel
-    open = true;
+    SDL_PauseAudioDevice(device, 0);
     return true;
 }
 
 void SdlAudio::Close() {
-    if (!open) {
+    if (device == 0) {
         return;
     }
-    Mix_HaltChannel(-1);
-    for (auto& [name, sound] : sounds) {
-        if (sound->chunk != nullptr) {
-            Mix_FreeChunk(sound->chunk); // the samples belong to `sound`
-        }
-    }
-    sounds.clear();
-    playing.clear();
-    Mix_CloseAudio();
+    SDL_CloseAudioDevice(device); // waits for the callback to return
+    device = 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    open = false;
 }
 
-Mix_Chunk* SdlAudio::ChunkOf(const engine::AudioClip& clip) {
-    std::unique_ptr<Sound>& sound = sounds[clip.name];
-    if (sound) {
-        return sound->chunk;
-    }
-    sound = std::make_unique<Sound>();
-    SynthRecipe recipe;
-    if (!lookup || !lookup(clip.name, recipe)) {
-        return nullptr;
-    }
-    sound->pcm = ToStereoPcm16(SynthesizeClip(recipe, kSampleRate));
-    if (sound->pcm.empty()) {
-        return nullptr;
-    }
-    sound->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(sound->pcm.data()),
-                                     static_cast<Uint32>(sound->pcm.size() * sizeof(int16_t)));
-    return sound->chunk;
-}
-
-int SdlAudio::ChannelOf(const engine::AudioSource& source) const {
-    const auto it = playing.find(&source);
-    if (it == playing.end() || it->second.channel < 0) {
-        return -1;
-    }
-    // Another sound may have taken the channel since.
-    const int channel = it->second.channel;
-    return Mix_Playing(channel) != 0 && Mix_GetChunk(channel) == it->second.chunk ? channel : -1;
+void SdlAudio::SetEcho(engine::AudioBackend* also) {
+    echo = also;
+    backend.SetEcho(also);
 }
 
 void SdlAudio::Play(const engine::AudioSource& source, const engine::AudioClip& clip) {
-    if (echo != nullptr) {
+    if (device != 0) {
+        backend.Play(source, clip);
+    } else if (echo != nullptr) {
         echo->Play(source, clip);
     }
-    if (!open) {
-        return;
-    }
-    Mix_Chunk* chunk = ChunkOf(clip);
-    if (chunk == nullptr) {
-        return;
-    }
-    const int wanted = source.channel >= 0 && source.channel < kGameChannels ? source.channel : -1;
-    if (wanted < 0) {
-        if (const int previous = ChannelOf(source); previous >= 0) {
-            Mix_HaltChannel(previous); // a source plays one clip at a time
-        }
-    }
-    const int channel = Mix_PlayChannel(wanted, chunk, source.loop ? -1 : 0);
-    if (channel < 0) {
-        playing.erase(&source);
-        return;
-    }
-    Mix_Volume(channel, MixerVolume(source.volume));
-    playing[&source] = {channel, chunk};
 }
 
 void SdlAudio::Stop(const engine::AudioSource& source) {
-    if (echo != nullptr) {
+    if (device != 0) {
+        backend.Stop(source);
+    } else if (echo != nullptr) {
         echo->Stop(source);
     }
-    if (!open) {
-        return;
-    }
-    if (const int channel = ChannelOf(source); channel >= 0) {
-        Mix_HaltChannel(channel);
-    }
-    playing.erase(&source);
 }
 
 void SdlAudio::SetVolume(const engine::AudioSource& source, float volume) {
-    if (echo != nullptr) {
+    if (device != 0) {
+        backend.SetVolume(source, volume);
+    } else if (echo != nullptr) {
         echo->SetVolume(source, volume);
-    }
-    if (!open) {
-        return;
-    }
-    if (const int channel = ChannelOf(source); channel >= 0) {
-        Mix_Volume(channel, MixerVolume(volume)); // a later play sets it anew
     }
 }
 

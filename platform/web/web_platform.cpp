@@ -12,7 +12,21 @@ WebPlatform& WebPlatform::Instance() {
     return page;
 }
 
-void WebPlatform::SetScreen(int width, int height, SafeAreaInsets insets) {
+void WebPlatform::KeyDown(engine::Key key) {
+    const size_t k = static_cast<size_t>(key);
+    if (!held[k]) {
+        pressed[k] = true; // the browser repeats a held key; only the first press counts
+    }
+    held[k] = true;
+}
+
+void WebPlatform::KeyUp(engine::Key key) {
+    const size_t k = static_cast<size_t>(key);
+    released[k] = true;
+    held[k] = false;
+}
+
+void WebPlatform::SetScreen(int width, int height, engine::SafeAreaInsets insets) {
     if (width > 0 && height > 0) {
         screenWidth = width;
         screenHeight = height;
@@ -22,7 +36,8 @@ void WebPlatform::SetScreen(int width, int height, SafeAreaInsets insets) {
 
 void WebPlatform::SetVisible(bool shown) {
     if (visible && !shown) {
-        pointers.CancelAll(); // fingers lifted while the page was away are never told
+        pointers.CancelAll(); // fingers and keys lifted while the page was away are never told
+        held.fill(false);
     }
     if (!visible && shown) {
         lastFrameMs = -1;
@@ -32,13 +47,15 @@ void WebPlatform::SetVisible(bool shown) {
 
 void WebPlatform::FillInput(engine::InputState& input) {
     pointers.FillInput(input);
-    for (size_t i = 0; i < keys.size(); ++i) {
-        input.keysReleased[i] = input.keysReleased[i] || keys[i];
-    }
-    keys.fill(false);
+    input.keysPressed = pressed;
+    input.keysReleased = released;
+    input.keysHeld = held;
+    pressed.fill(false);
+    released.fill(false);
     input.platform = platformKind;
     input.screenWidth = screenWidth;
     input.screenHeight = screenHeight;
+    input.safeArea = safeArea;
 }
 
 double WebPlatform::FrameSeconds(double nowMs) {
@@ -72,12 +89,16 @@ EMSCRIPTEN_KEEPALIVE void bossfall_web_pointer(int phase, double pointer, float 
     }
 }
 
-// key: 0 Escape (or the back gesture), 1 Home.
-EMSCRIPTEN_KEEPALIVE void bossfall_web_key(int key) {
-    if (key == 0) {
-        platform::WebPlatform::Instance().KeyReleased(engine::Key::Escape);
-    } else if (key == 1) {
-        platform::WebPlatform::Instance().KeyReleased(engine::Key::Home);
+// A key by its name (engine::KeyName) went down (1) or up (0); unknown names are ignored.
+EMSCRIPTEN_KEEPALIVE void bossfall_web_key(const char* name, int down) {
+    engine::Key key{};
+    if (!engine::KeyFromName(name, key)) {
+        return;
+    }
+    if (down != 0) {
+        platform::WebPlatform::Instance().KeyDown(key);
+    } else {
+        platform::WebPlatform::Instance().KeyUp(key);
     }
 }
 

@@ -10,12 +10,14 @@
 // is the mouse (platform/common/pointer_tracker.h): the first pointer down is
 // touch 0. Positions are device pixels of the canvas (CSS pixels times the
 // device pixel ratio), as is the screen size, so the world's screen is the
-// canvas's real resolution. Keys: Escape (and the browser's back gesture on
-// Android-like devices, see the page) is Key::Escape released.
+// canvas's real resolution. Keys: the desktop's keys by their names
+// (engine::KeyName; the page maps the browser's keys to them), pressed, held
+// and released; the browser's back gesture on Android-like devices is Escape.
 // Hidden page: the pointers are cancelled, and the first frame after the page
 // shows again counts no time, so the game goes on where it stopped.
 //
-// Safe area: the page's insets (CSS env(safe-area-inset-*)) in device pixels.
+// Safe area: the page's insets (CSS env(safe-area-inset-*)) in device pixels,
+// as the input's safeArea.
 //
 // Lifetime: one per page (Instance()); main thread only.
 #pragma once
@@ -28,10 +30,6 @@
 
 namespace platform {
 
-struct SafeAreaInsets {
-    float left = 0, top = 0, right = 0, bottom = 0; // device pixels
-};
-
 class WebPlatform {
 public:
     static constexpr double kLongestFrameSeconds = 0.1;
@@ -43,17 +41,18 @@ public:
     void PointerMove(int64_t pointer, engine::Vec2 pixel) { pointers.Move(pointer, pixel); }
     void PointerUp(int64_t pointer, engine::Vec2 pixel) { pointers.Release(pointer, pixel); }
     void CancelPointers() { pointers.CancelAll(); }
-    void KeyReleased(engine::Key key) { keys[static_cast<size_t>(key)] = true; }
-    void SetScreen(int width, int height, SafeAreaInsets insets);
+    void KeyDown(engine::Key key);
+    void KeyUp(engine::Key key);
+    void SetScreen(int width, int height, engine::SafeAreaInsets insets);
     void SetVisible(bool visible);
     void SetPlatformKind(engine::PlatformKind kind) { platformKind = kind; }
 
     bool Visible() const { return visible; }
     int ScreenWidth() const { return screenWidth; }
     int ScreenHeight() const { return screenHeight; }
-    const SafeAreaInsets& SafeArea() const { return safeArea; }
+    const engine::SafeAreaInsets& SafeArea() const { return safeArea; }
 
-    // Writes this frame's touches, mouse, released keys, platform kind and screen size.
+    // Writes this frame's touches, mouse, keys, platform kind, screen size and safe area.
     void FillInput(engine::InputState& input);
     // Real seconds since the last frame (page clock in milliseconds), at most
     // kLongestFrameSeconds; 0 for the first frame and the first after the page was hidden.
@@ -61,11 +60,13 @@ public:
 
 private:
     PointerTracker pointers;
-    std::array<bool, static_cast<size_t>(engine::Key::Count)> keys{};
+    std::array<bool, static_cast<size_t>(engine::Key::Count)> pressed{};  // since the last frame
+    std::array<bool, static_cast<size_t>(engine::Key::Count)> released{}; // since the last frame
+    std::array<bool, static_cast<size_t>(engine::Key::Count)> held{};
     engine::PlatformKind platformKind = engine::PlatformKind::Desktop;
     int screenWidth = 1920;
     int screenHeight = 1080;
-    SafeAreaInsets safeArea;
+    engine::SafeAreaInsets safeArea;
     bool visible = true;
     double lastFrameMs = -1;
 };

@@ -136,7 +136,7 @@ TEST_F(AdScenario, RevivalAfterARewardedVideo) {
         "log Rewarded ad full screen content closed.",
         "log Loading the rewarded ad.",
         "ad load rewarded " + RewardedUnit(),
-        "object dialogResu active=0 x=0 y=0 z=0 children=3",
+        "object dialogResu active=0 x=0 y=0 z=0 rz=0 children=3",
     });
     // Revival() 0.4 s after the reward: both bars are posted full (times have three decimals).
     const double reward = TimeOf(trace, "ad reward rewarded");
@@ -168,12 +168,12 @@ TEST_F(AdScenario, NoVideoShowsTheNoticesAndXemIsStillWritten) {
         "error Rewarded ad failed to load an ad with error : No fill.",
         "event OnDieMainCharacter",
         "pref xem 1",
-        "object txtThongBao active=1 x=0 y=0 z=0 children=0",
+        "object txtThongBao active=1 x=0 y=0 z=0 rz=0 children=0",
         "pref xem 2",
-        "object noticeWatchVideo active=1 x=0 y=0 z=0 children=0",
-        "object popupLose active=0 x=0 y=0 z=0 children=8",
-        "object txtThongBao active=0 x=0 y=0 z=0 children=0",
-        "object noticeWatchVideo active=0 x=0 y=0 z=0 children=0",
+        "object noticeWatchVideo active=1 x=0 y=0 z=0 rz=0 children=0",
+        "object popupLose active=0 x=0 y=0 z=0 rz=0 children=8",
+        "object txtThongBao active=0 x=0 y=0 z=0 rz=0 children=0",
+        "object noticeWatchVideo active=0 x=0 y=0 z=0 rz=0 children=0",
     });
     EXPECT_EQ(CountOf(trace, "ad show rewarded"), 0);
     // The failed load is tried again 2 s after the failure (and then after 4 s, past the script's end).

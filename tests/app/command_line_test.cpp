@@ -46,6 +46,11 @@ TEST(CommandLine, ReadsEveryOption) {
     ASSERT_TRUE(ParseCommandLine({"--headless", "--help"}, line, error)) << error;
     ASSERT_TRUE(ParseCommandLine({"--script", "later-on-the-desktop.script"}, line, error)) << error;
     EXPECT_FALSE(line.headless);
+    ASSERT_TRUE(ParseCommandLine({"--headless", "--script", "a", "--audio-out", "a.wav"}, line, error))
+        << error;
+    EXPECT_EQ(line.audioOut, "a.wav");
+    ASSERT_TRUE(ParseCommandLine({"--render-audio", "clips", "--data-dir", "d"}, line, error)) << error;
+    EXPECT_EQ(line.renderAudio, "clips");
 }
 
 struct BadCommandLine {
@@ -73,6 +78,11 @@ TEST(CommandLine, RefusesBadOptions) {
         {{"--bogus"}, "unknown option --bogus"},
         {{"--headless", "--script", "a", "b"}, "unexpected argument \"b\""},
         {{"-"}, "unexpected argument \"-\""},
+        {{"--script", "a", "--audio-out", "a.wav"}, "--audio-out needs --headless --script FILE"},
+        {{"--headless", "--script", "a", "--audio-out"}, "option --audio-out needs a value"},
+        {{"--headless", "--script", "a", "--audio-out", ""}, "--audio-out needs a file name"},
+        {{"--render-audio", ""}, "--render-audio needs a folder name"},
+        {{"--render-audio", "clips", "--seed", "3"}, "--render-audio DIR takes no other option than --data-dir"},
     };
     for (const BadCommandLine& c : cases) {
         CommandLine line;

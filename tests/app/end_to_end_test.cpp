@@ -168,9 +168,9 @@ TEST_F(ScriptEndToEnd, LoadsEachOfTheFourScenesAndFindsObjectsByName) {
                                         "scene Menu"}))
         << run.out;
     EXPECT_TRUE(InOrder(Traced(run.out, "event"), {"event OnPlaySound 1 1"})) << run.out;
-    EXPECT_EQ(Printed(run.out),
-              (std::vector<std::string>{"object Singleton - EventDispatcher active=1 x=0 y=0 z=0 children=0",
-                                        "object No Such Object missing"}))
+    EXPECT_EQ(Printed(run.out), (std::vector<std::string>{
+                                    "object Singleton - EventDispatcher active=1 x=0 y=0 z=0 rz=0 children=0",
+                                    "object No Such Object missing"}))
         << run.out;
 }
 

@@ -45,13 +45,22 @@ struct Describe {
     std::string operator()(const TouchCommand& c) const {
         static const char* kPhases[] = {"began", "moved", "stationary", "ended", "cancelled"};
         char text[64];
-        std::snprintf(text, sizeof text, "touch %s %g %g", kPhases[static_cast<int>(c.phase)],
-                      static_cast<double>(c.pixel.x), static_cast<double>(c.pixel.y));
+        std::snprintf(text, sizeof text, "touch %s %g %g finger %d", kPhases[static_cast<int>(c.phase)],
+                      static_cast<double>(c.pixel.x), static_cast<double>(c.pixel.y), c.finger);
         return text;
     }
     std::string operator()(const KeyCommand& c) const {
-        return c.key == engine::Key::Escape ? "key Escape" : "key Home";
+        return std::string(c.pressed ? "key down " : "key up ") + engine::KeyName(c.key);
     }
+    std::string operator()(const SafeAreaCommand& c) const {
+        char text[96];
+        std::snprintf(text, sizeof text, "safearea %g %g %g %g", static_cast<double>(c.insets.left),
+                      static_cast<double>(c.insets.top), static_cast<double>(c.insets.right),
+                      static_cast<double>(c.insets.bottom));
+        return text;
+    }
+    std::string operator()(const PrintWidgetCommand& c) const { return "print widget [" + c.name + "]"; }
+    std::string operator()(const PrintWidgetsCommand&) const { return "print widgets"; }
     std::string operator()(const PlatformCommand& c) const {
         return c.platform == engine::PlatformKind::Android ? "platform android" : "platform desktop";
     }
@@ -117,12 +126,24 @@ TEST(ScriptParser, ReadsEveryCommand) {
         {"post OnDragCardCharacter \"say \\\"hi\\\"\" 0 0 0 0 0",
          "post OnDragCardCharacter 6: \"say \\\"hi\\\"\" 0 0 0 0 0"},
         {"post OnDragCardCharacter Knight 0 0 0 0 0", "post OnDragCardCharacter 6: \"Knight\" 0 0 0 0 0"},
-        {"touch began 10 20.5", "touch began 10 20.5"},
-        {"touch moved 0 0", "touch moved 0 0"},
-        {"touch stationary 1 2", "touch stationary 1 2"},
-        {"touch ended 1919 1079", "touch ended 1919 1079"},
-        {"key released Escape", "key Escape"},
-        {"key released Home", "key Home"},
+        {"touch began 10 20.5", "touch began 10 20.5 finger 0"},
+        {"touch moved 0 0", "touch moved 0 0 finger 0"},
+        {"touch stationary 1 2", "touch stationary 1 2 finger 0"},
+        {"touch ended 1919 1079", "touch ended 1919 1079 finger 0"},
+        {"touch began 10 20 1", "touch began 10 20 finger 1"},
+        {"touch ended 10 20 9  # the last finger", "touch ended 10 20 finger 9"},
+        {"key released Escape", "key up Escape"},
+        {"key released Home", "key up Home"},
+        {"key pressed Escape", "key down Escape"},
+        {"key pressed Left", "key down Left"},
+        {"key released W", "key up W"},
+        {"key pressed 5", "key down 5"},
+        {"key pressed P", "key down P"},
+        {"safearea 0 0 0 0", "safearea 0 0 0 0"},
+        {"safearea 88 0 88.5 21", "safearea 88 0 88.5 21"},
+        {"print widget btnPause", "print widget [btnPause]"},
+        {"print widget Shadow Popup", "print widget [Shadow Popup]"},
+        {"print widgets", "print widgets"},
         {"platform android", "platform android"},
         {"platform desktop", "platform desktop"},
         {"screen 1280 720", "screen 1280x720"},
@@ -208,9 +229,20 @@ TEST(ScriptParser, RefusesBadLinesWithAMessage) {
         {"touch began 1", "usage: touch"},
         {"touch began x 2", "not a pixel coordinate"},
         {"touch began 1 inf", "not a pixel coordinate"},
-        {"key pressed Escape", "usage: key released"},
-        {"key released", "usage: key released"},
+        {"touch began 1 2 10", "not a finger from 0 to 9"},
+        {"touch began 1 2 -1", "not a finger from 0 to 9"},
+        {"touch began 1 2 one", "not a finger from 0 to 9"},
+        {"touch began 1 2 0 0", "usage: touch"},
+        {"key held Escape", "usage: key pressed|released"},
+        {"key released", "usage: key pressed|released"},
         {"key released Space", "unknown key: \"Space\""},
+        {"key pressed w", "unknown key: \"w\""},
+        {"key pressed 6", "unknown key: \"6\""},
+        {"safearea 1 2 3", "usage: safearea"},
+        {"safearea 1 2 3 -4", "not an inset in pixels"},
+        {"safearea 1 2 nan 4", "not an inset in pixels"},
+        {"print widget", "usage: print"},
+        {"print widgets all", "usage: print"},
         {"platform web", "unknown platform: \"web\""},
         {"platform", "usage: platform"},
         {"screen 0 600", "not a size in pixels"},

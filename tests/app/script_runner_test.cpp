@@ -5,9 +5,11 @@
 #include "app/script.h"
 #include "app/script_runner.h"
 #include "core/event_dispatcher.h"
+#include "engine/animator.h"
 #include "engine/audio.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/ui.h"
 #include "tests/app/app_test_support.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +61,11 @@ public:
         });
         RegisterHandler("Roll",
                         [](int) { engine::Log::Info(std::to_string(engine::Random::Range(0, 1000000))); });
+        RegisterHandler("Animate", [this](int) {
+            auto* animator = GetComponent<engine::Animator>();
+            animator->SetTrigger("skill0");
+            animator->SetTrigger("no such clip"); // traced all the same
+        });
         RegisterHandler("Play", [this](int channel) {
             auto* source = GetComponent<engine::AudioSource>();
             source->clip = engine::AudioClips::Register({"probe click", "", 0.1f});
@@ -85,8 +92,29 @@ public:
                     std::to_string(static_cast<int>(t.position.x)) + "," +
                     std::to_string(static_cast<int>(t.position.y));
         }
+        for (const engine::Touch& t : input.touches) {
+            if (t.fingerId != 0) {
+                seen += " (finger " + std::to_string(t.fingerId) + ")";
+            }
+        }
         if (input.GetKeyUp(engine::Key::Escape)) {
             seen += " Escape";
+        }
+        for (engine::Key k : {engine::Key::Left, engine::Key::P}) {
+            if (input.GetKeyDown(k)) {
+                seen += std::string(" +") + engine::KeyName(k);
+            } else if (input.GetKey(k)) {
+                seen += std::string(" ") + engine::KeyName(k) + "-held";
+            } else if (input.GetKeyUp(k)) {
+                seen += std::string(" -") + engine::KeyName(k);
+            }
+        }
+        const engine::SafeAreaInsets& safe = input.safeArea;
+        if (safe.left != 0 || safe.top != 0 || safe.right != 0 || safe.bottom != 0) {
+            seen += " safe " + std::to_string(static_cast<int>(safe.left)) + "," +
+                    std::to_string(static_cast<int>(safe.top)) + "," +
+                    std::to_string(static_cast<int>(safe.right)) + "," +
+                    std::to_string(static_cast<int>(safe.bottom));
         }
         record->frames.push_back(seen);
     }
@@ -106,6 +134,7 @@ void BuildProbeScene(engine::World& world) {
     root.GetTransform().SetLocalPosition({1, 2, 0});
     root.AddComponent<RunnerProbe>();
     root.AddComponent<engine::AudioSource>();
+    root.AddComponent<engine::Animator>()->clips.push_back({"skill0", 1.0f, {}});
     engine::Object& child = *world.CreateObject("ProbeChild", &root);
     child.GetTransform().SetLocalPosition({0.5f, -1, 0});
     world.CreateObject("HiddenChild", &root)->SetActive(false);
@@ -113,6 +142,34 @@ void BuildProbeScene(engine::World& world) {
     hiddenRoot.AddComponent<Marker>();
     hiddenRoot.GetTransform().SetLocalPosition({-3, 0.25f, 0});
     hiddenRoot.SetActive(false);
+}
+
+// "Screen": a canvas with a title, a half-filled bar, a button, a slider, a
+// layout box and a hidden image; "Turned" turned 30 degrees on the screen and
+// "Mirrored" turned the same and half a turn about y.
+void BuildScreenScene(engine::World& world) {
+    engine::Object& canvas = *world.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    auto add = [&](auto* widget, engine::Vec2 at, engine::Vec2 size) {
+        widget->anchoredPosition = at;
+        widget->size = size;
+        return widget;
+    };
+    auto* title =
+        add(world.CreateObject("txtTitle", &canvas)->AddComponent<engine::Text>(), {0, 400}, {600, 100});
+    title->text = "Say \"hi\"\nthere";
+    add(world.CreateObject("barHp", &canvas)->AddComponent<engine::Image>(), {-660, 480}, {400, 40})
+        ->SetFillAmount(0.5f);
+    engine::Object& panel = *world.CreateObject("panel", &canvas);
+    add(panel.AddComponent<engine::RectWidget>(), {400, 0}, {800, 600});
+    add(world.CreateObject("btnGo", &panel)->AddComponent<engine::Button>(), {0, -200}, {200, 100});
+    add(world.CreateObject("slider", &panel)->AddComponent<engine::Slider>(), {0, 100}, {400, 40})
+        ->SetValue(0.25f);
+    engine::Object& hidden = *world.CreateObject("imgHidden", &canvas);
+    add(hidden.AddComponent<engine::Image>(), {0, 0}, {10, 10});
+    hidden.SetActive(false);
+    world.CreateObject("Turned")->GetTransform().SetLocalRotation(engine::Quat::Euler(0, 0, 30));
+    world.CreateObject("Mirrored")->GetTransform().SetLocalRotation(engine::Quat::Euler(0, 180, -150));
 }
 
 struct RunResult {
@@ -138,6 +195,7 @@ protected:
         // The game's own menu is replaced by an empty one, so that these traces show only the probe.
         game.GetWorld().RegisterScene("Menu", [](engine::World& world) { (void)world.CreateObject("Menu"); });
         game.GetWorld().RegisterScene("Probe", BuildProbeScene);
+        game.GetWorld().RegisterScene("Screen", BuildScreenScene);
         std::FILE* out = std::tmpfile();
         std::FILE* err = std::tmpfile();
         {
@@ -302,12 +360,73 @@ TEST_F(RunnerTest, PrintsPrefsSortedAndObjectsActiveOrNot) {
                        "pref CoinManagernumberCoin 990\n"
                        "pref SoundManagernumberSound 0\n"
                        "pref timestart 1:2:3:4\n"
-                       "object Probe active=1 x=1 y=2 z=0 children=2\n"
-                       "object ProbeChild active=1 x=1.5 y=1 z=0 children=0\n"
-                       "object HiddenChild active=0 x=1 y=2 z=0 children=0\n"
-                       "object HiddenRoot active=0 x=-3 y=0.25 z=0 children=0\n"
+                       "object Probe active=1 x=1 y=2 z=0 rz=0 children=2\n"
+                       "object ProbeChild active=1 x=1.5 y=1 z=0 rz=0 children=0\n"
+                       "object HiddenChild active=0 x=1 y=2 z=0 rz=0 children=0\n"
+                       "object HiddenRoot active=0 x=-3 y=0.25 z=0 rz=0 children=0\n"
                        "object Menu missing\n"
                        "object Nobody Here missing\n");
+}
+
+TEST_F(RunnerTest, FingersKeysAndTheSafeAreaReachTheFrames) {
+    const RunResult run = Run("load Probe\n"
+                              "touch began 100 200\n"
+                              "touch began 900 500 3\n"
+                              "key pressed Left\n"
+                              "safearea 88 0 88 21\n"
+                              "frames 2\n"
+                              "touch ended 900 500 3\n"
+                              "key released Left\n"
+                              "key pressed P\n"
+                              "key released P\n"
+                              "frames 3\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> expected = {
+        "desktop 1920x1080",
+        "desktop 1920x1080 began@100,200 began@900,500 (finger 3) +Left safe 88,0,88,21",
+        "desktop 1920x1080 stationary@100,200 stationary@900,500 (finger 3) Left-held safe 88,0,88,21",
+        "desktop 1920x1080 stationary@100,200 ended@900,500 (finger 3) -Left +P safe 88,0,88,21",
+        "desktop 1920x1080 stationary@100,200 -P safe 88,0,88,21",
+        "desktop 1920x1080 stationary@100,200 safe 88,0,88,21",
+    };
+    EXPECT_EQ(probe.frames, expected);
+
+    const RunResult covered = Run("screen 800 600\nsafearea 400 0 400 0\n");
+    EXPECT_EQ(covered.status, 2);
+    EXPECT_EQ(covered.err, "script:2: safearea: the insets leave nothing of the 800 x 600 screen\n");
+}
+
+TEST_F(RunnerTest, PrintsWidgetsAsDrawnAndTurnsAndAnimatorTriggers) {
+    const RunResult run = Run("screen 960 540\n"
+                              "load Screen\n"
+                              "print widget txtTitle\n"
+                              "print widget imgHidden\n"
+                              "print widget Turned\n"
+                              "print widget Nobody Here\n"
+                              "print widgets\n"
+                              "print object Turned\n"
+                              "print object Mirrored\n"
+                              "load Probe\n"
+                              "call RunnerProbe.Animate\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    // Half the reference screen: every rectangle at half size, about the screen's centre (480, 270).
+    EXPECT_EQ(run.out,
+              "0.017 scene Menu\n"
+              "0.033 scene Screen\n"
+              "widget txtTitle kind=text active=1 rect=330,45,630,95 text=\"Say \\\"hi\\\"\\nthere\"\n"
+              "widget imgHidden kind=image active=0 rect=477.5,267.5,482.5,272.5 fill=1\n"
+              "widget Turned missing\n"
+              "widget Nobody Here missing\n"
+              "widget txtTitle kind=text active=1 rect=330,45,630,95 text=\"Say \\\"hi\\\"\\nthere\"\n"
+              "widget barHp kind=image active=1 rect=50,20,250,40 fill=0.5\n"
+              "widget panel kind=box active=1 rect=480,120,880,420\n"
+              "widget btnGo kind=button active=1 rect=630,345,730,395 fill=1\n"
+              "widget slider kind=slider active=1 rect=580,210,780,230 fill=0.25\n"
+              "object Turned active=1 x=0 y=0 z=0 rz=30 children=0\n"
+              "object Mirrored active=1 x=0 y=0 z=0 rz=-150 children=0\n"
+              "0.067 scene Probe\n"
+              "0.083 anim Probe skill0\n"
+              "0.083 anim Probe no such clip\n");
 }
 
 TEST_F(RunnerTest, QuitEndsTheRun) {

@@ -19,6 +19,7 @@
 #include "battle/battle_layers.h"
 #include "battle/boss_controller.h"
 #include "battle/boss_manager.h"
+#include "battle/boss_volleys.h"
 #include "core/event_dispatcher.h"
 #include "core/prefs_keys.h"
 #include "core/stat_tables.h"
@@ -276,6 +277,7 @@ private:
         }
         auto* boss = root.AddComponent<BossController>();
         boss->statBossList = &stats;
+        boss->volleyTable = &BossVolleyTable::Default(); // the shipped patterns
         boss->idBoss = b;
         boss->listSkill = {shots[static_cast<size_t>(b)][0].get(), shots[static_cast<size_t>(b)][1].get()};
         boss->listTransformSkill = points;

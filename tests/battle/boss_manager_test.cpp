@@ -115,16 +115,6 @@ TEST(BossManagerStart, AStoredLevelOutsideTheGameIsReadAsZero) {
     }
 }
 
-TEST(BossManagerReadLevel, KeepsTheGamesLevelsAndReadsEverythingElseAsZero) {
-    engine::MemoryPrefsStore prefs;
-    EXPECT_EQ(BossManager::ReadLevel(prefs), 0);
-    const std::pair<int32_t, int32_t> cases[] = {{0, 0}, {7, 7}, {15, 15}, {21, 21}, {22, 0}, {-1, 0}};
-    for (const auto& [stored, read] : cases) {
-        PrefsKeys::SetIdLevel(prefs, stored);
-        EXPECT_EQ(BossManager::ReadLevel(prefs), read) << stored;
-    }
-}
-
 // The first boss is spawned at the manager's position and kept there as its child.
 TEST(BossManagerSpawn, TheFirstBossStartsAtTheManagersPosition) {
     BossArena arena;

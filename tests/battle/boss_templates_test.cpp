@@ -134,6 +134,9 @@ protected:
         fs::create_directories(dir / "battle");
         std::ifstream in(std::string(BOSSFALL_DATA_DIR) + "/battle/boss_templates.json");
         file = Json::parse(in);
+        // The bosses' skill patterns are read with their templates.
+        fs::copy_file(std::string(BOSSFALL_DATA_DIR) + "/battle/boss_volleys.json",
+                      dir / "battle" / "boss_volleys.json");
     }
     void TearDown() override { fs::remove_all(dir); }
 

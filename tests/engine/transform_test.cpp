@@ -163,3 +163,119 @@ TEST(TransformTest, CameraMapsScreenPixelsToWorldAndBack) {
 }
 
 } // namespace
+
+namespace {
+
+// The world pose is cached: a change anywhere above a transform is seen below
+// it, and reads after a change give the values a walk up the parents gives.
+TEST(TransformCacheTest, ChangesAboveAreSeenBelow) {
+    struct Change {
+        const char* name;
+        void (*apply)(Object& grandparent, Object& parent);
+    };
+    const Change changes[] = {
+        {"grandparent moved",
+         [](Object& g, Object&) {
+             g.GetTransform().SetLocalPosition({3, -1, 0});
+         }},
+        {"grandparent turned",
+         [](Object& g, Object&) { g.GetTransform().SetLocalRotation(Quat::Euler(0, 0, 30)); }},
+        {"grandparent scaled",
+         [](Object& g, Object&) {
+             g.GetTransform().SetLocalScale({2, 0.5f, 1});
+         }},
+        {"parent set in the world",
+         [](Object&, Object& p) {
+             p.GetTransform().SetPosition({-2, 4, 0});
+         }},
+        {"parent turned in the world",
+         [](Object&, Object& p) { p.GetTransform().SetRotation(Quat::Euler(0, 180, 10)); }},
+        {"parent translated",
+         [](Object&, Object& p) {
+             p.GetTransform().Translate({1.5f, 0.25f, 0});
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        World world;
+        ObjectRef g = world.CreateObject("G");
+        ObjectRef p = world.CreateObject("P", g.Get());
+        ObjectRef c = world.CreateObject("C", p.Get());
+        g->GetTransform().SetLocalPosition({1, 2, 0});
+        p->GetTransform().SetLocalRotation(Quat::Euler(0, 0, 45));
+        p->GetTransform().SetLocalScale({1.5f, 1.5f, 1});
+        c->GetTransform().SetLocalPosition({0.7f, -0.3f, 0});
+        (void)c->GetTransform().Position(); // cached now, all the way up
+        EXPECT_FALSE(c->GetTransform().IsStale());
+        EXPECT_FALSE(g->GetTransform().IsStale());
+
+        change.apply(*g, *p);
+        EXPECT_TRUE(c->GetTransform().IsStale());
+
+        // What the cache gives equals the walk, to the bit.
+        const Transform& pt = p->GetTransform();
+        const Transform& gt = g->GetTransform();
+        const Vec3 gPosition = gt.LocalPosition();
+        const Quat gRotation = gt.LocalRotation();
+        const Vec3 gScale = gt.LocalScale();
+        const Vec3 pPosition = gPosition + gRotation * (gScale * pt.LocalPosition());
+        const Quat pRotation = gRotation * pt.LocalRotation();
+        const Vec3 pScale = gScale * pt.LocalScale();
+        const Vec3 cLocal = c->GetTransform().LocalPosition();
+        EXPECT_EQ(c->GetTransform().Position(), pPosition + pRotation * (pScale * cLocal));
+        const Quat r = c->GetTransform().Rotation();
+        const Quat expected = pRotation * c->GetTransform().LocalRotation();
+        EXPECT_TRUE(r.x == expected.x && r.y == expected.y && r.z == expected.z && r.w == expected.w);
+        EXPECT_EQ(c->GetTransform().LossyScale(), pScale * c->GetTransform().LocalScale());
+        EXPECT_FALSE(c->GetTransform().IsStale());
+    }
+}
+
+TEST(TransformCacheTest, ReparentingMovesTheCacheToTheNewParent) {
+    World world;
+    ObjectRef left = world.CreateObject("Left");
+    ObjectRef right = world.CreateObject("Right");
+    left->GetTransform().SetPosition({-5, 0, 0});
+    right->GetTransform().SetPosition({5, 0, 0});
+    right->GetTransform().SetLocalScale({2, 2, 2});
+    ObjectRef child = world.CreateObject("Child", left.Get());
+    ObjectRef grandchild = world.CreateObject("Grandchild", child.Get());
+    child->GetTransform().SetLocalPosition({1, 0, 0});
+    grandchild->GetTransform().SetLocalPosition({0, 1, 0});
+    ExpectNear(grandchild->GetTransform().Position(), {-4, 1, 0});
+
+    // Kept in place: the world pose stays, the local one changes.
+    child->SetParent(right.Get(), true);
+    ExpectNear(grandchild->GetTransform().Position(), {-4, 1, 0});
+    right->GetTransform().SetPosition({6, 0, 0}); // and it now follows the new parent
+    ExpectNear(grandchild->GetTransform().Position(), {-3, 1, 0});
+    left->GetTransform().SetPosition({-50, 0, 0}); // and no longer the old one
+    ExpectNear(grandchild->GetTransform().Position(), {-3, 1, 0});
+
+    // Not kept: the local pose stays and is now read under the new parent.
+    child->SetParent(left.Get(), false);
+    ExpectNear(grandchild->GetTransform().Position(), {-50 - 4.5f, 0.5f, 0});
+    child->SetParent(nullptr, false);
+    ExpectNear(grandchild->GetTransform().Position(), {-4.5f, 0.5f, 0});
+}
+
+// Marking stops at what is already stale, and a read refreshes only what it needs.
+TEST(TransformCacheTest, AReadRefreshesOnlyItsOwnChain) {
+    World world;
+    ObjectRef root = world.CreateObject("Root");
+    ObjectRef a = world.CreateObject("A", root.Get());
+    ObjectRef b = world.CreateObject("B", root.Get());
+    (void)a->GetTransform().Position();
+    (void)b->GetTransform().Position();
+    root->GetTransform().SetLocalPosition({1, 0, 0});
+    EXPECT_TRUE(a->GetTransform().IsStale());
+    EXPECT_TRUE(b->GetTransform().IsStale());
+    ExpectNear(a->GetTransform().Position(), {1, 0, 0});
+    EXPECT_FALSE(root->GetTransform().IsStale());
+    EXPECT_TRUE(b->GetTransform().IsStale());
+    root->GetTransform().SetLocalPosition({2, 0, 0}); // b is stale already: still stale, still right
+    ExpectNear(b->GetTransform().Position(), {2, 0, 0});
+    ExpectNear(a->GetTransform().Position(), {2, 0, 0});
+}
+
+} // namespace

@@ -27,6 +27,9 @@ public:
         std::string seen;
         for (const engine::Touch& t : input.touches) {
             static const char* kPhases[] = {"began", "moved", "stationary", "ended", "cancelled"};
+            if (t.fingerId != 0) {
+                seen += "f" + std::to_string(t.fingerId) + ":";
+            }
             seen += std::string(kPhases[static_cast<int>(t.phase)]) + "@" +
                     std::to_string(int(t.position.x)) + "," + std::to_string(int(t.position.y)) + " ";
         }
@@ -35,6 +38,16 @@ public:
         }
         if (input.GetKeyUp(engine::Key::Home)) {
             seen += "Home ";
+        }
+        for (engine::Key k : {engine::Key::Left, engine::Key::W, engine::Key::Num1}) {
+            const std::string name = engine::KeyName(k);
+            if (input.GetKeyDown(k)) {
+                seen += "+" + name + " ";
+            } else if (input.GetKey(k)) {
+                seen += name + "-held ";
+            } else if (input.GetKeyUp(k)) {
+                seen += "-" + name + " ";
+            }
         }
         frames.push_back(seen.empty() ? "-" : seen.substr(0, seen.size() - 1));
     }
@@ -87,6 +100,40 @@ TEST_F(HeadlessPlatformTest, AReleasedKeyIsSeenByTheNextFrameOnly) {
     headless.QueueKeyReleased(engine::Key::Home);
     Frames(1);
     const std::vector<std::string> expected = {"Escape Home", "-", "Home"};
+    EXPECT_EQ(probe->frames, expected);
+}
+
+TEST_F(HeadlessPlatformTest, FingersQueuedTogetherReachOneFrameOnePhasePerFinger) {
+    headless.QueueTouch(TouchPhase::Began, {10, 10}, 0);
+    headless.QueueTouch(TouchPhase::Began, {900, 500}, 2);
+    headless.QueueTouch(TouchPhase::Began, {500, 500}, 1);
+    headless.QueueTouch(TouchPhase::Moved, {20, 10}, 0); // finger 0 again: the next frame
+    headless.QueueTouch(TouchPhase::Ended, {500, 500}, 1);
+    Frames(2);
+    headless.QueueTouch(TouchPhase::Ended, {900, 500}, 2);
+    Frames(1);
+    headless.QueueTouch(TouchPhase::Ended, {20, 10}, 0);
+    Frames(2);
+    const std::vector<std::string> expected = {"began@10,10 f1:began@500,500 f2:began@900,500",
+                                               "moved@20,10 f1:ended@500,500 f2:stationary@900,500",
+                                               "stationary@20,10 f2:ended@900,500", "ended@20,10", "-"};
+    EXPECT_EQ(probe->frames, expected);
+}
+
+TEST_F(HeadlessPlatformTest, APressedKeyIsHeldUntilItsRelease) {
+    headless.QueueKeyPressed(engine::Key::Left);
+    headless.QueueKeyPressed(engine::Key::W);
+    Frames(2);
+    headless.QueueKeyReleased(engine::Key::Left);
+    Frames(1);
+    // A press and its release queued together: the release waits for the next frame, and what was
+    // queued after it with it.
+    headless.QueueKeyPressed(engine::Key::Num1);
+    headless.QueueKeyReleased(engine::Key::Num1);
+    headless.QueueKeyReleased(engine::Key::W);
+    Frames(3);
+    const std::vector<std::string> expected = {
+        "+Left +W", "Left-held W-held", "-Left W-held", "W-held +1", "-W -1", "-"};
     EXPECT_EQ(probe->frames, expected);
 }
 

@@ -189,8 +189,8 @@ TEST(PopupGameOverBonus, ALongBattleDoesNotWrapTheWinBonusIntoAFortune) {
 }
 
 struct NameCase {
-    int32_t level;
-    const char* line; // nullptr: the label keeps its text
+    int32_t level; // as stored
+    const char* line;
 };
 
 TEST(PopupGameOverNames, BothPanelsShowTheLevelsBossesInFightingOrder) {
@@ -204,12 +204,12 @@ TEST(PopupGameOverNames, BothPanelsShowTheLevelsBossesInFightingOrder) {
         {15, "Vashtor + Sundar"},
         {16, "Sundar + Helvane\n + Talvik"},
         {21, "Zerran + Quillan\n + Vashtor"},
-        {22, nullptr},
-        {-1, nullptr},
+        {22, "Sundar"}, // a stored level outside the game is level 0
+        {-1, "Sundar"},
     };
     for (const NameCase& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
-        const std::string expected = c.line ? c.line : "authored";
+        const std::string expected = c.line;
         GameOverFixture loss;
         loss.Build(c.level);
         loss.popup->ShowPopupLose();
@@ -229,7 +229,7 @@ TEST(PopupGameOverWin, StoresTheNextLevelAsksForAnAdAtThreeSecondsAndLeavesAtFiv
     struct Case {
         int32_t level, next;
     };
-    for (const Case& c : {Case{0, 1}, Case{20, 21}, Case{21, 0}, Case{30, 0}}) {
+    for (const Case& c : {Case{0, 1}, Case{20, 21}, Case{21, 0}, Case{30, 1}}) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         GameOverFixture f;
         f.Build(c.level);

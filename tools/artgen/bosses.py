@@ -595,9 +595,18 @@ def crab_portrait(s):
     ])
 
 
+# Bosses spawned turned half a turn about the vertical axis (BossManager's
+# kTurnedBoss in the game): drawn facing right, so that the turn faces them left.
+MIRRORED = {5}
+
+
 def boss_svg(i):
     s = Svg(360, 360)
+    if i in MIRRORED:
+        s.add('<g transform="translate(360 0) scale(-1 1)">')
     s.add(BOSSES[i](s))
+    if i in MIRRORED:
+        s.add("</g>")
     return s
 
 

@@ -370,3 +370,12 @@ def card_svg(i):
     fig = FIGHTERS[i](s)
     s.add(g(fig, "translate(26 36) scale(1.66)"))
     return s
+
+
+def entries():
+    out = []
+    for i in range(6):
+        out.append(("fighter_%d" % i, lambda i=i: fighter_svg(i)))
+        out.append(("portrait_fighter_%d" % i, lambda i=i: portrait_svg(i)))
+        out.append(("card_fighter_%d" % i, lambda i=i: card_svg(i)))
+    return out

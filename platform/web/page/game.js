@@ -98,10 +98,26 @@
     module._bossfall_web_pointer(2, -1, x, y);
   });
   window.addEventListener('blur', () => module && module._bossfall_web_pointer(3, 0, 0, 0));
-  window.addEventListener('keyup', (e) => {
-    if (!module) return;
-    if (e.key === 'Escape') module._bossfall_web_key(0);
-  });
+  // The desktop's keys, by the game's names for them (engine::KeyName).
+  const ARROWS = { ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down' };
+  function keyName(e) {
+    if (e.key === 'Escape' || e.key === 'Home') return e.key;
+    if (ARROWS[e.key]) return ARROWS[e.key];
+    if (/^Key[A-Z]$/.test(e.code)) return e.code.slice(3);
+    if (/^Digit[0-9]$/.test(e.code)) return e.code.slice(5);
+    return null;
+  }
+  function onKey(down) {
+    return (e) => {
+      const name = keyName(e);
+      if (!module || !name || e.ctrlKey || e.metaKey || e.altKey) return;
+      e.preventDefault();
+      key(name, down);
+    };
+  }
+  const key = (name, down) => module.ccall('bossfall_web_key', null, ['string', 'number'], [name, down ? 1 : 0]);
+  window.addEventListener('keydown', onKey(true));
+  window.addEventListener('keyup', onKey(false));
   document.addEventListener('contextmenu', (e) => e.preventDefault());
 
   // The back gesture of Android-like phones is the game's back key: one page of history catches it.
@@ -109,7 +125,10 @@
     history.pushState({ bossfall: 'back' }, '');
     window.addEventListener('popstate', () => {
       if (quitting) return;
-      if (module) module._bossfall_web_key(0);
+      if (module) {
+        key('Escape', true);
+        key('Escape', false);
+      }
       history.pushState({ bossfall: 'back' }, '');
     });
   }

@@ -1,10 +1,10 @@
-// The desktop's sound synthesiser: turns a clip recipe into samples, once per clip.
+// The game's sound synthesiser: turns a clip recipe into samples, once per clip.
+// Shared by every platform that makes sound (no SDL here).
 //
 //   platform::SynthRecipe click;
 //   click.wave = platform::SynthWave::Square;
 //   click.freq = 880; click.freqEnd = 660; click.duration = 0.06f; click.decay = 0.05f;
 //   std::vector<float> mono = platform::SynthesizeClip(click, 44100);   // -1..1
-//   std::vector<int16_t> pcm = platform::ToStereoPcm16(mono);         // what the mixer plays
 //
 // Two kinds of recipe (the game's data/audio/clips.json describes the same):
 // - a tone: one voice of `wave` gliding linearly from `freq` to `freqEnd` Hz
@@ -56,8 +56,5 @@ float WaveSample(SynthWave wave, float phase);
 
 // The clip as mono samples in -1..1 at `sampleRate`; empty for a rate of 0 or less.
 std::vector<float> SynthesizeClip(const SynthRecipe& recipe, int sampleRate);
-
-// Interleaved 16-bit stereo (both sides equal), clamped to -1..1 first.
-std::vector<int16_t> ToStereoPcm16(const std::vector<float>& mono);
 
 } // namespace platform

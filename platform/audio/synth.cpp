@@ -1,5 +1,5 @@
 // Sound synthesis from recipes: tones with glides and steps, note sequences.
-#include "platform/sdl/clip_synth.h"
+#include "platform/audio/synth.h"
 
 #include <algorithm>
 #include <cmath>
@@ -143,19 +143,6 @@ std::vector<float> SynthesizeClip(const SynthRecipe& recipe, int sampleRate) {
         SynthesizeTone(recipe, sampleRate, out);
     }
     return out;
-}
-
-std::vector<int16_t> ToStereoPcm16(const std::vector<float>& mono) {
-    std::vector<int16_t> pcm;
-    pcm.reserve(mono.size() * 2);
-    for (float sample : mono) {
-        // NaN reads as silence.
-        const float clamped = std::isnan(sample) ? 0.0f : std::clamp(sample, -1.0f, 1.0f);
-        const auto value = static_cast<int16_t>(std::lround(clamped * 32767.0f));
-        pcm.push_back(value);
-        pcm.push_back(value);
-    }
-    return pcm;
 }
 
 } // namespace platform

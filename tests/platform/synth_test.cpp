@@ -1,8 +1,6 @@
-// The desktop's sound synthesiser: clip lengths, envelopes, pitches, glides,
+// The sound synthesiser: clip lengths, envelopes, pitches, glides,
 // steps, note sequences with rests, noise, and the conversion the mixer plays.
-#ifdef BOSSFALL_HAVE_SDL
-
-#include "platform/sdl/clip_synth.h"
+#include "platform/audio/synth.h"
 
 #include <gtest/gtest.h>
 
@@ -138,14 +136,4 @@ TEST(ClipSynth, NothingToPlay) {
     EXPECT_TRUE(platform::SynthesizeClip(silent, kRate).empty()) << "a tempo of 0 has no length";
 }
 
-TEST(ClipSynth, PcmIsStereoAndClamped) {
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const std::vector<int16_t> pcm = platform::ToStereoPcm16({0, 1, -1, 2, -3, 0.5f, nan});
-    const std::vector<int16_t> expected = {0,     0,      32767,  32767, -32767, -32767, 32767,
-                                           32767, -32767, -32767, 16384, 16384,  0,      0};
-    EXPECT_EQ(pcm, expected);
-}
-
 } // namespace
-
-#endif // BOSSFALL_HAVE_SDL

@@ -1,0 +1,142 @@
+#include "engine/contact_grid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::detail {
+
+namespace {
+
+// A box covering more cells than this is tested against every box instead.
+constexpr int kMaxCellsPerBox = 16;
+constexpr int kMaxCellsPerAxis = 4096;
+
+bool Finite(const GridBox& b) {
+    return std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) && std::isfinite(b.maxY);
+}
+
+} // namespace
+
+void ContactGrid::Build(const std::vector<GridBox>& boxes,
+                        const std::array<uint32_t, kGridLayerCount>& touches) {
+    touch = touches;
+    large.clear();
+
+    // The boxes that may touch something, sorted by layer (a counting sort keeps
+    // their order within a layer), so that every cell lists its boxes by layer.
+    layerStart.fill(0);
+    for (const GridBox& b : boxes) {
+        if (touch[b.layer] != 0) {
+            ++layerStart[b.layer + 1];
+        }
+    }
+    for (int l = 0; l < kGridLayerCount; ++l) {
+        layerStart[l + 1] += layerStart[l];
+    }
+    items.resize(layerStart[kGridLayerCount]);
+    std::array<uint32_t, kGridLayerCount> next{};
+    std::copy(layerStart.begin(), layerStart.end() - 1, next.begin());
+    // The grid covers the finite boxes; what is not finite is kept aside.
+    float left = INFINITY, bottom = INFINITY, right = -INFINITY, top = -INFINITY;
+    double sizeSum = 0;
+    uint32_t finiteCount = 0;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const GridBox& b = boxes[i];
+        if (touch[b.layer] == 0) {
+            continue;
+        }
+        Item& it = items[next[b.layer]++];
+        it = {b.minX, b.minY, b.maxX, b.maxY, static_cast<uint32_t>(i), 0, 0, 0, 0, b.layer};
+        if (!Finite(b) || !(b.minX <= b.maxX && b.minY <= b.maxY)) {
+            it.lastColumn = kAside;
+            continue;
+        }
+        left = std::min(left, b.minX);
+        bottom = std::min(bottom, b.minY);
+        right = std::max(right, b.maxX);
+        top = std::max(top, b.maxY);
+        sizeSum += std::max(b.maxX - b.minX, b.maxY - b.minY);
+        ++finiteCount;
+    }
+
+    // Cells twice the mean box size: most boxes cover one to four cells, and
+    // there are not many more cells than boxes.
+    columns = rows = 0;
+    cellStart.assign(1, 0);
+    if (finiteCount > 0) {
+        const double width = static_cast<double>(right) - left, height = static_cast<double>(top) - bottom;
+        double cell = 2 * sizeSum / finiteCount;
+        cell = std::max({cell, std::max(width, height) / kMaxCellsPerAxis, 1e-6});
+        const double maxCells = 2.0 * finiteCount + 16;
+        for (;;) {
+            columns = static_cast<int>(width / cell) + 1;
+            rows = static_cast<int>(height / cell) + 1;
+            if (static_cast<double>(columns) * rows <= maxCells && columns <= kMaxCellsPerAxis &&
+                rows <= kMaxCellsPerAxis) {
+                break;
+            }
+            cell *= 1.5;
+        }
+        const float inverse = static_cast<float>(1.0 / cell);
+        // Never decreasing in x, so two boxes that share a point share that point's cell.
+        auto cellOf = [](float at, float origin, float scale, int count) {
+            const float f = (at - origin) * scale;
+            return f <= 0 ? 0 : (f >= static_cast<float>(count - 1) ? count - 1 : static_cast<int>(f));
+        };
+        cellStart.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows) + 1, 0);
+        for (uint32_t i = 0; i < items.size(); ++i) {
+            Item& it = items[i];
+            if (it.lastColumn == kAside) {
+                large.push_back(i);
+                continue;
+            }
+            const int c0 = cellOf(it.minX, left, inverse, columns);
+            const int c1 = cellOf(it.maxX, left, inverse, columns);
+            const int r0 = cellOf(it.minY, bottom, inverse, rows);
+            const int r1 = cellOf(it.maxY, bottom, inverse, rows);
+            if ((c1 - c0 + 1) * (r1 - r0 + 1) > kMaxCellsPerBox) {
+                it.lastColumn = kAside;
+                large.push_back(i);
+                continue;
+            }
+            it.column = static_cast<uint16_t>(c0);
+            it.row = static_cast<uint16_t>(r0);
+            it.lastColumn = static_cast<uint16_t>(c1);
+            it.lastRow = static_cast<uint16_t>(r1);
+            for (int r = r0; r <= r1; ++r) {
+                uint32_t* row = &cellStart[static_cast<size_t>(r) * static_cast<size_t>(columns) + 1];
+                for (int c = c0; c <= c1; ++c) {
+                    ++row[c];
+                }
+            }
+        }
+    } else {
+        for (uint32_t i = 0; i < items.size(); ++i) {
+            large.push_back(i);
+        }
+    }
+    for (size_t c = 1; c < cellStart.size(); ++c) {
+        cellStart[c] += cellStart[c - 1];
+    }
+    entries.resize(cellStart.back());
+    // Filled in item order, so each cell lists its boxes by layer. The starts
+    // move on as the cells fill and are put back after.
+    for (uint32_t i = 0; i < items.size(); ++i) {
+        const Item& it = items[i];
+        if (it.lastColumn == kAside) {
+            continue;
+        }
+        for (int r = it.row; r <= it.lastRow; ++r) {
+            uint32_t* row = &cellStart[static_cast<size_t>(r) * static_cast<size_t>(columns)];
+            for (int c = it.column; c <= it.lastColumn; ++c) {
+                entries[row[c]++] = i;
+            }
+        }
+    }
+    for (size_t c = cellStart.size() - 1; c > 0; --c) {
+        cellStart[c] = cellStart[c - 1];
+    }
+    cellStart[0] = 0;
+}
+
+} // namespace engine::detail

@@ -1,0 +1,72 @@
+// Sources played through the software mixer.
+#include "platform/audio/mixer_audio_backend.h"
+
+namespace platform {
+
+MixerAudioBackend::MixerAudioBackend(Mixer& target, RecipeLookup recipes)
+    : mixer(target), lookup(std::move(recipes)) {}
+
+ClipSamples MixerAudioBackend::SamplesOf(const std::string& clip) {
+    const auto it = bank.find(clip);
+    if (it != bank.end()) {
+        return it->second;
+    }
+    ClipSamples samples;
+    SynthRecipe recipe;
+    if (lookup && lookup(clip, recipe)) {
+        std::vector<float> mono = SynthesizeClip(recipe, mixer.SampleRate());
+        if (!mono.empty()) {
+            samples = MakeClip(std::move(mono));
+        }
+    }
+    bank[clip] = samples;
+    return samples;
+}
+
+void MixerAudioBackend::Play(const engine::AudioSource& source, const engine::AudioClip& clip) {
+    if (echo != nullptr) {
+        echo->Play(source, clip);
+    }
+    ClipSamples samples = SamplesOf(clip.name);
+    const auto previous = voices.find(&source);
+    int channel = source.channel;
+    if (channel < 0 || channel >= kGameChannels) {
+        // A source plays one clip at a time; one without a game channel takes a free one.
+        if (previous != voices.end()) {
+            mixer.Stop(previous->second);
+        }
+        channel = mixer.FreeChannel(kGameChannels, Mixer::kChannels);
+        if (channel < 0) {
+            channel = kGameChannels;
+        }
+    }
+    const Mixer::VoiceId voice = samples ? mixer.Play(channel, samples, source.loop, source.volume) : 0;
+    if (voice == 0) {
+        voices.erase(&source);
+        return;
+    }
+    voices[&source] = voice;
+}
+
+void MixerAudioBackend::Stop(const engine::AudioSource& source) {
+    if (echo != nullptr) {
+        echo->Stop(source);
+    }
+    const auto it = voices.find(&source);
+    if (it != voices.end()) {
+        mixer.Stop(it->second); // nothing when another clip has replaced it since
+        voices.erase(it);
+    }
+}
+
+void MixerAudioBackend::SetVolume(const engine::AudioSource& source, float volume) {
+    if (echo != nullptr) {
+        echo->SetVolume(source, volume);
+    }
+    const auto it = voices.find(&source);
+    if (it != voices.end()) {
+        mixer.SetVolume(it->second, volume); // a later play sets it anew
+    }
+}
+
+} // namespace platform

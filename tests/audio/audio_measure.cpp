@@ -1,0 +1,214 @@
+#include "tests/audio/audio_measure.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+namespace audiotest {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct Biquad {
+    double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+    double z1 = 0, z2 = 0;
+    double Run(double x) {
+        const double y = b0 * x + z1;
+        z1 = b1 * x - a1 * y + z2;
+        z2 = b2 * x - a2 * y;
+        return y;
+    }
+};
+
+// The K-weighting's high shelf (+4 dB above about 1.7 kHz), for any rate.
+Biquad ShelfStage(int rate) {
+    const double f0 = 1681.974450955533, gainDb = 3.999843853973347, q = 0.7071752369554196;
+    const double k = std::tan(kPi * f0 / rate);
+    const double vh = std::pow(10.0, gainDb / 20.0);
+    const double vb = std::pow(vh, 0.4996667741545416);
+    const double a0 = 1 + k / q + k * k;
+    Biquad f;
+    f.b0 = (vh + vb * k / q + k * k) / a0;
+    f.b1 = 2 * (k * k - vh) / a0;
+    f.b2 = (vh - vb * k / q + k * k) / a0;
+    f.a1 = 2 * (k * k - 1) / a0;
+    f.a2 = (1 - k / q + k * k) / a0;
+    return f;
+}
+
+// The K-weighting's low cut (about 38 Hz).
+Biquad LowCutStage(int rate) {
+    const double f0 = 38.13547087602444, q = 0.5003270373238773;
+    const double k = std::tan(kPi * f0 / rate);
+    const double a0 = 1 + k / q + k * k;
+    Biquad f;
+    f.b0 = 1;
+    f.b1 = -2;
+    f.b2 = 1;
+    f.a1 = 2 * (k * k - 1) / a0;
+    f.a2 = (1 - k / q + k * k) / a0;
+    return f;
+}
+
+Biquad ButterworthHighPass(int rate, double hz) {
+    const double w0 = 2 * kPi * hz / rate;
+    const double alpha = std::sin(w0) / (2 * std::sqrt(0.5));
+    const double c = std::cos(w0);
+    const double a0 = 1 + alpha;
+    Biquad f;
+    f.b0 = (1 + c) / 2 / a0;
+    f.b1 = -(1 + c) / a0;
+    f.b2 = (1 + c) / 2 / a0;
+    f.a1 = -2 * c / a0;
+    f.a2 = (1 - alpha) / a0;
+    return f;
+}
+
+double ToDb(double power) {
+    return power > 0 ? 10 * std::log10(power) : kSilence;
+}
+
+} // namespace
+
+double PeakDb(const std::vector<float>& samples) {
+    float peak = 0;
+    for (float s : samples) {
+        peak = std::max(peak, std::fabs(s));
+    }
+    return peak > 0 ? 20 * std::log10(peak) : kSilence;
+}
+
+double LoudestMomentary(const std::vector<float>& samples, int rate) {
+    const auto window = static_cast<size_t>(rate * 4 / 10);
+    const auto hop = static_cast<size_t>(rate / 100);
+    std::vector<double> weighted(std::max(samples.size(), window), 0.0);
+    Biquad shelf = ShelfStage(rate);
+    Biquad lowCut = LowCutStage(rate);
+    for (size_t i = 0; i < weighted.size(); ++i) {
+        const double x = i < samples.size() ? samples[i] : 0.0;
+        const double y = lowCut.Run(shelf.Run(x));
+        weighted[i] = y * y;
+    }
+    double loudest = 0;
+    for (size_t start = 0; start + window <= weighted.size(); start += hop) {
+        double sum = 0;
+        for (size_t i = start; i < start + window; ++i) {
+            sum += weighted[i];
+        }
+        loudest = std::max(loudest, sum / static_cast<double>(window));
+    }
+    // Heard on two speakers alike: both channels count.
+    return loudest > 0 ? -0.691 + ToDb(2 * loudest) : kSilence;
+}
+
+std::vector<float> HighPass(const std::vector<float>& samples, int rate, double hz) {
+    Biquad first = ButterworthHighPass(rate, hz);
+    Biquad second = ButterworthHighPass(rate, hz);
+    std::vector<float> out(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i) {
+        out[i] = static_cast<float>(second.Run(first.Run(samples[i])));
+    }
+    return out;
+}
+
+double SmallSpeakerLoss(const std::vector<float>& samples, int rate) {
+    const double share = PowerShareAbove(samples, rate, 500);
+    return share > 0 ? -ToDb(share) : -kSilence;
+}
+
+double PowerShareAbove(const std::vector<float>& samples, int rate, double hz) {
+    const std::vector<float> high = HighPass(samples, rate, hz);
+    double all = 0, above = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        all += static_cast<double>(samples[i]) * samples[i];
+        above += static_cast<double>(high[i]) * high[i];
+    }
+    return all > 0 ? above / all : 0;
+}
+
+float LargestStep(const std::vector<float>& samples, size_t from, size_t to) {
+    to = std::min(to, samples.size());
+    float largest = 0;
+    for (size_t i = std::max<size_t>(from, 1); i < to; ++i) {
+        largest = std::max(largest, std::fabs(samples[i] - samples[i - 1]));
+    }
+    return largest;
+}
+
+size_t FullScaleCount(const std::vector<float>& samples) {
+    return static_cast<size_t>(std::count_if(samples.begin(), samples.end(),
+                                             [](float s) { return std::fabs(s) * 32768.0f >= 32766.5f; }));
+}
+
+ClipFigures Measure(const std::string& name, const std::vector<float>& samples, int rate) {
+    ClipFigures figures;
+    figures.name = name;
+    figures.peakDb = PeakDb(samples);
+    figures.loudness = LoudestMomentary(samples, rate);
+    figures.speakerLoss = SmallSpeakerLoss(samples, rate);
+    return figures;
+}
+
+std::string FormatTable(const std::vector<ClipFigures>& rows) {
+    std::string text =
+        "| clip | peak dBFS | loudness LUFS | loss through 500 Hz high-pass dB |\n|---|---|---|---|\n";
+    char line[160];
+    for (const ClipFigures& row : rows) {
+        std::snprintf(line, sizeof line, "| %s | %.1f | %.1f | %.1f |\n", row.name.c_str(), row.peakDb,
+                      row.loudness, row.speakerLoss);
+        text += line;
+    }
+    return text;
+}
+
+} // namespace audiotest
+
+#include <fstream>
+#include <iterator>
+
+namespace audiotest {
+
+namespace {
+uint32_t Le(const std::string& bytes, size_t at, int count) {
+    uint32_t value = 0;
+    for (int i = count - 1; i >= 0; --i) {
+        value = value << 8 | static_cast<uint8_t>(bytes[at + static_cast<size_t>(i)]);
+    }
+    return value;
+}
+} // namespace
+
+bool ReadWav(const std::string& path, WavContents& wav) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 8, "WAVEfmt ") != 0 ||
+        bytes.compare(36, 4, "data") != 0 || Le(bytes, 20, 2) != 1) {
+        return false;
+    }
+    wav.channels = static_cast<int>(Le(bytes, 22, 2));
+    wav.rate = static_cast<int>(Le(bytes, 24, 4));
+    wav.bits = static_cast<int>(Le(bytes, 34, 2));
+    const uint32_t dataBytes = Le(bytes, 40, 4);
+    if (wav.bits != 16 || wav.channels < 1 || bytes.size() != 44 + static_cast<size_t>(dataBytes) ||
+        Le(bytes, 4, 4) != 36 + dataBytes) {
+        return false;
+    }
+    wav.samples.resize(dataBytes / 2);
+    for (size_t i = 0; i < wav.samples.size(); ++i) {
+        const auto value = static_cast<int16_t>(Le(bytes, 44 + 2 * i, 2));
+        wav.samples[i] = static_cast<float>(value) / 32768.0f;
+    }
+    return true;
+}
+
+std::vector<float> FirstChannel(const WavContents& wav) {
+    std::vector<float> first;
+    for (size_t i = 0; i < wav.samples.size(); i += static_cast<size_t>(wav.channels)) {
+        first.push_back(wav.samples[i]);
+    }
+    return first;
+}
+
+} // namespace audiotest

@@ -1,0 +1,107 @@
+// Sources played through the mixer: game channels replace each other, sources
+// without a channel share the spare ones, volumes and stops reach the voices,
+// and every call is echoed to the recorder.
+#include "engine/audio.h"
+#include "engine/world.h"
+#include "platform/audio/mixer_audio_backend.h"
+#include "platform/headless/recording_audio_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int kRate = 44100;
+
+bool SteadyTone(const std::string& clip, platform::SynthRecipe& recipe) {
+    if (clip == "MixerBackendTest.silent") {
+        return false;
+    }
+    recipe.wave = platform::SynthWave::Square;
+    recipe.freq = recipe.freqEnd = 441;
+    recipe.duration = 0.5f;
+    recipe.volume = 0.25f;
+    return true;
+}
+
+class MixerAudioBackendTest : public ::testing::Test {
+protected:
+    MixerAudioBackendTest() {
+        backend.SetEcho(&echo);
+        world.SetAudio(&backend);
+    }
+
+    engine::AudioSource* Source(int channel, const char* clip) {
+        auto* source = world.CreateObject("Speaker")->AddComponent<engine::AudioSource>();
+        source->channel = channel;
+        source->clip = engine::AudioClips::Register({clip, "", 0.5f});
+        return source;
+    }
+
+    float Level(float seconds) {
+        std::vector<float> out(static_cast<size_t>(seconds * kRate) * 2);
+        mixer.Render(out.data(), static_cast<int>(out.size() / 2), 2);
+        float peak = 0;
+        for (size_t i = out.size() / 2; i < out.size(); ++i) {
+            peak = std::max(peak, std::fabs(out[i]));
+        }
+        return peak;
+    }
+
+    platform::Mixer mixer{kRate};
+    platform::RecordingAudioBackend echo;
+    platform::MixerAudioBackend backend{mixer, SteadyTone};
+    engine::World world;
+};
+
+TEST_F(MixerAudioBackendTest, ClipsAreSynthesisedOnceAndKept) {
+    const platform::ClipSamples first = backend.SamplesOf("MixerBackendTest.tone");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->size(), static_cast<size_t>(kRate / 2));
+    EXPECT_EQ(backend.SamplesOf("MixerBackendTest.tone"), first);
+    EXPECT_EQ(backend.SamplesOf("MixerBackendTest.silent"), nullptr);
+}
+
+TEST_F(MixerAudioBackendTest, SourcesOnOneGameChannelReplaceEachOther) {
+    engine::AudioSource* a = Source(6, "MixerBackendTest.a");
+    engine::AudioSource* b = Source(6, "MixerBackendTest.b");
+    engine::AudioSource* other = Source(5, "MixerBackendTest.c");
+    a->Play();
+    other->Play();
+    const float both = Level(0.05f);
+    b->Play();
+    EXPECT_NEAR(Level(0.05f), both, 0.02f) << "b took a's place; c still plays";
+    a->Stop(); // a was replaced already: b keeps playing
+    EXPECT_NEAR(Level(0.05f), both, 0.02f);
+    ASSERT_EQ(echo.Played().size(), 3u);
+    EXPECT_EQ(echo.Played()[2], (platform::PlayedSound{6, "MixerBackendTest.b", 1.0f}));
+}
+
+TEST_F(MixerAudioBackendTest, VolumeAndStopReachTheVoice) {
+    engine::AudioSource* source = Source(2, "MixerBackendTest.v");
+    source->Play();
+    const float full = Level(0.05f);
+    EXPECT_GT(full, 0.05f);
+    source->SetVolume(0.5f);
+    EXPECT_NEAR(Level(0.05f), full * 0.5f, 0.01f);
+    source->Stop();
+    EXPECT_EQ(Level(0.05f), 0.0f);
+    EXPECT_EQ(echo.StopCount(), 1);
+}
+
+TEST_F(MixerAudioBackendTest, SourcesWithoutAChannelShareTheSpareOnes) {
+    std::vector<engine::AudioSource*> sources;
+    for (int i = 0; i < 3; ++i) {
+        sources.push_back(Source(-1, "MixerBackendTest.free"));
+        sources.back()->Play();
+    }
+    const float three = Level(0.05f);
+    sources[0]->Play(); // restarts on a channel of its own: still three voices
+    EXPECT_NEAR(Level(0.05f), three, 0.02f);
+    Source(-1, "MixerBackendTest.silent")->Play(); // no recipe: plays nothing
+    EXPECT_NEAR(Level(0.05f), three, 0.02f);
+}
+
+} // namespace
