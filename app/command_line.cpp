@@ -32,7 +32,7 @@ bool ParseLevels(const std::string& text, AutoplayRequest& request) {
     } else if (!ParseInt32(text.substr(0, dash), first) || !ParseInt32(text.substr(dash + 1), last)) {
         return false;
     }
-    if (first < Levels::kFirstLevel || last > Levels::kLastLevel || first > last) {
+    if (!Levels::IsLevel(first) || !Levels::IsLevel(last) || first > last) {
         return false;
     }
     request.firstLevel = first;
@@ -46,6 +46,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
     line = CommandLine{};
     std::string skill;
     bool flakyAds = false;
+    bool soak = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         std::string value;
@@ -142,6 +143,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
             skill = value;
         } else if (arg == "--flaky-ads") {
             flakyAds = true;
+        } else if (arg == "--soak") {
+            soak = true;
         } else if (arg == "--record") {
             if (!TakeValue(args, i, value, error)) {
                 return false;
@@ -169,13 +172,14 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
         error = "--audio-out needs --headless --script FILE";
         return false;
     }
-    if ((!skill.empty() || flakyAds) && !line.autoplay) {
-        error = "--skill and --flaky-ads go with --autoplay";
+    if ((!skill.empty() || flakyAds || soak) && !line.autoplay) {
+        error = "--skill, --flaky-ads and --soak go with --autoplay";
         return false;
     }
     if (line.autoplay) {
         line.autoplay->skill = skill.empty() ? line.autoplay->skill : skill;
-        line.autoplay->flakyAds = flakyAds;
+        line.autoplay->flakyAds = flakyAds || soak;
+        line.autoplay->soak = soak;
         if (line.script) {
             error = "--autoplay and --script cannot go together";
             return false;
@@ -191,7 +195,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
 std::string UsageText() {
     return "usage: bossfall [--headless] [--script FILE|-] [--save-dir DIR] [--data-dir DIR] [--seed N]\n"
            "                [--step SECONDS] [--platform android|desktop] [--autoplay [LEVELS]]\n"
-           "                [--skill NAME] [--flaky-ads] [--record FILE] [--audio-out FILE.wav] [--help]\n"
+           "                [--skill NAME] [--flaky-ads] [--soak] [--record FILE] [--audio-out FILE.wav]\n"
+           "                [--help]\n"
            "       bossfall --render-audio DIR [--data-dir DIR]\n"
            "  --headless        run without a window and without sound (needs --script or --autoplay)\n"
            "  --script FILE     run the scenario script FILE; - reads it from standard input\n"
@@ -207,6 +212,7 @@ std::string UsageText() {
            "                    from a fresh save, through the screens, printing a line per battle\n"
            "  --skill NAME      how well it plays: novice, good (default) or expert\n"
            "  --flaky-ads       the simulated ad network fails at random during autoplay\n"
+           "  --soak            flaky ads, and check objects, heap, pools and coins between battles\n"
            "  --record FILE     write the autoplayed run as a script that replays to the same trace\n"
            "  --audio-out FILE  write what the mixer plays during a headless run as a WAV file\n"
            "  --render-audio DIR  write every sound clip into DIR as a WAV file, then end\n"

@@ -23,13 +23,14 @@
 
 namespace app {
 
-// `--autoplay [LEVELS] [--skill novice|good|expert] [--flaky-ads]`: LEVELS is
+// `--autoplay [LEVELS] [--skill novice|good|expert] [--flaky-ads] [--soak]`: LEVELS is
 // one level "N" or a range "A-B" of 0..21 (all 22 when left out).
 struct AutoplayRequest {
     int firstLevel = 0;
     int lastLevel = Levels::kLastLevel;
     std::string skill = "good";
     bool flakyAds = false;
+    bool soak = false; // --soak: flaky ads and the soak checks between battles
 };
 
 struct CommandLine {

@@ -10,6 +10,7 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <cmath>
 
 using Observer::EventCallback;
 using Observer::EventDispatcherExtension;
@@ -107,6 +108,7 @@ void MainCharacterController::Start() {
 void MainCharacterController::Update() {
     if (!isDie) {
         Move();
+        MoveByKeys();
     }
 }
 
@@ -135,6 +137,57 @@ void MainCharacterController::Move() {
     const engine::Vec3 target{mousePos.x, mousePos.y - 1, 0};
     const engine::Vec3 position = t->Position();
     t->SetPosition(position + (target - position) * k);
+    keyTargetActive = false; // the finger leads now
+}
+
+namespace {
+
+// The direction the keys and the stick ask for, x right and y up, at most 1 long.
+engine::Vec2 SteeringOf(const engine::InputState& input) {
+    using engine::Key;
+    engine::Vec2 d{};
+    d.x += (input.GetKey(Key::Right) || input.GetKey(Key::D)) ? 1.0f : 0.0f;
+    d.x -= (input.GetKey(Key::Left) || input.GetKey(Key::A)) ? 1.0f : 0.0f;
+    d.y += (input.GetKey(Key::Up) || input.GetKey(Key::W)) ? 1.0f : 0.0f;
+    d.y -= (input.GetKey(Key::Down) || input.GetKey(Key::S)) ? 1.0f : 0.0f;
+    d.x += input.padStick.x;
+    d.y += input.padStick.y;
+    const float length = std::sqrt(d.x * d.x + d.y * d.y);
+    return length > 1 ? engine::Vec2{d.x / length, d.y / length} : d;
+}
+
+} // namespace
+
+void MainCharacterController::MoveByKeys() {
+    engine::World& world = GetWorld();
+    const engine::InputState& input = world.Input();
+    const engine::Vec2 steer = SteeringOf(input);
+    const bool steering = steer.x != 0 || steer.y != 0;
+    if (!steering && !keyTargetActive) {
+        return;
+    }
+    const float dt = world.Time().DeltaTime();
+    const engine::Vec3 position = t->Position();
+    if (steering) {
+        if (!keyTargetActive) {
+            keyTarget = {position.x, position.y, 0};
+            keyTargetActive = true;
+        }
+        // The same area a finger steers in: the left two thirds of the screen, top to bottom.
+        const engine::Camera& camera = world.MainCamera();
+        const float limit = static_cast<float>(2 * input.screenWidth / 3);
+        const engine::Vec3 low = camera.ScreenToWorld({0, static_cast<float>(input.screenHeight), 0},
+                                                      input.screenWidth, input.screenHeight);
+        const engine::Vec3 high = camera.ScreenToWorld({limit, 0, 0}, input.screenWidth, input.screenHeight);
+        keyTarget.x = std::clamp(keyTarget.x + steer.x * moveSpeed * dt, low.x, high.x);
+        keyTarget.y = std::clamp(keyTarget.y + steer.y * moveSpeed * dt, low.y, high.y);
+    }
+    const float k = std::clamp(moveSpeed * dt, 0.0f, 1.0f);
+    t->SetPosition(position + (keyTarget - position) * k);
+    const engine::Vec3 left = keyTarget - t->Position();
+    if (!steering && left.x * left.x + left.y * left.y + left.z * left.z < 1e-6f) {
+        keyTargetActive = false; // arrived
+    }
 }
 
 void MainCharacterController::LoadStat(int32_t id) {

@@ -98,6 +98,10 @@ public:
 
     // Touch following on the left two thirds of the screen.
     void Move();
+    // Keys (arrows, WASD) and a controller's left stick move the fighter's
+    // target point at moveSpeed world units per second within the fighter's
+    // two thirds of the screen; the fighter follows it as it follows a finger.
+    void MoveByKeys();
     void LoadStat(int32_t id);
     // Adds to health (no clamp), posts the bar and starts the death routine at 0 or below.
     void ChangeHP(int32_t valueHP);
@@ -131,6 +135,9 @@ public:
     engine::Routine delay_Skill_4();
 
 private:
+    engine::Vec3 keyTarget{};     // where the keys steer to
+    bool keyTargetActive = false; // the keys steered since the last finger move
+
     engine::Routine ShowEffectFor(int index, float seconds);
     void SetEffect(int index, bool visible);
     void FireTrigger(const std::string& trigger);

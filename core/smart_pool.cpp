@@ -18,6 +18,8 @@ engine::Object* Pool::Spawn(engine::Vec3 position, engine::Quat rotation) {
         inactive.pop_back();
         if (object && object->IsDestroyPending()) {
             object = nullptr; // gone at the end of this frame: never hand it out
+        } else if (object && object->ActiveSelf()) {
+            ++reusedWhileActive;
         }
     }
     if (!object) {

@@ -56,11 +56,15 @@ public:
     void ReturnPool();
 
     int32_t NextId() const { return nextId; }
+    // How often, in the whole run, a stacked copy was found active when it was
+    // handed out (someone activated a returned copy): 0 in a sound game. Soaks check it.
+    static uint64_t ReusedWhileActive() { return reusedWhileActive; }
     size_t InactiveCount() const { return inactive.size(); }
     engine::Object* Container() const { return prefabContrainer.Get(); }
     const engine::Template* Prefab() const { return prefab; }
 
 private:
+    static inline uint64_t reusedWhileActive = 0;
     int32_t nextId = 0;
     std::vector<engine::ObjectRef> inactive; // a stack: back() is handed out first
     engine::ObjectRef prefabContrainer;

@@ -43,7 +43,7 @@ public:
     virtual const char* ClassName() const = 0;
 
     Object& GetObject() const { return *owner; }
-    ObjectRef ObjectHandle() const { return owner->Handle(); }
+    [[nodiscard]] ObjectRef ObjectHandle() const { return owner->Handle(); }
     Transform& GetTransform() const { return owner->GetTransform(); }
     World& GetWorld() const { return owner->GetWorld(); }
     template <class T> T* GetComponent() const { return owner->GetComponent<T>(); }

@@ -140,7 +140,7 @@ public:
     int Layer() const { return layer; }
     void SetLayer(int newLayer) { layer = newLayer; }
 
-    ObjectRef Handle() const { return self; }
+    [[nodiscard]] ObjectRef Handle() const { return self; }
     World& GetWorld() const { return world; }
     Transform& GetTransform() { return transform; }
     const Transform& GetTransform() const { return transform; }

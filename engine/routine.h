@@ -76,7 +76,7 @@ public:
     ~Routine() { Reset(); }
 
     // Hands the frame over to the scheduler.
-    Handle Release() { return std::exchange(handle, {}); }
+    [[nodiscard]] Handle Release() { return std::exchange(handle, {}); }
     bool Valid() const { return static_cast<bool>(handle); }
 
 private:

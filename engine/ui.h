@@ -192,6 +192,10 @@ bool IsPointerOverWidget(World& world, Vec2 pixel);
 // the input phase; false for a finger that is not down.
 bool TouchBeganOverWidget(const World& world, int fingerId);
 
+// The Button or Slider a press at the pixel goes to (the nearest one at or
+// above the topmost raycast target there), or nullptr.
+Component* PressTargetAt(World& world, Vec2 pixel);
+
 // The topmost active, enabled raycast-target widget under the pixel, or nullptr.
 RectWidget* TopmostWidgetAt(World& world, Vec2 pixel);
 

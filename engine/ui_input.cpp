@@ -86,23 +86,6 @@ PointerEvent MouseEvent(const InputState& input, bool mouseWasDown) {
     return mouseWasDown ? PointerEvent::Ended : PointerEvent::None;
 }
 
-// The nearest button or slider at or above the topmost raycast target under the pixel.
-Component* PressTargetAt(World& world, Vec2 pixel) {
-    RectWidget* top = TopmostWidgetAt(world, pixel);
-    for (Object* o = top ? &top->GetObject() : nullptr; o; o = o->Parent()) {
-        if (auto* button = o->GetComponent<Button>()) {
-            return button;
-        }
-        if (auto* slider = o->GetComponent<Slider>()) {
-            return slider;
-        }
-        if (o->GetComponent<Canvas>()) {
-            break;
-        }
-    }
-    return nullptr;
-}
-
 bool CanDrag(const Slider& slider) {
     return slider.interactable && slider.IsActiveAndEnabled();
 }
@@ -209,6 +192,22 @@ void ReadWidgetInput(World& world) {
 } // namespace engine::detail
 
 namespace engine {
+
+Component* PressTargetAt(World& world, Vec2 pixel) {
+    RectWidget* top = TopmostWidgetAt(world, pixel);
+    for (Object* o = top ? &top->GetObject() : nullptr; o; o = o->Parent()) {
+        if (auto* button = o->GetComponent<Button>()) {
+            return button;
+        }
+        if (auto* slider = o->GetComponent<Slider>()) {
+            return slider;
+        }
+        if (o->GetComponent<Canvas>()) {
+            break;
+        }
+    }
+    return nullptr;
+}
 
 bool TouchBeganOverWidget(const World& world, int fingerId) {
     const detail::PressState& state = detail::State();

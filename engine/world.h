@@ -89,8 +89,8 @@ public:
     void Step(double realDelta);
 
     // Objects.
-    ObjectRef CreateObject(std::string name, Object* parent = nullptr);
-    ObjectRef Instantiate(const Template& recipe, Vec3 position, Quat rotation, Object* parent = nullptr);
+    [[nodiscard]] ObjectRef CreateObject(std::string name, Object* parent = nullptr);
+    [[nodiscard]] ObjectRef Instantiate(const Template& recipe, Vec3 position, Quat rotation, Object* parent = nullptr);
     void Destroy(ObjectRef object);
     Object* Resolve(uint32_t index, uint32_t serial) const;
     // First active object with that name, or nullptr.
@@ -157,7 +157,7 @@ public:
     int UnloadRequests() const { return unloadRequests; }
 
     // Routine scheduler (used by Component).
-    RoutineHandle StartRoutine(Component& owner, Routine routine);
+    [[nodiscard]] RoutineHandle StartRoutine(Component& owner, Routine routine);
     void StopRoutine(RoutineHandle handle);
     void StopRoutinesOf(Component& owner);
     size_t RoutineCount() const;
@@ -180,7 +180,7 @@ private:
         bool dead;
     };
 
-    ObjectRef NewObject(std::string name, Object* parent);
+    [[nodiscard]] ObjectRef NewObject(std::string name, Object* parent);
     void Wake(Object& object);
     void QueueWake(Object& object);
     void WakeBuilt();

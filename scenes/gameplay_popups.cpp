@@ -38,6 +38,7 @@ struct GamePlayPopupsLayout {
     p::TextLayout walletLabel;
     w::Placement btnPause;
     w::Placement pausePanel, btnResume, btnHome, btnSetting, btnExit;
+    p::TextLayout txtKeys; // the keys, for players with a keyboard
     p::SettingsLayout settings;
     p::ExitLayout exit;
 };
@@ -93,6 +94,7 @@ const GamePlayPopupsLayout& Layout() {
         l.btnHome = w::ReadPlacement(pause, "btnHome");
         l.btnSetting = w::ReadPlacement(pause, "btnSetting");
         l.btnExit = w::ReadPlacement(pause, "btnExit");
+        l.txtKeys = p::ReadText(pause, "txtKeys", true);
         l.settings = p::ReadSettings(root, "settings");
         l.exit = p::ReadExit(root, "exit");
         return engine::OrExit(reader.Finish(std::move(l)));
@@ -178,6 +180,9 @@ void BuildGamePlayPopups(engine::World& world, engine::Object& canvas) {
     w::AddButton(world, *pausePanel, "btnSetting", "btn_settings", layout.btnSetting, pause,
                  "ClickBtnSetting");
     w::AddButton(world, *pausePanel, "btnExit", "btn_exit", layout.btnExit, pause, "ClickBtnExit");
+    if (world.Input().platform != engine::PlatformKind::Android) { // a phone has no keys to tell of
+        p::AddText(world, *pausePanel, "txtKeys", layout.txtKeys);
+    }
     pause->popup = pausePanel->Handle();
     pause->shadow = shadowPause->Handle();
 

@@ -10,15 +10,16 @@
 namespace autoplay {
 
 int RunAutoplay(app::GameApp& game, const app::AutoplayRequest& request, std::optional<uint64_t> seed,
-                std::FILE* record) {
+                std::FILE* record, std::FILE* out) {
     CampaignOptions options;
     options.firstLevel = request.firstLevel;
     options.lastLevel = request.lastLevel;
     options.profile = *SkillProfileNamed(request.skill);
     options.seed = seed.value_or(1);
     options.flakyAds = request.flakyAds;
+    options.soak = request.soak;
 
-    app::ScriptRunner runner(game, stdout, stderr);
+    app::ScriptRunner runner(game, out, stderr);
     std::string error;
     if (!runner.StartGame(error)) {
         std::fprintf(stderr, "bossfall: %s\n", error.c_str());
@@ -31,7 +32,7 @@ int RunAutoplay(app::GameApp& game, const app::AutoplayRequest& request, std::op
                           std::to_string(request.lastLevel) + " skill " + request.skill +
                           (request.flakyAds ? " flaky ads" : "") + "; replays headless to the same trace");
     }
-    Campaign campaign(options, game.GetWorld(), game.Platform(), stdout);
+    Campaign campaign(options, game.GetWorld(), game.Platform(), out);
     std::vector<app::CommandBody> commands;
     while (!campaign.Done() && !runner.Finished()) {
         campaign.Next(commands);
@@ -52,10 +53,16 @@ int RunAutoplay(app::GameApp& game, const app::AutoplayRequest& request, std::op
     for (const BattleReport& r : campaign.Reports()) {
         wonCount += r.won ? 1 : 0;
     }
-    std::fprintf(stdout, "autoplay %s levels %d-%d: %s, %d battles won of %zu\n", request.skill.c_str(),
+    std::fprintf(out, "autoplay %s levels %d-%d: %s, %d battles won of %zu\n", request.skill.c_str(),
                  request.firstLevel, request.lastLevel, campaign.AllWon() ? "all won" : "not all won",
                  wonCount, campaign.Reports().size());
-    std::fflush(stdout);
+    for (const std::string& failure : campaign.SoakFailures()) {
+        std::fprintf(out, "soak failed: %s\n", failure.c_str());
+    }
+    std::fflush(out);
+    if (!campaign.SoakFailures().empty()) {
+        return kExitSoakFailed;
+    }
     return campaign.AllWon() ? 0 : kExitNotWon;
 }
 

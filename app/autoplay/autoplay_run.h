@@ -5,7 +5,8 @@
 //   int status = autoplay::RunAutoplay(game, request, seed, recordFile /* or nullptr */);
 //
 // Exit status: 0 when every level of the range was won, 3 when the player
-// gave up on one, 2 when a command failed (a fault of the game or the player).
+// gave up on one, 4 when a soak check failed, 2 when a command failed (a
+// fault of the game or the player).
 #pragma once
 
 #include "app/command_line.h"
@@ -18,8 +19,10 @@
 namespace autoplay {
 
 inline constexpr int kExitNotWon = 3;
+inline constexpr int kExitSoakFailed = 4;
 
+// The trace and the report lines go to `out` (stdout for the command), errors to stderr.
 int RunAutoplay(app::GameApp& game, const app::AutoplayRequest& request, std::optional<uint64_t> seed,
-                std::FILE* record);
+                std::FILE* record, std::FILE* out = stdout);
 
 } // namespace autoplay

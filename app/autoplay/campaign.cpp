@@ -2,20 +2,31 @@
 
 #include "app/autoplay/screen_reader.h"
 #include "battle/main_character_controller.h"
+#include "core/levels.h"
 #include "core/prefs_keys.h"
 #include "core/scene_names.h"
 #include "engine/world.h"
 #include "platform/headless/headless_platform.h"
 
+#include "core/smart_pool.h"
+#include "screens/coin_manager.h"
+
+#include <malloc.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+
+#if defined(__SANITIZE_ADDRESS__)
+// From the AddressSanitizer runtime (its own heap; mallinfo does not see it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace autoplay {
 
 namespace {
 
-constexpr int kLastFighter = 5;
+constexpr int kLastFighter = 5; // the shop's six cards: fighter 0 is owned from the start
 constexpr int kMaxDrags = 6;
 constexpr double kAdWatchSeconds = 1.0; // how long the player looks at an ad before it ends
 
@@ -36,9 +47,18 @@ int DigitsOf(const SeenWidget* widget) {
     return static_cast<int>(value);
 }
 
-int StoredLevel(engine::World& world) {
-    return PrefsKeys::GetIdLevel(world.Prefs());
+// Bytes the program holds on the heap now.
+size_t HeapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
 }
+
+// Growth of the heap between two visits of the same scene that a soak accepts:
+// the trace's and the recorder's buffers and the allocator's own slack.
+constexpr size_t kHeapSlack = 2 * 1024 * 1024;
 
 } // namespace
 
@@ -134,7 +154,12 @@ void Campaign::Next(std::vector<app::CommandBody>& commands) {
             FlakyAds(commands);
         } else if (scene == SceneNames::kMenu) {
             FlakyAds(commands);
+        } else if (scene == SceneNames::kSelectLevel && options.soak) {
+            SoakCheck();
         }
+    }
+    if (const auto* wallet = world.FindComponent<CoinManager>()) {
+        lastWallet = wallet->numberCoin;
     }
     if (const int coins = DigitsOf(view.Widget("txtCoin")); coins >= 0 && scene != SceneNames::kGamePlay) {
         walletSeen = coins;
@@ -174,6 +199,34 @@ void Campaign::Advertisement(std::vector<app::CommandBody>& commands) {
                                                                       : platform::ads::AdEnding::Close;
     commands.push_back(finish);
     adSince = -1;
+}
+
+void Campaign::SoakCheck() {
+    const size_t objects = world.ObjectCount();
+    const size_t heap = HeapInUse();
+    const int stored = world.Prefs().GetInt(PrefsKeys::kNumberCoin, 1000000);
+    std::fprintf(report, "soak objects=%zu heap=%zu reusedWhileActive=%llu coins=%d wallet=%d\n", objects,
+                 heap, static_cast<unsigned long long>(Pool::ReusedWhileActive()), stored, lastWallet);
+    if (soakChecks++ == 0) {
+        firstObjects = objects;
+        firstHeap = heap;
+    } else {
+        if (objects != firstObjects) {
+            soakFailures.push_back("live objects at the level select: " + std::to_string(objects) +
+                                   ", first " + std::to_string(firstObjects));
+        }
+        if (heap > firstHeap + kHeapSlack) {
+            soakFailures.push_back("heap at the level select: " + std::to_string(heap) + " bytes, first " +
+                                   std::to_string(firstHeap));
+        }
+    }
+    if (Pool::ReusedWhileActive() != 0) {
+        soakFailures.push_back("a pool handed out an active copy");
+    }
+    if (lastWallet >= 0 && stored != lastWallet) {
+        soakFailures.push_back("stored coins " + std::to_string(stored) + " differ from the wallet's " +
+                               std::to_string(lastWallet));
+    }
 }
 
 bool Campaign::ShopDue() const {
@@ -281,7 +334,7 @@ void Campaign::Shop(const ScreenView& view, std::vector<app::CommandBody>& comma
 void Campaign::BeginBattle() {
     inBattle = true;
     battle = {};
-    battle.level = StoredLevel(world);
+    battle.level = PrefsKeys::GetIdLevel(world.Prefs());
     battle.fighter = world.Prefs().GetInt(PrefsKeys::kIdSelectCard, 0);
     battleStart = now;
     lastHealth = -1;

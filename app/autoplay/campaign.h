@@ -48,6 +48,7 @@ struct CampaignOptions {
     int attemptsPerLevel = 3;  // losses of one level before the campaign gives up
     int revivalsPerBattle = 5; // videos watched in one battle before the player gives up
     double maxBattleSeconds = 900;
+    bool soak = false; // check the run's health between battles (see SoakFailures)
 };
 
 struct BattleReport {
@@ -72,6 +73,12 @@ public:
     // True when every level of the range was won.
     bool AllWon() const;
     const std::vector<BattleReport>& Reports() const { return reports; }
+    // With `soak`: what went wrong, one text each. Checked at every entry to
+    // the level select (the same scene in the same state each time): the
+    // live objects are as many as at the first entry, the heap has not grown
+    // by more than a bound, no pool handed out an active copy, and the
+    // stored coins equal the wallet's balance.
+    const std::vector<std::string>& SoakFailures() const { return soakFailures; }
 
 private:
     enum class ShopStep { Enter, Settle, Buy, Select, Leave, Gone };
@@ -89,6 +96,7 @@ private:
     void Tap(const ScreenView& view, const std::string& widget, std::vector<app::CommandBody>& commands);
     void Touch(engine::TouchPhase phase, engine::Vec2 pixel, std::vector<app::CommandBody>& commands);
     void FlakyAds(std::vector<app::CommandBody>& commands);
+    void SoakCheck();
     bool Waited(double seconds) const;
 
     CampaignOptions options;
@@ -129,6 +137,11 @@ private:
     std::map<int, int> losses;
     std::map<int, bool> won;
     std::vector<BattleReport> reports;
+    std::vector<std::string> soakFailures;
+    size_t firstObjects = 0;
+    size_t firstHeap = 0;
+    int lastWallet = -1;
+    int soakChecks = 0;
 };
 
 } // namespace autoplay

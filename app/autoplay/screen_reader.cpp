@@ -1,5 +1,6 @@
 #include "app/autoplay/screen_reader.h"
 
+#include "core/object_tags.h"
 #include "engine/physics.h"
 #include "engine/sprite_renderer.h"
 #include "engine/world.h"
@@ -61,16 +62,16 @@ ScreenView ReadScreen(engine::World& world, bool adShowing) {
             continue;
         }
         const std::string& tag = collider->GetObject().Tag();
-        if (tag == "maincharacter") {
+        if (tag == ObjectTags::kFighter) {
             view.fighterSeen = true;
             view.fighter = Seen(*collider);
-        } else if (tag == "boss") {
+        } else if (tag == ObjectTags::kBoss) {
             view.bosses.push_back(Seen(*collider));
-        } else if (tag == "boss_skill") {
+        } else if (tag == ObjectTags::kBossSkill) {
             view.bossShots.push_back(Seen(*collider));
-        } else if (tag == "maincharacter_skill") {
+        } else if (tag == ObjectTags::kFighterSkill) {
             view.fighterShots.push_back(Seen(*collider));
-        } else if (tag == "item") {
+        } else if (tag == ObjectTags::kItem) {
             view.items.push_back(Seen(*collider));
         }
     }

@@ -10,6 +10,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace platform {
@@ -26,6 +27,106 @@ engine::Vec2 ToPixels(SDL_Window* window, SDL_Renderer* renderer, int x, int y) 
     const float sx = ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f;
     const float sy = wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1.0f;
     return {static_cast<float>(x) * sx, static_cast<float>(y) * sy};
+}
+
+// The game's key for an SDL key, or Key::Count for one the game does not know.
+engine::Key GameKey(const SDL_Keysym& key) {
+    using engine::Key;
+    if (key.scancode == SDL_SCANCODE_AC_BACK) {
+        return Key::Escape;
+    }
+    switch (key.sym) {
+    case SDLK_ESCAPE:
+        return Key::Escape;
+    case SDLK_AC_HOME:
+        return Key::Home;
+    case SDLK_LEFT:
+        return Key::Left;
+    case SDLK_RIGHT:
+        return Key::Right;
+    case SDLK_UP:
+        return Key::Up;
+    case SDLK_DOWN:
+        return Key::Down;
+    case SDLK_w:
+        return Key::W;
+    case SDLK_a:
+        return Key::A;
+    case SDLK_s:
+        return Key::S;
+    case SDLK_d:
+        return Key::D;
+    case SDLK_1:
+    case SDLK_KP_1:
+        return Key::Num1;
+    case SDLK_2:
+    case SDLK_KP_2:
+        return Key::Num2;
+    case SDLK_3:
+    case SDLK_KP_3:
+        return Key::Num3;
+    case SDLK_4:
+    case SDLK_KP_4:
+        return Key::Num4;
+    case SDLK_5:
+    case SDLK_KP_5:
+        return Key::Num5;
+    case SDLK_j:
+        return Key::J;
+    case SDLK_k:
+        return Key::K;
+    case SDLK_l:
+        return Key::L;
+    case SDLK_u:
+        return Key::U;
+    case SDLK_i:
+        return Key::I;
+    case SDLK_p:
+        return Key::P;
+    default:
+        return Key::Count;
+    }
+}
+
+// The game's controller button for an SDL one, or PadButton::Count.
+engine::PadButton GamePadButton(Uint8 button) {
+    using engine::PadButton;
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+        return PadButton::South;
+    case SDL_CONTROLLER_BUTTON_B:
+        return PadButton::East;
+    case SDL_CONTROLLER_BUTTON_X:
+        return PadButton::West;
+    case SDL_CONTROLLER_BUTTON_Y:
+        return PadButton::North;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return PadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_START:
+        return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return PadButton::Back;
+    default:
+        return PadButton::Count;
+    }
+}
+
+constexpr float kStickDeadZone = 0.25f; // of the stick's reach: a resting stick is never quite at 0
+
+// The left stick as -1..1 per axis, y up, 0 inside the dead zone and rescaled beyond it.
+engine::Vec2 LeftStick(SDL_GameController* controller) {
+    const float x =
+        static_cast<float>(SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTX)) / 32767.0f;
+    const float y =
+        -static_cast<float>(SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTY)) / 32767.0f;
+    const float length = std::sqrt(x * x + y * y);
+    if (length <= kStickDeadZone) {
+        return {};
+    }
+    const float scaled = std::min(1.0f, (length - kStickDeadZone) / (1.0f - kStickDeadZone));
+    return {x / length * scaled, y / length * scaled};
 }
 
 // The largest rectangle of the frame's proportions centred in the window.
@@ -50,6 +151,10 @@ bool SdlPlatform::Open(const SdlWindowOptions& options, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return false;
+    }
+    // A controller is a bonus: without the subsystem the game plays on with keys and pointers.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        std::fprintf(stderr, "bossfall: no game controllers (%s)\n", SDL_GetError());
     }
     // Without a display SDL falls back to drawing into memory: no window anyone sees,
     // so that counts as none unless it was asked for by name (SDL_VIDEODRIVER).
@@ -105,6 +210,7 @@ bool SdlPlatform::Open(const SdlWindowOptions& options, std::string& error) {
 }
 
 void SdlPlatform::Close() {
+    CloseControllers();
     drawer.reset();
     texts.reset(); // closes its fonts: before TTF_Quit
     textures.reset();
@@ -127,6 +233,7 @@ void SdlPlatform::Close() {
     }
     if (wasOpen || SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         IMG_Quit();
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 }
@@ -160,6 +267,7 @@ bool SdlPlatform::PollEvents(engine::InputState* input) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 pointers.CancelAll();
+                ReleaseAllKeys(input);
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -200,12 +308,52 @@ bool SdlPlatform::PollEvents(engine::InputState* input) {
             }
             break;
         }
-        case SDL_KEYUP:
-            if (input != nullptr &&
-                (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)) {
-                input->keysReleased[static_cast<size_t>(engine::Key::Escape)] = true;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const engine::Key key = GameKey(e.key.keysym);
+            if (input == nullptr || key == engine::Key::Count) {
+                break;
+            }
+            const auto k = static_cast<size_t>(key);
+            if (e.type == SDL_KEYDOWN) {
+                if (e.key.repeat == 0) {
+                    input->keysPressed[k] = true;
+                }
+                keysHeld[k] = true;
+            } else {
+                input->keysReleased[k] = true;
+                keysHeld[k] = false;
             }
             break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            OpenController(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            for (auto it = controllers.begin(); it != controllers.end(); ++it) {
+                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
+                    SDL_GameControllerClose(*it);
+                    controllers.erase(it);
+                    break;
+                }
+            }
+            if (controllers.empty()) {
+                padHeld.fill(false);
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const engine::PadButton button = GamePadButton(e.cbutton.button);
+            if (input == nullptr || button == engine::PadButton::Count) {
+                break;
+            }
+            const auto b = static_cast<size_t>(button);
+            if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+                input->padPressed[b] = true;
+            }
+            padHeld[b] = e.type == SDL_CONTROLLERBUTTONDOWN;
+            break;
+        }
         default:
             break;
         }
@@ -217,8 +365,56 @@ bool SdlPlatform::PollEvents(engine::InputState* input) {
             input->screenHeight = h;
         }
         pointers.FillInput(*input);
+        FillKeysAndPad(*input);
     }
     return !closeRequested;
+}
+
+void SdlPlatform::OpenController(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) {
+        return;
+    }
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (controller == nullptr) {
+        return;
+    }
+    // The added event also comes for controllers opened already at start-up.
+    if (std::find(controllers.begin(), controllers.end(), controller) != controllers.end()) {
+        SDL_GameControllerClose(controller); // each open counts; keep one
+        return;
+    }
+    controllers.push_back(controller);
+}
+
+void SdlPlatform::CloseControllers() {
+    for (SDL_GameController* controller : controllers) {
+        SDL_GameControllerClose(controller);
+    }
+    controllers.clear();
+    padHeld.fill(false);
+}
+
+void SdlPlatform::ReleaseAllKeys(engine::InputState* input) {
+    for (size_t k = 0; k < keysHeld.size(); ++k) {
+        if (keysHeld[k] && input != nullptr) {
+            input->keysReleased[k] = true;
+        }
+    }
+    keysHeld.fill(false);
+    padHeld.fill(false);
+}
+
+void SdlPlatform::FillKeysAndPad(engine::InputState& input) {
+    input.keysHeld = keysHeld;
+    input.padHeld = padHeld;
+    input.padStick = {};
+    for (SDL_GameController* controller : controllers) {
+        const engine::Vec2 stick = LeftStick(controller);
+        if (stick.x != 0 || stick.y != 0) {
+            input.padStick = stick; // the first pad whose stick is pushed
+            break;
+        }
+    }
 }
 
 double SdlPlatform::FrameSeconds() {

@@ -17,10 +17,14 @@
 // Input (PollEvents with an InputState): the left mouse button is a touch
 // (press began, drag moved, hold stationary, release ended; see
 // platform/common/pointer_tracker.h) and so are the fingers of a touch screen; the
-// mouse also sets mouseDown and mousePosition. Releasing Escape (or a device's
-// back key) is Key::Escape released. Losing the window's focus cancels the
-// pointers. Without an InputState only the window's own events are handled
-// (a script feeds the input).
+// mouse also sets mouseDown and mousePosition. Keys: Escape (or a device's back
+// key), the arrows, W A S D, 1 to 5 (also on the keypad), J K L U I and P are
+// the game's keys, pressed, held and released (a key's auto-repeat is no new
+// press). A game controller (SDL's game-controller API; plugged in before or
+// while the game runs) gives its buttons by position (South is A on most pads)
+// and its left stick, with a dead zone, as padStick. Losing the window's focus
+// cancels the pointers and lets go of every key. Without an InputState only the
+// window's own events are handled (a script feeds the input).
 //
 // Drawing (Present): the world at its own screen size, see
 // platform/sdl/world_renderer.h. When that size is not the window's (a script
@@ -37,13 +41,16 @@
 #include "engine/world.h"
 #include "platform/common/pointer_tracker.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct _SDL_GameController;
 
 namespace platform {
 
@@ -89,6 +96,10 @@ public:
 
 private:
     bool SaveFrame(int width, int height, const std::string& path);
+    void OpenController(int deviceIndex);
+    void CloseControllers();
+    void ReleaseAllKeys(engine::InputState* input);
+    void FillKeysAndPad(engine::InputState& input);
     void DrawOverlay(int width, int height);
     void WaitForRefresh();
 
@@ -100,6 +111,9 @@ private:
     std::unique_ptr<TextRenderer> texts;
     std::unique_ptr<WorldRenderer> drawer;
     PointerTracker pointers;
+    std::array<bool, static_cast<size_t>(engine::Key::Count)> keysHeld{};
+    std::array<bool, static_cast<size_t>(engine::PadButton::Count)> padHeld{};
+    std::vector<_SDL_GameController*> controllers;
     std::string overlayText;
     bool closeRequested = false;
     bool ttfStarted = false;

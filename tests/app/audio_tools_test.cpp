@@ -38,7 +38,12 @@ TEST(AudioTools, RenderAudioWritesEveryClipAtTheGamesRate) {
 
 TEST(AudioTools, AudioOutWritesTheMixAndKeepsTheTrace) {
     apptest::TempFolder folder("audioout");
-    const std::string script = std::string(BOSSFALL_SCENARIO_DIR) + "/select_level_new_player.script";
+    // The scenario with a fixed clock: without one, the battle's start stamp is the wall clock's and
+    // two runs a second apart would differ.
+    const std::string script = (folder.Path() / "run.script").string();
+    apptest::WriteText(script,
+                       "clock 2027-01-04T09:00:00\n" + apptest::ReadText(std::string(BOSSFALL_SCENARIO_DIR) +
+                                                                         "/select_level_new_player.script"));
     const fs::path wavPath = folder.Path() / "run.wav";
     const std::string common = "--headless --script " + apptest::ShellQuote(script) + " --save-dir ";
     ASSERT_EQ(

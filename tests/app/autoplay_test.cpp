@@ -94,13 +94,17 @@ TEST(Autoplay, WinsTheFirstLevelsThroughTheScreensAndItsRecordingReplaysToTheSam
     EXPECT_EQ(replay.out, WithoutReport(run.out));
 }
 
-TEST(Autoplay, ANoviceWithFlakyAdsStillFinishesCleanly) {
-    apptest::TempFolder folder("autoplay-flaky");
-    const RunResult run =
-        Bossfall(folder, {"--headless", "--autoplay", "0", "--skill", "novice", "--flaky-ads", "--seed", "5",
-                          "--save-dir", (folder.Path() / "save").string()});
+// A short soak: a novice with an ad network that fails at random; the checks between battles
+// (objects, heap, pools, coins) hold and the run ends normally.
+TEST(Autoplay, ANoviceWithFlakyAdsPassesTheSoakChecks) {
+    apptest::TempFolder folder("autoplay-soak");
+    const RunResult run = Bossfall(folder, {"--headless", "--autoplay", "0-2", "--skill", "novice", "--soak",
+                                            "--seed", "5", "--save-dir", (folder.Path() / "save").string()});
     EXPECT_TRUE(run.status == 0 || run.status == 3) << run.status << run.err;
     EXPECT_FALSE(ReportLines(run.out).empty());
+    EXPECT_NE(run.out.find("\nsoak objects="), std::string::npos);
+    const size_t failure = run.out.find("soak failed");
+    EXPECT_EQ(failure, std::string::npos) << run.out.substr(failure == std::string::npos ? 0 : failure);
     EXPECT_EQ(run.err.find("autoplay:"), std::string::npos) << run.err;
 }
 

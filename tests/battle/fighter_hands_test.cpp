@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -98,6 +99,82 @@ TEST_F(FighterHandsTest, TheFighterFollowsTouchZeroOnly) {
     fingers.Frame(world);
     EXPECT_EQ(FighterAt().x, start.x) << "a second finger in the field does not steer";
     EXPECT_EQ(FighterAt().y, start.y);
+}
+
+// --- keys and the controller's stick ---------------------------------------------
+
+class FighterKeysTest : public FighterHandsTest {
+protected:
+    void Hold(std::initializer_list<engine::Key> keys, int frames, engine::Vec2 stick = {}) {
+        engine::InputState& input = world.Input();
+        for (engine::Key k : keys) {
+            input.keysHeld[static_cast<size_t>(k)] = true;
+        }
+        input.padStick = stick;
+        for (int i = 0; i < frames; ++i) {
+            world.Step(1.0 / 60);
+        }
+        input.keysHeld.fill(false);
+        input.padStick = {};
+    }
+};
+
+TEST_F(FighterKeysTest, ArrowsWasdAndTheStickSteerAtTheMoveSpeed) {
+    using engine::Key;
+    const float r = 0.70710678f;
+    const struct {
+        const char* name;
+        std::initializer_list<Key> keys;
+        Vec2 stick;
+        Vec2 direction;
+    } cases[] = {
+        {"Right", {Key::Right}, {}, {1, 0}},
+        {"D", {Key::D}, {}, {1, 0}},
+        {"Left", {Key::Left}, {}, {-1, 0}},
+        {"A", {Key::A}, {}, {-1, 0}},
+        {"Up", {Key::Up}, {}, {0, 1}},
+        {"W", {Key::W}, {}, {0, 1}},
+        {"Down", {Key::Down}, {}, {0, -1}},
+        {"S", {Key::S}, {}, {0, -1}},
+        {"Up and Left", {Key::Up, Key::Left}, {}, {-r, r}},
+        {"Right and D together", {Key::Right, Key::D}, {}, {1, 0}},
+        {"stick half right", {}, {0.5f, 0}, {0.5f, 0}},
+        {"stick and key past full", {Key::Up}, {0, 1}, {0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fighter->GetObject().GetTransform().SetPosition({-3, 0, 0});
+        Hold(c.keys, 20, c.stick);
+        Hold({}, 120); // let it settle on its target point
+        const float travel = fighter->moveSpeed * 20 / 60;
+        EXPECT_NEAR(FighterAt().x, -3 + c.direction.x * travel, 0.05f);
+        EXPECT_NEAR(FighterAt().y, c.direction.y * travel, 0.05f);
+    }
+}
+
+TEST_F(FighterKeysTest, KeysKeepTheFighterOnItsTwoThirdsAndStopWhenPaused) {
+    Hold({engine::Key::Right, engine::Key::Up}, 300);
+    Hold({}, 120);
+    // The screen's width is 14 world units: two thirds of 1920 pixels is x = 7/3; its top y = 7 * 1080 /
+    // 1920.
+    EXPECT_NEAR(FighterAt().x, 7.0f / 3, 0.01f);
+    EXPECT_NEAR(FighterAt().y, 3.9375f, 0.01f);
+    world.SetTimeScale(0);
+    Hold({engine::Key::Left}, 60);
+    EXPECT_NEAR(FighterAt().x, 7.0f / 3, 0.01f) << "a paused battle does not move";
+}
+
+TEST_F(FighterKeysTest, AMovingFingerTakesOverFromTheKeys) {
+    Hold({engine::Key::Down}, 20);
+    fingers.Down(0, {480, 270});
+    fingers.Frame(world);
+    for (int i = 0; i < 120; ++i) {
+        fingers.Move(0, {480, 270.0f + static_cast<float>(i % 2)});
+        fingers.Frame(world);
+    }
+    // One world unit below the finger at (-3.5, 1.97): the keys' old target is forgotten.
+    EXPECT_NEAR(FighterAt().x, -3.5f, 0.05f);
+    EXPECT_NEAR(FighterAt().y, 0.97f, 0.05f);
 }
 
 } // namespace

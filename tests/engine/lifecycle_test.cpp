@@ -233,14 +233,14 @@ TEST(LifecycleTest, ComponentAddedDuringAwakeIsWokenAndStarted) {
         EventLog log;
         World world;
         Template recipe("Host", [&](Object& root) { root.AddComponent<Adder>(&log); });
-        world.RegisterScene("S", [&](World& w) { w.Instantiate(recipe, {}, Quat::Identity()); });
+        world.RegisterScene("S", [&](World& w) { (void)w.Instantiate(recipe, {}, Quat::Identity()); });
         switch (how) {
         case How::AddComponent: {
             world.CreateObject("Host")->AddComponent<Adder>(&log); // awake runs inside AddComponent
             break;
         }
         case How::Instantiate:
-            world.Instantiate(recipe, {}, Quat::Identity());
+            (void)world.Instantiate(recipe, {}, Quat::Identity());
             break;
         case How::SceneLoad:
             world.LoadScene("S");
@@ -302,10 +302,10 @@ TEST(LifecycleTest, TemplateBuilderInstantiatingAnotherTemplateWakesBoth) {
     Template inner("Inner", [&](Object& root) { AddProbe(root, log); });
     Template outer("Outer", [&](Object& root) {
         AddProbe(root, log);
-        root.GetWorld().Instantiate(inner, {}, Quat::Identity());        // its own root
-        root.GetWorld().Instantiate(inner, {}, Quat::Identity(), &root); // a child
+        (void)root.GetWorld().Instantiate(inner, {}, Quat::Identity());        // its own root
+        (void)root.GetWorld().Instantiate(inner, {}, Quat::Identity(), &root); // a child
     });
-    world.Instantiate(outer, {}, Quat::Identity());
+    (void)world.Instantiate(outer, {}, Quat::Identity());
     EXPECT_EQ(log.Count("Outer:Awake"), 1);
     EXPECT_EQ(log.Count("Inner:Awake"), 2);
     world.Step(kStep);
