@@ -3,9 +3,11 @@
 
 #include "ads/screen_ad_hooks.h"
 #include "app/art_manifest.h"
+#include "core/prefs_keys.h"
 #include "core/scene_names.h"
 #include "engine/random.h"
 #include "scenes/scene_catalog.h"
+#include "scenes/scene_data.h"
 
 namespace app {
 
@@ -14,11 +16,13 @@ GameApp::GameApp(const GameConfig& config) : filePrefs(config.saveDir) {
         engine::Random::Seed(*config.seed);
     }
     if (config.prefsStore != nullptr) {
-        prefs = config.prefsStore;
+        prefs = config.prefsStore; // loaded by its owner
     } else {
+        PrefsKeys::RegisterKnownKeys(filePrefs);
         saveUsable = filePrefs.Load();
     }
     RegisterArtManifest(); // before any scene is built: the scenes take their sprites by name
+    scenes::LoadAllData(); // every data file checked now, not when its scene first opens
     headless.SetFrameStep(config.frameStep);
     world = std::make_unique<engine::World>();
     world->SetPrefs(prefs);

@@ -13,6 +13,7 @@
 #include "app/data_folder_choice.h"
 #include "app/game_app.h"
 #include "app/simulated_ad_screen.h"
+#include "core/prefs_keys.h"
 #include "platform/web/canvas_renderer.h"
 #include "platform/web/page_calls.h"
 #include "platform/web/web_platform.h"
@@ -63,6 +64,7 @@ void Frame(void* context) {
 int Play() {
     DataFolder::Use(app::ChooseDataFolder(std::nullopt)); // /data, in the module's package
     auto* web = new WebGame;                              // the page's whole life: never destroyed
+    PrefsKeys::RegisterKnownKeys(web->prefs);
     web->prefs.Load();
     app::GameConfig config;
     config.prefsStore = &web->prefs;

@@ -2,6 +2,9 @@
 // whole run, or any file of the same form (tests, tools). A table type T has
 //   static constexpr const char* kFileName;                     // inside the data folder
 //   static engine::DataResult<T> Read(engine::DataReader& reader);
+// and, when the game needs an exact number of entries,
+//   static constexpr size_t kGameCount;                         // the shipped file must hold that many
+//   static engine::DataResult<T> Read(engine::DataReader& reader, size_t requiredCount);
 //
 //   const StatBossList& StatBossList::Default() { return ShippedDataTable<StatBossList>(); }
 //   engine::DataResult<StatBossList> StatBossList::Load(const std::string& path) {
@@ -17,17 +20,22 @@
 
 #include <string>
 
-// Reads the file at `path`; messages name it by that path.
-template <class T> engine::DataResult<T> LoadDataTable(const std::string& path) {
+// Reads the file at `path`; messages name it by that path. `rules` go on to T::Read.
+template <class T, class... Rules>
+engine::DataResult<T> LoadDataTable(const std::string& path, Rules... rules) {
     engine::DataReader reader(path, path);
-    return T::Read(reader);
+    return T::Read(reader, rules...);
 }
 
 // The shipped table T::kFileName, read and checked on first use.
 template <class T> const T& ShippedDataTable() {
     static const T table = [] {
         engine::DataReader reader = DataFolder::Current().Open(T::kFileName);
-        return engine::OrExit(T::Read(reader));
+        if constexpr (requires { T::kGameCount; }) {
+            return engine::OrExit(T::Read(reader, T::kGameCount));
+        } else {
+            return engine::OrExit(T::Read(reader));
+        }
     }();
     return table;
 }

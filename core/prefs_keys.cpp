@@ -87,4 +87,12 @@ const std::vector<KeyInfo>& Catalogue() {
     return catalogue;
 }
 
+void RegisterKnownKeys(engine::PrefsStore& prefs) {
+    std::vector<engine::KnownPrefKey> known;
+    for (const KeyInfo& key : Catalogue()) {
+        known.push_back({std::string(key.name), key.indexed, key.type});
+    }
+    prefs.SetKnownKeys(std::move(known));
+}
+
 } // namespace PrefsKeys

@@ -78,7 +78,7 @@ void SetTimeStart(engine::PrefsStore& prefs, const std::string& time);
 // Written before every rewarded-video request; nothing reads it.
 void SetXem(engine::PrefsStore& prefs, int32_t button);
 
-enum class KeyType { Int, Float, Text };
+using KeyType = engine::PrefType;
 
 // One row of the catalogue.
 struct KeyInfo {
@@ -92,5 +92,10 @@ struct KeyInfo {
 
 // Every key, in the order of the saved-progress table.
 const std::vector<KeyInfo>& Catalogue();
+
+// Tells the store the type of every key the game reads, so that a saved value
+// of another type is skipped when the save is loaded instead of being read as
+// the default. Call before loading.
+void RegisterKnownKeys(engine::PrefsStore& prefs);
 
 } // namespace PrefsKeys

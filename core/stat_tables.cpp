@@ -70,13 +70,23 @@ StatBossInformation ReadBoss(engine::DataObject& entry) {
     return s;
 }
 
+// Exactly `count` entries when `count` is above 0.
+void RequireCount(engine::DataObject& root, const char* field, size_t found, size_t count, const char* what) {
+    root.Require(count == 0 || found == count, field,
+                 "must hold exactly " + std::to_string(count) + " entries, " + what + " (found " +
+                     std::to_string(found) + ")");
+}
+
 } // namespace
 
 // ---- fighters ----
 
-engine::DataResult<StatCharacterList> StatCharacterList::Read(engine::DataReader& reader) {
+engine::DataResult<StatCharacterList> StatCharacterList::Read(engine::DataReader& reader,
+                                                              size_t requiredCount) {
     StatCharacterList list;
-    for (engine::DataObject entry : reader.Root().Objects("statCharacterInformation", 1)) {
+    engine::DataObject root = reader.Root();
+    const std::vector<engine::DataObject> entries = root.Objects("statCharacterInformation", 1);
+    for (engine::DataObject entry : entries) {
         list.statCharacterInformation.push_back(ReadCharacter(entry));
         if (list.statCharacterInformation.size() == 1) {
             const int32_t price = list.statCharacterInformation[0].unlockPrice;
@@ -85,11 +95,13 @@ engine::DataResult<StatCharacterList> StatCharacterList::Read(engine::DataReader
                               ")");
         }
     }
+    RequireCount(root, "statCharacterInformation", entries.size(), requiredCount,
+                 "one per fighter of the shop");
     return reader.Finish(std::move(list));
 }
 
-engine::DataResult<StatCharacterList> StatCharacterList::Load(const std::string& path) {
-    return LoadDataTable<StatCharacterList>(path);
+engine::DataResult<StatCharacterList> StatCharacterList::Load(const std::string& path, size_t requiredCount) {
+    return LoadDataTable<StatCharacterList>(path, requiredCount);
 }
 
 const StatCharacterList& StatCharacterList::Default() {
@@ -98,16 +110,19 @@ const StatCharacterList& StatCharacterList::Default() {
 
 // ---- bosses ----
 
-engine::DataResult<StatBossList> StatBossList::Read(engine::DataReader& reader) {
+engine::DataResult<StatBossList> StatBossList::Read(engine::DataReader& reader, size_t requiredCount) {
     StatBossList list;
-    for (engine::DataObject entry : reader.Root().Objects("statBossInformation", 1)) {
+    engine::DataObject root = reader.Root();
+    const std::vector<engine::DataObject> entries = root.Objects("statBossInformation", 1);
+    for (engine::DataObject entry : entries) {
         list.statBossInformation.push_back(ReadBoss(entry));
     }
+    RequireCount(root, "statBossInformation", entries.size(), requiredCount, "one per boss of the levels");
     return reader.Finish(std::move(list));
 }
 
-engine::DataResult<StatBossList> StatBossList::Load(const std::string& path) {
-    return LoadDataTable<StatBossList>(path);
+engine::DataResult<StatBossList> StatBossList::Load(const std::string& path, size_t requiredCount) {
+    return LoadDataTable<StatBossList>(path, requiredCount);
 }
 
 const StatBossList& StatBossList::Default() {

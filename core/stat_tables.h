@@ -19,6 +19,7 @@
 
 #include "engine/data_reader.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -47,13 +48,16 @@ struct StatCharacterInformation {
 
 struct StatCharacterList {
     static constexpr const char* kFileName = "fighters.json";
+    // The game has exactly this many fighters: one per shop card and battle template.
+    static constexpr size_t kGameCount = 6;
 
     std::vector<StatCharacterInformation> statCharacterInformation;
 
     // data/fighters.json, loaded on first use; a fault exits the program.
     static const StatCharacterList& Default();
-    // Any file of the same form; messages name it by `path`.
-    static engine::DataResult<StatCharacterList> Load(const std::string& path);
+    // Any file of the same form; messages name it by `path`. A `requiredCount`
+    // above 0 also requires exactly that many entries (Default() requires kGameCount).
+    static engine::DataResult<StatCharacterList> Load(const std::string& path, size_t requiredCount = 0);
     // Reads {"statCharacterInformation": [entry, ...]} with at least one entry.
     // Rules: characterName not empty; unlockLevel, unlockPrice, statAttack,
     // statDefence, regenerateManaPerSecond and every mana cost >= 0;
@@ -61,7 +65,7 @@ struct StatCharacterList {
     // 0 <= statMana <= statManaMax; costs of skills 0 to 3 <= statManaMax;
     // moveSpeed > 0; isArmor a boolean; selectIcon, prefabs texts;
     // fighter 0 is free (unlockPrice 0).
-    static engine::DataResult<StatCharacterList> Read(engine::DataReader& reader);
+    static engine::DataResult<StatCharacterList> Read(engine::DataReader& reader, size_t requiredCount = 0);
 };
 
 struct StatBossInformation {
@@ -82,16 +86,18 @@ struct StatBossInformation {
 
 struct StatBossList {
     static constexpr const char* kFileName = "bosses.json";
+    // The game has exactly this many bosses: the levels' bosses are 0 to 7.
+    static constexpr size_t kGameCount = 8;
 
     std::vector<StatBossInformation> statBossInformation;
 
     // data/bosses.json, loaded on first use; a fault exits the program.
     static const StatBossList& Default();
-    static engine::DataResult<StatBossList> Load(const std::string& path);
+    static engine::DataResult<StatBossList> Load(const std::string& path, size_t requiredCount = 0);
     // Reads {"statBossInformation": [entry, ...]} with at least one entry.
     // Rules: bossName not empty; unlockLevel, statAttack, statDefence and both
     // cooldowns >= 0; statHPMax > 0; 0 <= statHP <= statHPMax; moveSpeed,
     // timeDelay_Move and timeDelay_Skill > 0 (with zero waits a boss would move
     // and cast on every frame); selectIcon, prefabs texts.
-    static engine::DataResult<StatBossList> Read(engine::DataReader& reader);
+    static engine::DataResult<StatBossList> Read(engine::DataReader& reader, size_t requiredCount = 0);
 };

@@ -344,6 +344,39 @@ std::vector<float> DataObject::Floats(const char* field, std::size_t count) {
     return result;
 }
 
+std::vector<int32_t> DataObject::IntsAtLeast(const char* field, std::size_t count, int32_t minimum) {
+    const Json* value = Field(field);
+    if (value == nullptr) {
+        return {};
+    }
+    if (!value->is_array() || value->size() != count) {
+        FailFound(field, "must be an array of exactly " + std::to_string(count) + " whole numbers", *value);
+        return {};
+    }
+    std::vector<int32_t> result;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Json& element = (*value)[i];
+        std::optional<int32_t> v = AsInt32(element);
+        if (!v && element.is_number_float()) {
+            // 40.0 is a whole number too; the range is checked before converting.
+            const double d = element.get<double>();
+            if (d >= std::numeric_limits<int32_t>::min() && d <= std::numeric_limits<int32_t>::max() &&
+                d == std::trunc(d)) {
+                v = static_cast<int32_t>(d);
+            }
+        }
+        if (!v || *v < minimum) {
+            FailFound(field,
+                      "element " + std::to_string(i) + ": must be a whole number of at least " +
+                          std::to_string(minimum),
+                      element);
+            return {};
+        }
+        result.push_back(*v);
+    }
+    return result;
+}
+
 std::string DataObject::ChildPrefix(const char* field) const {
     if (isRoot) {
         return "";

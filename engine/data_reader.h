@@ -98,6 +98,9 @@ public:
     std::string NonEmptyString(const char* field);
     // An array of numbers; `count` > 0 also requires exactly that many.
     std::vector<float> Floats(const char* field, std::size_t count = 0);
+    // An array of exactly `count` whole numbers of at least `minimum`, each range-checked
+    // before it is converted (1e30 is a fault, not a conversion).
+    std::vector<int32_t> IntsAtLeast(const char* field, std::size_t count, int32_t minimum);
 
     // A nested object; after a fault an empty view whose reads record nothing more.
     DataObject Object(const char* field);

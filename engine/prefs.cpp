@@ -65,6 +65,29 @@ std::string PrefsStore::GetString(std::string_view key, const std::string& defau
     return stored != nullptr ? *stored : defaultValue;
 }
 
+std::optional<PrefType> PrefsStore::KnownType(std::string_view key) const {
+    for (const KnownPrefKey& known : knownKeys) {
+        if (!known.indexed) {
+            if (key == known.name) {
+                return known.type;
+            }
+            continue;
+        }
+        if (key.size() <= known.name.size() || key.substr(0, known.name.size()) != known.name) {
+            continue;
+        }
+        const std::string_view index = key.substr(known.name.size());
+        bool digits = true;
+        for (const char c : index) {
+            digits = digits && c >= '0' && c <= '9';
+        }
+        if (digits) {
+            return known.type;
+        }
+    }
+    return std::nullopt;
+}
+
 void PrefsStore::SetInt(std::string_view key, int32_t value) {
     Write(key, value);
 }

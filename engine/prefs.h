@@ -13,15 +13,27 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
 using PrefValue = std::variant<int32_t, float, std::string>;
+// The kinds of PrefValue, in the variant's order.
+enum class PrefType { Int, Float, Text };
 // Keys compare with std::less<> so reads and writes of a known key allocate nothing.
 using PrefMap = std::map<std::string, PrefValue, std::less<>>;
+
+// A key the game reads, with the one type it reads it as. An indexed key stands
+// for every key made of the name followed by a decimal index ("Card0", "Card12").
+struct KnownPrefKey {
+    std::string name;
+    bool indexed = false;
+    PrefType type = PrefType::Int;
+};
 
 // Shortest decimal text that reads back as the same float ("0.5", "1", "0.1").
 std::string FormatFloat(float value);
@@ -44,6 +56,13 @@ public:
     const PrefMap& All() const { return values; }
     void SetWriteObserver(WriteObserver observer) { writeObserver = std::move(observer); }
 
+    // The keys the game reads and their types; a backend that loads values
+    // skips a stored value of another type for a known key (the game would read
+    // its default). Set before loading. Unknown keys may hold any type.
+    void SetKnownKeys(std::vector<KnownPrefKey> keys) { knownKeys = std::move(keys); }
+    // The type the game reads `key` as, or none for a key it does not know.
+    std::optional<PrefType> KnownType(std::string_view key) const;
+
     // True when something was written since the last Flush().
     bool IsDirty() const { return dirty; }
     // Persists the values if dirty; a memory-only store just clears the flag.
@@ -58,6 +77,7 @@ private:
     void Write(std::string_view key, PrefValue value);
 
     PrefMap values;
+    std::vector<KnownPrefKey> knownKeys;
     WriteObserver writeObserver;
     bool dirty = false;
 };

@@ -1,4 +1,5 @@
 #include "scenes/gameplay_popups.h"
+#include "scenes/scene_data.h"
 
 #include "core/data_folder.h"
 #include "core/scene_names.h"
@@ -198,6 +199,10 @@ void BuildGamePlayPopups(engine::World& world, engine::Object& canvas) {
         w::AddPicture(world, canvas, "popupLoadScene", "loading_overlay", layout.loadingOverlay);
     loading->GetObject().SetActive(false);
     popup->popupLoadScene = loading->ObjectHandle();
+}
+
+void LoadGamePlayPopupsData() {
+    (void)Layout();
 }
 
 } // namespace scenes

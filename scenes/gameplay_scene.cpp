@@ -35,6 +35,7 @@
 #include "engine/world.h"
 #include "scenes/gameplay_ads.h"
 #include "scenes/gameplay_popups.h"
+#include "scenes/scene_data.h"
 #include "scenes/scenes.h"
 #include "scenes/template_library.h"
 
@@ -285,6 +286,10 @@ void BuildGamePlayScene(engine::World& world) {
     auto* items = Create(world, "ItemManager")->AddComponent<ItemManager>();
     items->listItem = TemplateList("item_", kItemCount);
     items->delayTimeInstance = layout.delayTimeInstance;
+}
+
+void LoadGamePlayData() {
+    (void)Layout();
 }
 
 } // namespace scenes

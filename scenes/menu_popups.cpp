@@ -1,4 +1,5 @@
 #include "scenes/menu_popups.h"
+#include "scenes/scene_data.h"
 
 #include "core/data_folder.h"
 #include "core/scene_names.h"
@@ -59,6 +60,10 @@ void BuildMenuPopups(engine::World& world, engine::Object& canvas) {
         p::BuildSettings(world, canvas, layout.settings, shadow->Handle(), *sound);
     open->Bind(settings, "ClickBtnSetting");
     (void)p::BuildExit(world, canvas, layout.exit, layout.shadow, {settings->popupSetting}, false);
+}
+
+void LoadMenuPopupsData() {
+    (void)Layout();
 }
 
 } // namespace scenes

@@ -15,6 +15,7 @@
 #include "engine/world.h"
 #include "scenes/menu_ads.h"
 #include "scenes/menu_popups.h"
+#include "scenes/scene_data.h"
 #include "scenes/scenes.h"
 #include "scenes/screen_widgets.h"
 #include "scenes/sound_manager_object.h"
@@ -66,6 +67,10 @@ void BuildMenuScene(engine::World& world) {
     menu->popupLoadScene = loading->ObjectHandle();
     menu->shadowGame = w::AddFadeLayer(world, *canvas, "shadowGame", layout.fade)->Handle();
     BuildMenuAds(world);
+}
+
+void LoadMenuData() {
+    (void)Layout();
 }
 
 } // namespace scenes

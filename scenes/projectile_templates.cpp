@@ -151,13 +151,10 @@ ProjectileData LoadProjectileData() {
                       aura ? "must be 0 (the aura stays on the hand)" : "must be positive (shots fly right)");
         entry.Require(!aura || !shot.collider, "collider", "the aura has none");
         shot.isDontDestroy = entry.Bool("isDontDestroy");
-        std::vector<float> damages = entry.Floats("damge", kFighterCount);
+        const std::vector<int32_t> damages = entry.IntsAtLeast("damge", kFighterCount, 0);
         for (size_t id = 0; id < damages.size(); ++id) {
-            entry.Require(damages[id] >= 0 &&
-                              damages[id] == static_cast<float>(static_cast<int32_t>(damages[id])),
-                          "damge", "must hold whole numbers of at least 0");
             ShotData copy = shot;
-            copy.damge = static_cast<int32_t>(damages[id]);
+            copy.damge = damages[id];
             data.fighterShots[id][k] = copy;
         }
     }

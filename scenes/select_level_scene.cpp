@@ -24,6 +24,7 @@
 #include "engine/data_reader.h"
 #include "engine/sprite_renderer.h"
 #include "engine/world.h"
+#include "scenes/scene_data.h"
 #include "scenes/scenes.h"
 #include "scenes/screen_widgets.h"
 #include "scenes/sound_manager_object.h"
@@ -180,6 +181,10 @@ void BuildSelectLevelScene(engine::World& world) {
     (void)BuildSoundManager(world, SceneNames::kSelectLevel);
     BuildMap(world, layout, *select);
     BuildCanvas(world, layout, *select);
+}
+
+void LoadSelectLevelData() {
+    (void)Layout();
 }
 
 } // namespace scenes

@@ -41,6 +41,7 @@
 #include "engine/sprite_renderer.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "scenes/scene_data.h"
 #include "scenes/scenes.h"
 #include "scenes/screen_widgets.h"
 #include "scenes/shop_ads.h"
@@ -358,6 +359,10 @@ void BuildShopScene(engine::World& world) {
     select->Bind(shop, "ClickBtnSelect");
     back->Bind(shop, "ClickBtnBack");
     BuildShopAds(world);
+}
+
+void LoadShopData() {
+    (void)Layout();
 }
 
 } // namespace scenes

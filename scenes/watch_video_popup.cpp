@@ -1,4 +1,5 @@
 #include "scenes/watch_video_popup.h"
+#include "scenes/scene_data.h"
 
 #include "ads/watch_video_receive_gold.h"
 #include "core/data_folder.h"
@@ -92,6 +93,10 @@ WatchVideoReceiveGold* BuildWatchVideoPopup(engine::World& world, engine::Object
 engine::Button* AddWatchVideoButton(engine::World& world, engine::Object& parent,
                                     WatchVideoReceiveGold& popup, const widgets::Placement& placement) {
     return w::AddButton(world, parent, "btnWatchVideo", "btn_video", placement, &popup, "Open");
+}
+
+void LoadWatchVideoData() {
+    (void)Layout();
 }
 
 } // namespace scenes

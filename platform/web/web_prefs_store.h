@@ -6,11 +6,17 @@
 //   prefs.SetInt("CoinManagernumberCoin", 500);
 //   prefs.Flush();                        // written at the end of every frame that wrote
 //
-// A save that cannot be read is copied to "<key>.bad-<UTC time>", removed, and
-// the store starts from the defaults (one line on stderr, like the desktop). A
-// save that cannot be written (the browser's quota, a private window) is told
-// to the player once on the screen and the game goes on with what it has in
-// memory; it is told again only after a save has worked in between.
+// Loading follows the desktop's rules (platform/common/file_prefs_store.h),
+// each told in one line on stderr: a save that cannot be parsed is copied to
+// "<key>.bad-<UTC time>" and the game starts from the defaults; entries that
+// cannot be used (not a typed value, or not the type the game reads them as)
+// are skipped, the save as it was is copied the same way, and the rest is
+// played; a save of a newer version of the game is left alone, and this run
+// does not save over it. Where no copy can be kept, the run does not save
+// over the original either. A save that cannot be written (the browser's
+// quota, a private window) is told to the player once on the screen and the
+// game goes on with what it has in memory; it is told again only after a save
+// has worked in between.
 //
 // Lifetime: the page's whole run; main thread only.
 #pragma once
@@ -27,7 +33,8 @@ public:
 
     explicit WebPrefsStore(std::string key = kDefaultKey) : storageKey(std::move(key)) {}
 
-    // Replaces the values with the stored ones; false after moving a damaged save aside.
+    // Replaces the values with the stored ones; false when the save was not loaded whole.
+    // Register the game's keys (SetKnownKeys) first.
     bool Load();
     const std::string& Key() const { return storageKey; }
 
@@ -35,8 +42,12 @@ protected:
     bool Persist(const engine::PrefMap& values) override;
 
 private:
+    // The save as it was under "<key>.bad-<UTC time>"; false when the browser refused.
+    bool KeepAside(const std::string& text);
+
     std::string storageKey;
     bool failureShown = false;
+    bool savesBlocked = false; // the stored save must not be replaced this run
 };
 
 } // namespace platform

@@ -194,6 +194,20 @@ TEST_F(ScriptEndToEnd, AFailingCommandStopsTheRunAndWhatRanIsSaved) {
     EXPECT_TRUE(InOrder(Printed(after.out), {"pref SelectManageridLevel 2"})) << after.out;
 }
 
+TEST_F(ScriptEndToEnd, AKnownKeyOfAnotherTypeIsSkippedAndTheRestOfTheSaveLoads) {
+    const std::string save = R"({"version":1,"values":{"CoinManagernumberCoin":{"string":"500"},)"
+                             R"("SelectManageridLevel":{"int":4}}})";
+    fs::create_directories(SaveDir());
+    WriteText(fs::path(SaveDir()) / "prefs.json", save);
+    const RunResult run = Script("prefs_print.script");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Printed(run.out), (std::vector<std::string>{"pref SelectManageridLevel 4"})) << run.out;
+    EXPECT_NE(run.err.find("\"CoinManagernumberCoin\" (the game reads it as int)"), std::string::npos) << run.err;
+    const std::vector<fs::path> kept = Backups();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadText(kept[0]), save);
+}
+
 TEST_F(ScriptEndToEnd, ACorruptSaveIsMovedAsideAndTheRunStartsFromDefaults) {
     const std::string corrupt = "{\"version\": 1, \"values\": {\"CoinManagernumberCoin\"";
     fs::create_directories(SaveDir());

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -71,6 +72,34 @@ TEST(PrefsStoreTest, ReadingAnotherTypeGivesTheDefault) {
     prefs.SetString("i", "text");
     EXPECT_EQ(prefs.GetInt("i", -1), -1);
     EXPECT_EQ(prefs.GetString("i"), "text");
+}
+
+TEST(PrefsStoreTest, KnownTypesMatchWholeKeysAndIndexedKeys) {
+    MemoryPrefsStore prefs;
+    EXPECT_FALSE(prefs.KnownType("Coins")) << "no key is known before they are set";
+    prefs.SetKnownKeys({{"Coins", false, engine::PrefType::Int},
+                        {"Card", true, engine::PrefType::Int},
+                        {"Volume", false, engine::PrefType::Float},
+                        {"Start", false, engine::PrefType::Text}});
+    const struct {
+        const char* key;
+        std::optional<engine::PrefType> type;
+    } cases[] = {
+        {"Coins", engine::PrefType::Int},
+        {"Coins0", std::nullopt},
+        {"Coin", std::nullopt},
+        {"Card0", engine::PrefType::Int},
+        {"Card12", engine::PrefType::Int},
+        {"Card", std::nullopt},
+        {"Card-1", std::nullopt},
+        {"Card1x", std::nullopt},
+        {"Volume", engine::PrefType::Float},
+        {"Start", engine::PrefType::Text},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(prefs.KnownType(c.key), c.type) << c.key;
+    }
 }
 
 TEST(PrefsStoreTest, ObserverSeesEveryWriteInOrder) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -56,6 +59,17 @@ protected:
     }
 
     fs::path PrefsFile() const { return saveDir / "prefs.json"; }
+    fs::path BackupFile() const { return saveDir / "prefs.json.bak"; }
+
+    // The game's keys and types, as the game registers them.
+    static void SetGameKeys(FilePrefsStore& store) {
+        using engine::PrefType;
+        store.SetKnownKeys({{"CoinManagernumberCoin", false, PrefType::Int},
+                            {"ShopManagerlistIdStatusCard", true, PrefType::Int},
+                            {"SelectManageridLevel", false, PrefType::Int},
+                            {"SoundManagernumberMusic", false, PrefType::Float},
+                            {"timestart", false, PrefType::Text}});
+    }
 
     std::vector<fs::path> Backups() const {
         std::vector<fs::path> found;
@@ -166,7 +180,8 @@ TEST_F(FilePrefsStoreTest, MissingFileGivesDefaultsSilently) {
     EXPECT_FALSE(fs::exists(saveDir)) << "loading alone creates nothing";
 }
 
-TEST_F(FilePrefsStoreTest, BadFilesAreMovedAsideAndGiveDefaults) {
+// Files that cannot be parsed as a save: kept as a copy, and with no backup the defaults.
+TEST_F(FilePrefsStoreTest, UnparseableFilesAreKeptAsideAndGiveDefaults) {
     const std::string good = R"({"version":1,"values":{"a":{"int":1}}})";
     const struct {
         const char* name;
@@ -177,18 +192,9 @@ TEST_F(FilePrefsStoreTest, BadFilesAreMovedAsideAndGiveDefaults) {
         {"torn", good.substr(0, good.size() / 2)},
         {"array root", "[1,2]"},
         {"no version", R"({"values":{}})"},
-        {"future version", R"({"version":2,"values":{}})"},
+        {"version as text", R"({"version":"1","values":{}})"},
+        {"version 0", R"({"version":0,"values":{}})"},
         {"values not an object", R"({"version":1,"values":[]})"},
-        {"int as text", R"({"version":1,"values":{"a":{"int":"5"}}})"},
-        {"int with fraction", R"({"version":1,"values":{"a":{"int":1.5}}})"},
-        {"int above int32", R"({"version":1,"values":{"a":{"int":2147483648}}})"},
-        {"int below int32", R"({"version":1,"values":{"a":{"int":-2147483649}}})"},
-        {"float as other text", R"({"version":1,"values":{"a":{"float":"0.5"}}})"},
-        {"float out of range", R"({"version":1,"values":{"a":{"float":1e39}}})"},
-        {"string as number", R"({"version":1,"values":{"a":{"string":5}}})"},
-        {"unknown type", R"({"version":1,"values":{"a":{"bool":true}}})"},
-        {"two types", R"({"version":1,"values":{"a":{"int":1,"float":1.0}}})"},
-        {"bare value", R"({"version":1,"values":{"a":5}})"},
         {"bad UTF-8", "{\"version\":1,\"values\":{\"a\":{\"string\":\"\xff\xfe\"}}}"},
     };
     for (const auto& c : cases) {
@@ -202,14 +208,319 @@ TEST_F(FilePrefsStoreTest, BadFilesAreMovedAsideAndGiveDefaults) {
         bool loaded = true;
         const std::string message = LoadCapturingStderr(store, loaded);
         EXPECT_FALSE(loaded);
+        EXPECT_EQ(store.Outcome(), FilePrefsStore::LoadOutcome::Defaults);
         EXPECT_TRUE(store.All().empty());
-        EXPECT_FALSE(fs::exists(PrefsFile()));
         const std::vector<fs::path> backups = Backups();
         ASSERT_EQ(backups.size(), 1u);
         EXPECT_EQ(ReadText(backups[0]), c.text);
         EXPECT_EQ(LineCount(message), 1u) << message;
         EXPECT_NE(message.find(backups[0].string()), std::string::npos) << message;
+
+        // The next save replaces prefs.json; the kept copy stays as it was.
+        store.SetInt("a", 2);
+        store.Flush();
+        EXPECT_FALSE(store.IsDirty());
+        EXPECT_EQ(ReadText(backups[0]), c.text);
+        FilePrefsStore reloaded(saveDir);
+        ASSERT_TRUE(reloaded.Load());
+        EXPECT_EQ(reloaded.GetInt("a"), 2);
     }
+}
+
+// One entry the game cannot use is skipped and named; everything else loads.
+TEST_F(FilePrefsStoreTest, BadEntriesAreSkippedAndTheRestLoads) {
+    const struct {
+        const char* name;
+        const char* key;
+        const char* entry;
+    } cases[] = {
+        {"int as text", "a", R"({"int":"5"})"},
+        {"int with fraction", "a", R"({"int":1.5})"},
+        {"int above int32", "a", R"({"int":2147483648})"},
+        {"int below int32", "a", R"({"int":-2147483649})"},
+        {"int far out of range", "a", R"({"int":1e300})"},
+        {"float as other text", "a", R"({"float":"0.5"})"},
+        {"float out of range", "a", R"({"float":1e39})"},
+        {"string as number", "a", R"({"string":5})"},
+        {"unknown type", "a", R"({"bool":true})"},
+        {"two types", "a", R"({"int":1,"float":1.0})"},
+        {"bare value", "a", "5"},
+        {"known int key as text", "CoinManagernumberCoin", R"({"string":"500"})"},
+        {"known float key as int", "SoundManagernumberMusic", R"({"int":1})"},
+        {"known indexed key as float", "ShopManagerlistIdStatusCard3", R"({"float":1})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(saveDir);
+        fs::create_directories(saveDir);
+        const std::string text = std::string(R"({"version":1,"values":{"SelectManageridLevel":{"int":4},")") +
+                                 c.key + "\":" + c.entry + R"(,"timestart":{"string":"1:2:3:4"}}})";
+        WriteText(PrefsFile(), text);
+
+        FilePrefsStore store(saveDir);
+        SetGameKeys(store);
+        bool loaded = true;
+        const std::string message = LoadCapturingStderr(store, loaded);
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(store.Outcome(), FilePrefsStore::LoadOutcome::SkippedEntries);
+        EXPECT_EQ(store.All().size(), 2u);
+        EXPECT_EQ(store.GetInt("SelectManageridLevel"), 4);
+        EXPECT_EQ(store.GetString("timestart"), "1:2:3:4");
+        EXPECT_EQ(store.All().count(c.key), 0u);
+        EXPECT_NE(message.find(std::string("\"") + c.key + "\""), std::string::npos) << message;
+        // The file as it was is kept, so the skipped value can still be recovered by hand.
+        const std::vector<fs::path> backups = Backups();
+        ASSERT_EQ(backups.size(), 1u);
+        EXPECT_EQ(ReadText(backups[0]), text);
+        EXPECT_NE(message.find(backups[0].string()), std::string::npos) << message;
+    }
+}
+
+TEST_F(FilePrefsStoreTest, ManySkippedEntriesAreNamedUpToALimitAndQuotedShort) {
+    fs::create_directories(saveDir);
+    std::string text = R"({"version":1,"values":{)";
+    const std::string longKey(5000, 'k');
+    text += "\"" + longKey + "\":{\"int\":\"x\"}";
+    for (int i = 0; i < 30; ++i) {
+        text += ",\"bad" + std::to_string(i) + "\":{\"int\":\"x\"}";
+    }
+    text += "}}";
+    WriteText(PrefsFile(), text);
+    FilePrefsStore store(saveDir);
+    bool loaded = true;
+    const std::string message = LoadCapturingStderr(store, loaded);
+    EXPECT_LE(LineCount(message), 13u) << message;
+    EXPECT_EQ(message.find(longKey), std::string::npos) << "a long key is quoted as a short excerpt";
+    EXPECT_LT(message.size(), 3000u);
+}
+
+TEST_F(FilePrefsStoreTest, WholeNumbersWrittenAsDecimalsReadAsInts) {
+    fs::create_directories(saveDir);
+    WriteText(PrefsFile(),
+              R"({"version":1,"values":{"CoinManagernumberCoin":{"int":777.0},"b":{"int":-3e2}}})");
+    FilePrefsStore store(saveDir);
+    SetGameKeys(store);
+    ASSERT_TRUE(store.Load());
+    EXPECT_EQ(store.GetInt("CoinManagernumberCoin"), 777);
+    EXPECT_EQ(store.GetInt("b"), -300);
+}
+
+// Files this run must not touch: defaults, one line why, and no save over them.
+TEST_F(FilePrefsStoreTest, UntouchableFilesAreLeftAsTheyAre) {
+    const std::string newer = R"({"version":2,"values":{"CoinManagernumberCoin":{"int":5}}})";
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* said;
+    } cases[] = {
+        {"newer version", [&](const fs::path& file) { WriteText(file, newer); }, "newer version"},
+        {"huge version",
+         [&](const fs::path& file) { WriteText(file, R"({"version":18446744073709551615,"values":[]})"); },
+         "newer version"},
+        {"folder", [](const fs::path& file) { fs::create_directories(file / "inside"); }, "folder"},
+        {"FIFO", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }, "FIFO"},
+        {"symlink loop", [](const fs::path& file) { fs::create_symlink(file.filename(), file); }, "loop"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(saveDir);
+        fs::create_directories(saveDir);
+        c.make(PrefsFile());
+        const auto before = fs::symlink_status(PrefsFile()).type();
+        const std::string textBefore = before == fs::file_type::regular ? ReadText(PrefsFile()) : "";
+
+        FilePrefsStore store(saveDir);
+        bool loaded = true;
+        const std::string message = LoadCapturingStderr(store, loaded);
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(store.Outcome(), FilePrefsStore::LoadOutcome::Untouchable);
+        EXPECT_TRUE(store.SavesBlocked());
+        EXPECT_TRUE(store.All().empty());
+        EXPECT_EQ(LineCount(message), 1u) << message;
+        EXPECT_NE(message.find(c.said), std::string::npos) << message;
+
+        store.SetInt("CoinManagernumberCoin", 9);
+        EXPECT_EQ(FlushCapturingStderr(store), "") << "told once, at load";
+        EXPECT_EQ(fs::symlink_status(PrefsFile()).type(), before);
+        if (before == fs::file_type::regular) {
+            EXPECT_EQ(ReadText(PrefsFile()), textBefore);
+        }
+        EXPECT_TRUE(Backups().empty());
+        EXPECT_FALSE(fs::exists(BackupFile()));
+        EXPECT_FALSE(fs::exists(saveDir / "prefs.json.tmp"));
+    }
+}
+
+// Lowers the limit of open files to what is open now, so the next open fails with EMFILE.
+class FullFileTable {
+public:
+    FullFileTable() {
+        ::getrlimit(RLIMIT_NOFILE, &saved);
+        const int lowestFree = ::dup(0);
+        ::close(lowestFree);
+        rlimit full = saved;
+        full.rlim_cur = static_cast<rlim_t>(lowestFree);
+        ::setrlimit(RLIMIT_NOFILE, &full);
+    }
+    ~FullFileTable() { ::setrlimit(RLIMIT_NOFILE, &saved); }
+    FullFileTable(const FullFileTable&) = delete;
+    FullFileTable& operator=(const FullFileTable&) = delete;
+
+private:
+    rlimit saved{};
+};
+
+TEST_F(FilePrefsStoreTest, ReadErrorKeepsTheFileAndThisRunNeverSavesOverIt) {
+    FilePrefsStore first(saveDir);
+    ASSERT_TRUE(first.Load());
+    first.SetInt("CoinManagernumberCoin", 500);
+    first.SetInt("SelectManageridLevel", 7);
+    first.Flush();
+    const std::string good = ReadText(PrefsFile());
+
+    FilePrefsStore store(saveDir);
+    bool loaded = true;
+    // CaptureStderr opens a file itself, so it starts before the table fills.
+    ::testing::internal::CaptureStderr();
+    {
+        FullFileTable full;
+        loaded = store.Load();
+    }
+    const std::string message = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(store.Outcome(), FilePrefsStore::LoadOutcome::Untouchable);
+    EXPECT_TRUE(store.All().empty());
+    EXPECT_EQ(LineCount(message), 1u) << message;
+    EXPECT_NE(message.find("will not save over it"), std::string::npos) << message;
+
+    // The game plays on with defaults, writing as it goes; the file keeps the player's progress.
+    for (int frame = 0; frame < 3; ++frame) {
+        store.SetInt("CoinManagernumberCoin", 1000000 + frame);
+        EXPECT_EQ(FlushCapturingStderr(store), "");
+    }
+    EXPECT_EQ(ReadText(PrefsFile()), good);
+    FilePrefsStore next(saveDir);
+    ASSERT_TRUE(next.Load());
+    EXPECT_EQ(next.GetInt("CoinManagernumberCoin"), 500);
+    EXPECT_EQ(next.GetInt("SelectManageridLevel"), 7);
+}
+
+TEST_F(FilePrefsStoreTest, UnreadableForThePlayerIsAReadErrorToo) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root reads files whatever their permissions";
+    }
+    fs::create_directories(saveDir);
+    const std::string text = R"({"version":1,"values":{"a":{"int":1}}})";
+    WriteText(PrefsFile(), text);
+    fs::permissions(PrefsFile(), fs::perms::none);
+    FilePrefsStore store(saveDir);
+    bool loaded = true;
+    LoadCapturingStderr(store, loaded);
+    EXPECT_EQ(store.Outcome(), FilePrefsStore::LoadOutcome::Untouchable);
+    store.SetInt("a", 2);
+    store.Flush();
+    fs::permissions(PrefsFile(), fs::perms::owner_all);
+    EXPECT_EQ(ReadText(PrefsFile()), text);
+}
+
+// Each save keeps the file it replaces as prefs.json.bak.
+TEST_F(FilePrefsStoreTest, EachSaveKeepsThePreviousFileAsTheBackup) {
+    FilePrefsStore store(saveDir);
+    ASSERT_TRUE(store.Load());
+    store.SetInt("CoinManagernumberCoin", 100);
+    store.Flush();
+    EXPECT_FALSE(fs::exists(BackupFile())) << "the first save has nothing to keep";
+    const std::string first = ReadText(PrefsFile());
+    store.SetInt("CoinManagernumberCoin", 200);
+    store.Flush();
+    EXPECT_EQ(ReadText(BackupFile()), first);
+    const std::string second = ReadText(PrefsFile());
+    store.SetInt("CoinManagernumberCoin", 300);
+    store.Flush();
+    EXPECT_EQ(ReadText(BackupFile()), second);
+    EXPECT_FALSE(fs::exists(saveDir / "prefs.json.bak.tmp"));
+
+    // A good file loaded at start becomes the backup at the first save.
+    const std::string third = ReadText(PrefsFile());
+    FilePrefsStore next(saveDir);
+    ASSERT_TRUE(next.Load());
+    next.SetInt("CoinManagernumberCoin", 400);
+    next.Flush();
+    EXPECT_EQ(ReadText(BackupFile()), third);
+}
+
+TEST_F(FilePrefsStoreTest, UnparseableOrMissingFileLoadsTheBackupAndSaysSo) {
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> spoil;
+    } cases[] = {
+        {"torn", [](const fs::path& file) { WriteText(file, R"({"version":1,"val)"); }},
+        {"missing", [](const fs::path& file) { fs::remove(file); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(saveDir);
+        FilePrefsStore store(saveDir);
+        ASSERT_TRUE(store.Load());
+        store.SetInt("CoinManagernumberCoin", 100);
+        store.Flush();
+        store.SetInt("CoinManagernumberCoin", 200);
+        store.Flush();
+        const std::string backup = ReadText(BackupFile());
+        c.spoil(PrefsFile());
+
+        FilePrefsStore recovered(saveDir);
+        bool loaded = true;
+        const std::string message = LoadCapturingStderr(recovered, loaded);
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(recovered.Outcome(), FilePrefsStore::LoadOutcome::FromBackup);
+        EXPECT_EQ(recovered.GetInt("CoinManagernumberCoin"), 100);
+        EXPECT_EQ(LineCount(message), 1u) << message;
+        EXPECT_NE(message.find("loaded the backup"), std::string::npos) << message;
+
+        // The next save writes prefs.json and leaves the backup as it was.
+        recovered.SetInt("CoinManagernumberCoin", 150);
+        recovered.Flush();
+        EXPECT_EQ(ReadText(BackupFile()), backup);
+        FilePrefsStore again(saveDir);
+        ASSERT_TRUE(again.Load());
+        EXPECT_EQ(again.GetInt("CoinManagernumberCoin"), 150);
+    }
+}
+
+TEST_F(FilePrefsStoreTest, BadBackupTooGivesDefaults) {
+    fs::create_directories(saveDir);
+    WriteText(PrefsFile(), "torn");
+    WriteText(BackupFile(), "also torn");
+    FilePrefsStore store(saveDir);
+    bool loaded = true;
+    const std::string message = LoadCapturingStderr(store, loaded);
+    EXPECT_EQ(store.Outcome(), FilePrefsStore::LoadOutcome::Defaults);
+    EXPECT_TRUE(store.All().empty());
+    EXPECT_NE(message.find("started from defaults"), std::string::npos) << message;
+    EXPECT_EQ(ReadText(BackupFile()), "also torn");
+}
+
+TEST_F(FilePrefsStoreTest, SymlinkedFileIsWrittenThroughToItsTarget) {
+    const fs::path elsewhere = root / "synced" / "bossfall-prefs.json";
+    fs::create_directories(elsewhere.parent_path());
+    fs::create_directories(saveDir);
+    WriteText(elsewhere, R"({"version":1,"values":{"CoinManagernumberCoin":{"int":5}}})");
+    fs::create_symlink(fs::relative(elsewhere, saveDir), PrefsFile());
+
+    FilePrefsStore store(saveDir);
+    ASSERT_TRUE(store.Load());
+    EXPECT_EQ(store.GetInt("CoinManagernumberCoin"), 5);
+    store.SetInt("CoinManagernumberCoin", 6);
+    store.Flush();
+    EXPECT_FALSE(store.IsDirty());
+    EXPECT_TRUE(fs::is_symlink(PrefsFile())) << "the link stays a link";
+    EXPECT_FALSE(fs::exists(elsewhere.string() + ".tmp"));
+    FilePrefsStore reloaded(saveDir);
+    ASSERT_TRUE(reloaded.Load());
+    EXPECT_EQ(reloaded.GetInt("CoinManagernumberCoin"), 6);
+    // The file it replaced is the backup, beside the link.
+    EXPECT_EQ(ReadText(BackupFile()), R"({"version":1,"values":{"CoinManagernumberCoin":{"int":5}}})");
 }
 
 TEST_F(FilePrefsStoreTest, GoodFileWithEveryTypeLoads) {
@@ -224,24 +535,6 @@ TEST_F(FilePrefsStoreTest, GoodFileWithEveryTypeLoads) {
     EXPECT_EQ(store.GetFloat("f"), 2.0f);
     EXPECT_EQ(store.GetFloat("g"), -std::numeric_limits<float>::infinity());
     EXPECT_EQ(store.GetString("s"), "\xc3\xa9");
-}
-
-TEST_F(FilePrefsStoreTest, UnreadableFileIsMovedAside) {
-    fs::create_directories(PrefsFile()); // a folder where the file should be cannot be read as one
-    FilePrefsStore store(saveDir);
-    bool loaded = true;
-    const std::string message = LoadCapturingStderr(store, loaded);
-    EXPECT_FALSE(loaded);
-    EXPECT_TRUE(store.All().empty());
-    EXPECT_EQ(Backups().size(), 1u);
-    EXPECT_EQ(LineCount(message), 1u) << message;
-
-    store.SetInt("a", 1);
-    store.Flush();
-    EXPECT_FALSE(store.IsDirty());
-    FilePrefsStore reloaded(saveDir);
-    ASSERT_TRUE(reloaded.Load());
-    EXPECT_EQ(reloaded.GetInt("a"), 1);
 }
 
 TEST_F(FilePrefsStoreTest, EarlierBackupsAreNeverOverwritten) {
