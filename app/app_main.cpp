@@ -8,11 +8,13 @@
 #include "app/desktop_main.h"
 #include "app/game_app.h"
 #include "app/script.h"
+#include "app/script_recorder.h"
 #include "app/script_runner.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,19 +73,10 @@ bool LoadScript(const std::string& path, Script& script) {
     return true;
 }
 
-int RunHeadless(const CommandLine& line) {
+int RunHeadless(const CommandLine& line, std::FILE* record) {
     Script script;
     if (line.script && !LoadScript(*line.script, script)) {
         return kExitUsage;
-    }
-    std::FILE* record = nullptr;
-    if (line.record) {
-        record = std::fopen(line.record->c_str(), "w");
-        if (record == nullptr) {
-            std::fprintf(stderr, "bossfall: cannot write %s: %s\n", line.record->c_str(),
-                         std::strerror(errno));
-            return kExitUsage;
-        }
     }
     GameConfig config;
     config.saveDir = line.saveDir ? std::filesystem::path(*line.saveDir) : platform::DefaultSaveDir();
@@ -111,10 +104,15 @@ int RunHeadless(const CommandLine& line) {
         status = autoplay::RunAutoplay(game, *line.autoplay, line.seed, record);
     } else {
         ScriptRunner runner(game, stdout, stderr);
+        std::optional<ScriptRecorder> recorder;
+        if (record != nullptr) {
+            recorder.emplace(record);
+            runner.SetCommandObserver([&](const Command& command) { recorder->Record(command.body); });
+        }
         status = runner.Run(script);
-    }
-    if (record != nullptr) {
-        std::fclose(record);
+        if (recorder) {
+            recorder->Finish();
+        }
     }
     game.Shutdown(); // the sounds still playing stop, and fade out in the capture
     std::fflush(stdout);
@@ -149,14 +147,23 @@ int RunBossfall(int argc, const char* const* argv) {
     if (line.renderAudio) {
         return RenderAllClips(*line.renderAudio);
     }
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> record(nullptr, std::fclose);
+    if (line.record) {
+        record.reset(std::fopen(line.record->c_str(), "w"));
+        if (record == nullptr) {
+            std::fprintf(stderr, "bossfall: cannot write %s: %s\n", line.record->c_str(),
+                         std::strerror(errno));
+            return kExitUsage;
+        }
+    }
     if (line.headless) {
-        return RunHeadless(line);
+        return RunHeadless(line, record.get());
     }
     Script script;
     if (line.script && !LoadScript(*line.script, script)) {
         return kExitUsage;
     }
-    return RunDesktop(line, line.script ? &script : nullptr);
+    return RunDesktop(line, line.script ? &script : nullptr, record.get());
 }
 
 } // namespace app

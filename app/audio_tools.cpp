@@ -28,7 +28,7 @@ int RenderAllClips(const std::string& dir) {
         return 1;
     }
     for (const std::string& name : ClipNames()) {
-        platform::SynthRecipe recipe;
+        engine::SoundRecipe recipe;
         if (!LookUpRecipe(name, recipe)) {
             continue;
         }

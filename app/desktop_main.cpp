@@ -4,8 +4,11 @@
 #include <cstdio>
 
 #ifdef BOSSFALL_HAVE_SDL
+#include "app/autoplay/autoplay_run.h"
 #include "app/clip_recipes.h"
 #include "app/game_app.h"
+#include "app/recorded_play.h"
+#include "app/script_recorder.h"
 #include "app/script_runner.h"
 #include "app/simulated_ad_screen.h"
 #include "core/data_folder.h"
@@ -14,6 +17,8 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 #endif
@@ -95,9 +100,12 @@ int Play(GameApp& game, platform::SdlPlatform& window, platform::SdlAudio& audio
     return status;
 }
 
-// The script's frames at the headless step, each drawn in the window.
-int RunScript(GameApp& game, platform::SdlPlatform& window, platform::SdlAudio& audio,
-              ScreenshotRequest& shot, const Script& script, const CommandLine& line) {
+// Frames at the headless step, each drawn in the window; `body` runs the
+// commands: a script, the autoplay player, or the player's own recorded input.
+// When `bodyPolls`, the body reads the window's events itself (to record them).
+int RunFixedStep(GameApp& game, platform::SdlPlatform& window, platform::SdlAudio& audio,
+                 ScreenshotRequest& shot, const CommandLine& line, bool bodyPolls,
+                 const std::function<int()>& body) {
     engine::World& world = game.GetWorld();
     if (line.platform) {
         game.Platform().SetPlatform(*line.platform);
@@ -106,7 +114,7 @@ int RunScript(GameApp& game, platform::SdlPlatform& window, platform::SdlAudio& 
     audio.SetEcho(&game.Platform().Audio()); // the runner traces the plays from there
     bool shotFailed = false;
     game.SetFrameDriver([&] {
-        if (!window.PollEvents(nullptr)) {
+        if (!bodyPolls && !window.PollEvents(nullptr)) {
             world.Quit(); // the window was closed
             return;
         }
@@ -120,11 +128,7 @@ int RunScript(GameApp& game, platform::SdlPlatform& window, platform::SdlAudio& 
         }
     });
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    int status = 0;
-    {
-        ScriptRunner runner(game, stdout, stderr);
-        status = runner.Run(script);
-    }
+    const int status = body();
     game.SetFrameDriver({});
     if (!shot.path.empty() && !shot.taken) {
         shotFailed = !window.Present(world, shot.path); // the last frame
@@ -133,14 +137,29 @@ int RunScript(GameApp& game, platform::SdlPlatform& window, platform::SdlAudio& 
     return status != 0 ? status : (shotFailed ? 1 : 0);
 }
 
+int RunScript(GameApp& game, const Script& script, std::FILE* record) {
+    ScriptRunner runner(game, stdout, stderr);
+    std::optional<ScriptRecorder> recorder;
+    if (record != nullptr) {
+        recorder.emplace(record);
+        runner.SetCommandObserver([&](const Command& command) { recorder->Record(command.body); });
+    }
+    const int status = runner.Run(script);
+    if (recorder) {
+        recorder->Finish();
+    }
+    return status;
+}
+
 #endif
 
 } // namespace
 
-int RunDesktop(const CommandLine& line, const Script* script) {
+int RunDesktop(const CommandLine& line, const Script* script, std::FILE* record) {
 #ifndef BOSSFALL_HAVE_SDL
     (void)line;
     (void)script;
+    (void)record;
     std::fprintf(stderr,
                  "bossfall: no desktop window in this build (SDL2 was not found when it was built);\n%s",
                  kWithoutWindow);
@@ -162,8 +181,24 @@ int RunDesktop(const CommandLine& line, const Script* script) {
     (void)audio.Open(); // without a sound device the game runs silently
     ScreenshotRequest shot = ReadScreenshotRequest();
     GameApp game(ConfigOf(line));
-    const int status = script != nullptr ? RunScript(game, window, audio, shot, *script, line)
-                                         : Play(game, window, audio, shot, line);
+    int status = 0;
+    if (script != nullptr) {
+        status = RunFixedStep(game, window, audio, shot, line, false,
+                              [&] { return RunScript(game, *script, record); });
+    } else if (line.autoplay) {
+        status = RunFixedStep(game, window, audio, shot, line, false,
+                              [&] { return autoplay::RunAutoplay(game, *line.autoplay, line.seed, record); });
+    } else if (record != nullptr) {
+        // Played by hand, at the fixed step, with every input written down.
+        ScriptRecorder recorder(record);
+        status = RunFixedStep(game, window, audio, shot, line, true, [&] {
+            return RunRecordedPlay(
+                game, [&](engine::InputState& input) { return window.PollEvents(&input); }, recorder, stdout,
+                line.seed);
+        });
+    } else {
+        status = Play(game, window, audio, shot, line);
+    }
     game.Shutdown(); // the world goes while the sound and the window still exist
     return status;
 #endif

@@ -26,11 +26,15 @@
 #include "app/command_line.h"
 #include "app/script.h"
 
+#include <cstdio>
+
 namespace app {
 
 inline constexpr int kExitNoDesktop = 1;
 
-// `script` is nullptr to play; otherwise it has been read and checked.
-int RunDesktop(const CommandLine& line, const Script* script);
+// `script` is nullptr to play (or to let the autoplay player play, with
+// --autoplay); otherwise it has been read and checked. `record` is the open
+// file of --record, or nullptr: the run is written there as a script.
+int RunDesktop(const CommandLine& line, const Script* script, std::FILE* record);
 
 } // namespace app

@@ -230,6 +230,9 @@ int ScriptRunner::Run(const Script& script) {
         if (Finished()) {
             break;
         }
+        if (commandObserver) {
+            commandObserver(command);
+        }
         if (!Execute(command, error)) {
             trace.Flush();
             std::fprintf(err, "%s\n", FormatScriptError({command.line, error}).c_str());

@@ -24,6 +24,7 @@
 #include "app/trace.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace app {
@@ -37,6 +38,10 @@ public:
 
     // Starts the game and runs every command; returns the exit status.
     int Run(const Script& script);
+    // Called with each command of Run() just before it runs (`--record` writes them).
+    void SetCommandObserver(std::function<void(const Command&)> observer) {
+        commandObserver = std::move(observer);
+    }
 
     // The pieces of Run(), for tests.
     bool StartGame(std::string& error);
@@ -56,6 +61,7 @@ private:
     engine::World& world;
     std::FILE* err;
     Trace trace;
+    std::function<void(const Command&)> commandObserver;
     bool quitCommand = false;
     int loadsSeen = 0;
     std::string lastLoaded;

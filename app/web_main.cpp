@@ -10,12 +10,14 @@
 // into the page's canvas (platform/web/canvas_renderer.h). A hidden page runs
 // no frames (the browser stops them) and counts no time for them.
 #include "app/app_main.h"
+#include "app/clip_recipes.h"
 #include "app/data_folder_choice.h"
 #include "app/game_app.h"
 #include "app/simulated_ad_screen.h"
 #include "core/prefs_keys.h"
 #include "platform/web/canvas_renderer.h"
 #include "platform/web/page_calls.h"
+#include "platform/web/web_audio.h"
 #include "platform/web/web_platform.h"
 #include "platform/web/web_prefs_store.h"
 
@@ -32,7 +34,8 @@ struct WebGame;
 WebGame* theGame = nullptr; // for the page's inspection calls below
 
 struct WebGame {
-    platform::WebPrefsStore prefs; // before the game: it outlives it
+    platform::WebPrefsStore prefs;             // before the game: it outlives it
+    std::unique_ptr<platform::WebAudio> audio; // before the game: sources stop through it
     std::unique_ptr<app::GameApp> game;
     platform::CanvasRenderer renderer;
     app::SimulatedAdScreen adScreen;
@@ -50,6 +53,9 @@ void Frame(void* context) {
             bossfall_page_quit();
         }
         return;
+    }
+    if (!page.Visible()) {
+        return; // hidden, or a phone held upright: the game waits where it is
     }
     const double seconds = page.FrameSeconds(emscripten_get_now());
     page.FillInput(world.Input());
@@ -71,6 +77,10 @@ int Play() {
     web->game = std::make_unique<app::GameApp>(config);
     engine::World& world = web->game->GetWorld();
     world.SetClock(nullptr); // the browser's UTC clock
+    if (const int rate = bossfall_page_audio_rate(); rate > 0) {
+        web->audio = std::make_unique<platform::WebAudio>(rate, app::LookUpRecipe);
+        world.SetAudio(&web->audio->Backend());
+    }
     world.Hooks().sceneLoaded = [](const std::string& name) { bossfall_page_scene(name.c_str()); };
     theGame = web;
     emscripten_set_main_loop_arg(Frame, web, 0, 1);

@@ -52,20 +52,26 @@ void StartBattle(engine::World& world, int32_t level) {
 
 // --- One crowded battle frame ---------------------------------------------------
 
-// 300 skill objects of both sides and 10 items, kept in flight by the harness
+// N skill objects of both sides and 10 items, kept in flight by the harness
 // between frames: shots that went back to the pool (a clash, a hit) are handed
 // out again, shots and items that left the arena are moved back to its other
-// side. Fighter shots fly in the upper half and boss shots in the lower half:
-// they clash where the two halves meet, boss shots hit the fighter (at
-// y = -0.5) and fighter shots hit the boss when it moves into their half. The
-// skills are mixed as a fight mixes them: the fighter's cheap skills 0 and 1
-// mostly, the boss's skill 0 seven times in ten.
+// side. The skills are mixed as a fight mixes them: the fighter's cheap skills
+// 0 and 1 mostly, the boss's skill 0 seven times in ten.
+//
+// Two ways to fly:
+// - apart: fighter shots fly in the upper half and boss shots in the lower
+//   half; they clash where the two halves meet, boss shots hit the fighter (at
+//   y = -0.5) and fighter shots hit the boss when it moves into their half;
+// - meeting: both sides fill the whole height, fighter shots handed out on the
+//   left half and boss shots on the right half, so the volleys meet head-on
+//   (hundreds of clashes a frame in the larger crowds).
 constexpr int kFighterSkillMix[10] = {0, 0, 0, 0, 1, 1, 1, 1, 2, 3};
 constexpr int kBossSkillMix[10] = {0, 0, 0, 0, 0, 0, 0, 1, 1, 1};
 
+enum class Flight { Apart, Meeting };
+
 class Crowd {
 public:
-    static constexpr int kShots = 300;
     static constexpr int kItems = 10;
     static constexpr float kLeft = -6.8f; // the arena's edges: the camera shows -7 to 7
     static constexpr float kRight = 6.8f;
@@ -74,9 +80,9 @@ public:
     static constexpr float kItemRight = 7.0f;
     static constexpr float kLongLife = 1e9f;
 
-    explicit Crowd(int32_t bossId) {
+    Crowd(int32_t bossId, int shotCount, Flight how) : flight(how) {
         const scenes::TemplateLibrary& library = scenes::TemplateLibrary::Get();
-        for (int i = 0; i < kShots; ++i) {
+        for (int i = 0; i < shotCount; ++i) {
             Entry e;
             e.fighterSide = i % 2 == 0;
             const int skill = e.fighterSide ? kFighterSkillMix[i / 2 % 10] : kBossSkillMix[i / 2 % 10];
@@ -106,8 +112,7 @@ public:
         int handedOut = 0;
         for (Entry& e : shots) {
             if (!e.copy) {
-                engine::Vec3 at{Uniform(kLeft, kRight), ShotHeight(e), 0};
-                e.copy = HandOut<SkillController>(*e.recipe, at);
+                e.copy = HandOut<SkillController>(*e.recipe, {ShotX(e), ShotHeight(e), 0});
                 ++handedOut;
             } else {
                 Wrap(*e.copy, e.fighterSide ? kLeft : kRight, kRight);
@@ -163,30 +168,61 @@ private:
     }
 
     float Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(generator); }
+    float ShotX(const Entry& e) {
+        if (flight == Flight::Apart) {
+            return Uniform(kLeft, kRight);
+        }
+        return e.fighterSide ? Uniform(kLeft, 0) : Uniform(0, kRight);
+    }
     float ShotHeight(const Entry& e) {
+        if (flight == Flight::Meeting) {
+            return Uniform(-kTop, kTop);
+        }
         return e.fighterSide ? Uniform(kBandEdge, kTop) : Uniform(-kTop, -kBandEdge);
     }
 
+    Flight flight;
     std::vector<Entry> shots;
     std::vector<Entry> items;
     std::minstd_rand generator{12345};
 };
 
-// Neither side may die while the crowd flies: the frame measured stays a frame
-// of the fight, at time scale 1.
-void KeepBothAlive(engine::World& world) {
+// Neither side may die while the crowd flies, however many shots hit in one
+// frame: both get a health no frame can take away, topped up before every
+// frame. The frame measured stays a frame of the fight, at time scale 1.
+constexpr int32_t kEndlessHealth = 1 << 29;
+
+void KeepBothAlive(BossController& boss) {
     if (MainCharacterController* fighter = MainCharacterController::Instance()) {
-        fighter->statHP = fighter->statHPMax;
+        fighter->statHPMax = kEndlessHealth;
+        fighter->statHP = kEndlessHealth;
     }
-    if (BossController* boss = world.FindComponent<BossController>()) {
-        boss->statHP = boss->statHPMax;
-    }
+    boss.statHPMax = kEndlessHealth;
+    boss.statHP = kEndlessHealth;
 }
 
-// One World::Step of the battle with 300 skill objects and 10 items in flight.
-// Only the step is timed and counted; the harness work between frames is not.
-void BM_BattleFrame300(benchmark::State& state) {
+// Why the battle measured is no longer the fight it should be, or nullptr.
+const char* BattleBroken(engine::World& world, const BossController& boss, int32_t bossId) {
+    const MainCharacterController* fighter = MainCharacterController::Instance();
+    if (!fighter || fighter->isDie || !fighter->GetObject().ActiveInHierarchy()) {
+        return "the fighter died";
+    }
+    if (boss.isDie || boss.idBoss != bossId || !boss.GetObject().ActiveInHierarchy()) {
+        return "the boss died";
+    }
+    if (world.Time().TimeScale() != 1.0f) {
+        return "the battle stopped (time scale is not 1)";
+    }
+    return nullptr;
+}
+
+// One World::Step of the battle with state.range(0) skill objects and 10 items
+// in flight, apart (range(1) == 0) or meeting head-on (1). Only the step is
+// timed and counted; the harness work between frames is not.
+void BM_BattleFrame(benchmark::State& state) {
     constexpr int32_t kLevel = 21; // bosses 5, 6, 7
+    const int shotCount = static_cast<int>(state.range(0));
+    const Flight flight = state.range(1) == 0 ? Flight::Apart : Flight::Meeting;
     engine::Random::Seed(7);
     engine::World world;
     StartBattle(world, kLevel);
@@ -195,36 +231,49 @@ void BM_BattleFrame300(benchmark::State& state) {
         state.SkipWithError("the GamePlay scene has no boss");
         return;
     }
-    Crowd crowd(boss->idBoss);
+    const int32_t bossId = boss->idBoss;
+    Crowd crowd(bossId, shotCount, flight);
     // Warm: thirty seconds of the crowded fight grow the pools and lists to their size.
     for (int i = 0; i < 30 * 60; ++i) {
-        KeepBothAlive(world);
+        KeepBothAlive(*boss);
         crowd.Maintain();
         world.Step(kFrame);
+    }
+    if (const char* broken = BattleBroken(world, *boss, bossId)) {
+        state.SkipWithError(broken);
+        return;
     }
 
     uint64_t allocs = 0;
     int64_t handedOut = 0;
+    int64_t contacts = 0;
     for (auto _ : state) {
-        KeepBothAlive(world);
+        KeepBothAlive(*boss);
         handedOut += crowd.Maintain();
         const uint64_t before = bench::AllocCount();
         const Clock::time_point start = Clock::now();
         world.Step(kFrame);
         const Clock::time_point end = Clock::now();
         allocs += bench::AllocCount() - before;
+        contacts += static_cast<int64_t>(world.Physics().ContactsBegunLastStep());
         state.SetIterationTime(Seconds(end - start));
     }
-    if (world.Time().TimeScale() != 1.0f) {
-        state.SkipWithError("the battle stopped (time scale is not 1)");
+    if (const char* broken = BattleBroken(world, *boss, bossId)) {
+        state.SkipWithError(broken);
+        return;
     }
     const auto frames = static_cast<double>(state.iterations());
     state.counters["allocs/op"] = static_cast<double>(allocs) / frames;
     state.counters["live_shots"] = crowd.LiveShots();
     state.counters["handouts/frame"] = static_cast<double>(handedOut) / frames;
+    state.counters["contacts/frame"] = static_cast<double>(contacts) / frames;
     state.counters["objects"] = static_cast<double>(world.ObjectCount());
 }
-BENCHMARK(BM_BattleFrame300)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrame)
+    ->ArgsProduct({{30, 300, 1000, 3000}, {0, 1}})
+    ->ArgNames({"shots", "meeting"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // --- A whole level-21 battle ----------------------------------------------------
 

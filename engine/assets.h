@@ -16,6 +16,10 @@
 
 namespace engine {
 
+// World units per canvas unit of a sprite's native size: a 1920-wide sprite spans
+// the battle camera's 14 units.
+inline constexpr float kWorldUnitsPerCanvasUnit = 14.0f / 1920.0f;
+
 struct Sprite {
     std::string name;
     std::string file; // an image under data/

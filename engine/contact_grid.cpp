@@ -10,6 +10,8 @@ namespace {
 // A box covering more cells than this is tested against every box instead.
 constexpr int kMaxCellsPerBox = 16;
 constexpr int kMaxCellsPerAxis = 4096;
+// Up to this many boxes, every pair is tested (cheaper than building a grid).
+constexpr size_t kEveryPairLimit = 24;
 
 bool Finite(const GridBox& b) {
     return std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) && std::isfinite(b.maxY);
@@ -21,6 +23,19 @@ void ContactGrid::Build(const std::vector<GridBox>& boxes,
                         const std::array<uint32_t, kGridLayerCount>& touches) {
     touch = touches;
     large.clear();
+    everyPair = boxes.size() <= kEveryPairLimit;
+    if (everyPair) {
+        items.clear();
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const GridBox& b = boxes[i];
+            if (touch[b.layer] != 0) {
+                items.push_back(
+                    {b.minX, b.minY, b.maxX, b.maxY, static_cast<uint32_t>(i), 0, 0, 0, 0, b.layer});
+            }
+        }
+        columns = rows = 0;
+        return;
+    }
 
     // The boxes that may touch something, sorted by layer (a counting sort keeps
     // their order within a layer), so that every cell lists its boxes by layer.
@@ -59,15 +74,15 @@ void ContactGrid::Build(const std::vector<GridBox>& boxes,
         ++finiteCount;
     }
 
-    // Cells twice the mean box size: most boxes cover one to four cells, and
-    // there are not many more cells than boxes.
+    // Cells of the mean box size: most boxes cover one to four cells, and there
+    // are at most about four cells per box.
     columns = rows = 0;
     cellStart.assign(1, 0);
     if (finiteCount > 0) {
         const double width = static_cast<double>(right) - left, height = static_cast<double>(top) - bottom;
-        double cell = 2 * sizeSum / finiteCount;
+        double cell = sizeSum / finiteCount;
         cell = std::max({cell, std::max(width, height) / kMaxCellsPerAxis, 1e-6});
-        const double maxCells = 2.0 * finiteCount + 16;
+        const double maxCells = 4.0 * finiteCount + 16;
         for (;;) {
             columns = static_cast<int>(width / cell) + 1;
             rows = static_cast<int>(height / cell) + 1;

@@ -5,9 +5,10 @@
 //   grid.Build(boxes, touches);            // once per step
 //   grid.ForEachOverlap([&](uint32_t i, uint32_t j) { ... });
 //
-// Every pair of boxes whose layers may touch and whose closed boxes overlap
+// A handful of boxes is tested pair by pair, without a grid. Every pair of
+// boxes whose layers may touch and whose closed boxes overlap
 // (edges that meet count) is reported exactly once, in no particular order;
-// no other pair is. A cell is twice the mean box size, so a box covers one
+// no other pair is. A cell is as wide as the mean box, so a box covers one
 // to four cells; a box that would cover many (or lies at an infinite place) is
 // kept aside and tested against every box instead. Cells hold their boxes
 // grouped by layer, so two layers that never touch are never compared.
@@ -68,10 +69,24 @@ private:
     std::vector<uint32_t> cellStart; // cell c holds entries [cellStart[c], cellStart[c + 1])
     std::vector<uint32_t> entries;   // indices into items, grouped by cell, by layer inside a cell
     std::vector<uint32_t> large;     // indices into items kept out of the grid
+    bool everyPair = false;          // so few boxes that testing every pair is cheaper
     std::array<uint32_t, kGridLayerCount + 1> layerStart{};
 };
 
 template <class Fn> void ContactGrid::ForEachOverlap(Fn&& report) const {
+    if (everyPair) {
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const Item& a = items[i];
+            const uint32_t mask = touch[a.layer];
+            for (std::size_t j = i + 1; j < items.size(); ++j) {
+                const Item& b = items[j];
+                if (((mask >> b.layer) & 1u) && Overlap(a, b)) {
+                    report(a.index, b.index);
+                }
+            }
+        }
+        return;
+    }
     struct Run {
         uint32_t begin, end;
         int layer;

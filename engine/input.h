@@ -99,10 +99,14 @@ const char* KeyName(Key key);
 // The key of that name; false when there is none.
 bool KeyFromName(std::string_view name, Key& key);
 
-// The battle camera: orthographic, x from -halfWidth to +halfWidth across the
-// screen's width, y centred on 0 with the same units per pixel.
+// The camera: orthographic, x from centre.x - halfWidth to centre.x + halfWidth
+// across the screen's width, y centred on centre.y with the same units per
+// pixel. Every scene starts with the battle camera (centre 0, half width 7).
 struct Camera {
     float halfWidth = 7.0f;
+    Vec2 centre{};
+    // World units the screen shows across and up.
+    Vec2 ViewSize(int screenWidth, int screenHeight) const;
     Vec3 ScreenToWorld(Vec3 pixel, int screenWidth, int screenHeight) const;
     Vec3 WorldToScreen(Vec3 world, int screenWidth, int screenHeight) const;
 };

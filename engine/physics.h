@@ -68,6 +68,8 @@ public:
     void Register(Collider2D* collider);
     void Unregister(Collider2D* collider);
     size_t ColliderCount() const { return colliders.size(); }
+    // Contacts that began in the last step (benchmarks and tools).
+    size_t ContactsBegunLastStep() const { return begun.size(); }
 
 private:
     struct Pair {

@@ -97,7 +97,7 @@ struct RoutineHandle {
 };
 
 namespace detail {
-// Records the wait on the suspended routine's promise (defined in world.cpp).
+// Records the wait on the suspended routine's promise (defined in world_routines.cpp).
 void BeginWait(Routine::promise_type& promise, Clock clock, double seconds);
 } // namespace detail
 

@@ -1,6 +1,7 @@
 #include "engine/ui.h"
 
 #include "engine/log.h"
+#include "engine/text_metrics.h"
 #include "engine/world.h"
 
 #include <algorithm>
@@ -95,16 +96,24 @@ float Canvas::ScaleFactor() const {
     if (referenceSize.y <= 0) {
         return 1;
     }
-    return static_cast<float>(GetWorld().Input().screenHeight) / referenceSize.y;
+    const Rect safe = SafeAreaRect(GetWorld().Input());
+    float scale = safe.height / referenceSize.y;
+    if (minimumWidth > 0) {
+        scale = std::min(scale, safe.width / minimumWidth);
+    }
+    return scale > 0 ? scale : 1;
 }
 
 Vec2 Canvas::Size() const {
-    float scale = ScaleFactor();
-    if (scale <= 0) {
-        return referenceSize;
-    }
+    const float scale = ScaleFactor();
     const InputState& input = GetWorld().Input();
     return {static_cast<float>(input.screenWidth) / scale, static_cast<float>(input.screenHeight) / scale};
+}
+
+Vec2 Canvas::SafeSize() const {
+    const float scale = ScaleFactor();
+    const Rect safe = SafeAreaRect(GetWorld().Input());
+    return {safe.width / scale, safe.height / scale};
 }
 
 void Canvas::OnEnable() {
@@ -131,6 +140,29 @@ Canvas* RectWidget::GetCanvas() const {
         }
     }
     return nullptr;
+}
+
+void RectWidget::AnchorAt(Vec2 corner, Vec2 offset) {
+    anchorMin = anchorMax = pivot = corner;
+    anchoredPosition = offset;
+}
+
+const Text::FitCache& Text::Fit() const {
+    const Vec2 box = LayoutSize(*this);
+    if (cache.text != text || cache.fontSize != fontSize || cache.minFontSize != minFontSize ||
+        !(cache.box == box)) {
+        const TextFit fit = FitText(text, fontSize, box, std::min(minFontSize, fontSize));
+        cache = {text, fontSize, minFontSize, box, fit.fontSize, fit.fits};
+    }
+    return cache;
+}
+
+float Text::FittedFontSize() const {
+    return Fit().fitted;
+}
+
+bool Text::Fits() const {
+    return Fit().fits;
 }
 
 void Image::SetFillAmount(float value) {
@@ -193,45 +225,133 @@ void Button::Click() {
 
 // --- Geometry and queries ----------------------------------------------------------
 
-Rect ScreenRect(const RectWidget& widget) {
-    // Walk up to the canvas: pos and scale end as the widget's centre and scale
-    // in canvas units, relative to the canvas centre.
-    // A widget's centre is its anchoredPosition plus its transform's local
-    // position, so moving or tweening the transform moves the widget too.
-    const Object* object = &widget.GetObject();
-    Vec3 ownPosition = object->GetTransform().LocalPosition();
-    Vec2 pos = widget.anchoredPosition + Vec2{ownPosition.x, ownPosition.y};
-    Vec3 own = object->GetTransform().LocalScale();
-    Vec2 scale{own.x, own.y};
-    const Canvas* canvas = object->GetComponent<Canvas>();
-    if (canvas) {
-        scale = {1, 1}; // the canvas object's own scale is not used
+namespace {
+
+// The rectangle an object's children are placed in, in canvas units: its
+// centre from the screen's centre (y up), its size before scales, and the
+// scale of the objects above it and its own.
+struct LayoutFrame {
+    Vec2 centre;
+    Vec2 size;
+    Vec2 scale{1, 1};
+};
+
+Vec2 Multiply(Vec2 a, Vec2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
+
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+
+// The whole screen, or its safe area, as the canvas's frame.
+LayoutFrame ScreenFrame(const Canvas& canvas, bool safeArea) {
+    const float factor = canvas.ScaleFactor();
+    const InputState& input = canvas.GetWorld().Input();
+    const Vec2 screen{static_cast<float>(input.screenWidth), static_cast<float>(input.screenHeight)};
+    if (!safeArea) {
+        return {{0, 0}, screen * (1 / factor)};
     }
-    while (!canvas) {
-        const Object* parent = object->Parent();
-        if (!parent) {
-            return {};
+    const Rect safe = SafeAreaRect(input);
+    const Vec2 centre{(safe.x + safe.width * 0.5f - screen.x * 0.5f) / factor,
+                      (screen.y * 0.5f - safe.y - safe.height * 0.5f) / factor};
+    return {centre, Vec2{safe.width, safe.height} * (1 / factor)};
+}
+
+struct Box {
+    Vec2 centre; // in the parent's frame, before the parent's scale
+    Vec2 size;
+};
+
+// The widget's box in a parent rectangle of `parent` size centred on the origin.
+Box Place(const RectWidget& w, Vec2 parent) {
+    Vec2 size = w.size;
+    Vec2 anchorMin = w.anchorMin, anchorMax = w.anchorMax;
+    if (w.aspect != AspectMode::None && size.x > 0 && size.y > 0) {
+        const float sx = parent.x / size.x, sy = parent.y / size.y;
+        size = size * (w.aspect == AspectMode::Cover ? std::max(sx, sy) : std::min(sx, sy));
+        anchorMin = anchorMax = {Lerp(anchorMin.x, anchorMax.x, 0.5f), Lerp(anchorMin.y, anchorMax.y, 0.5f)};
+    } else {
+        size.x += (anchorMax.x - anchorMin.x) * parent.x;
+        size.y += (anchorMax.y - anchorMin.y) * parent.y;
+    }
+    const Vec2 anchor{(Lerp(anchorMin.x, anchorMax.x, w.pivot.x) - 0.5f) * parent.x,
+                      (Lerp(anchorMin.y, anchorMax.y, w.pivot.y) - 0.5f) * parent.y};
+    const Vec2 pivotPoint = anchor + w.anchoredPosition;
+    return {{pivotPoint.x + (0.5f - w.pivot.x) * size.x, pivotPoint.y + (0.5f - w.pivot.y) * size.y}, size};
+}
+
+// The frame `object` gives its children (and, through `box`, the box of its own
+// first widget before its own scale). False without a canvas above.
+bool FrameOf(const Object& object, LayoutFrame& frame, Box* box, const Canvas*& canvas) {
+    const Transform& t = object.GetTransform();
+    const Vec2 ownScale{t.LocalScale().x, t.LocalScale().y};
+    if (const Canvas* c = object.GetComponent<Canvas>()) {
+        canvas = c;
+        frame = ScreenFrame(*c, true);
+        if (box) {
+            *box = {frame.centre, frame.size};
         }
-        canvas = parent->GetComponent<Canvas>();
-        if (canvas) {
-            break;
+        return true; // the canvas object's own scale and position are not used
+    }
+    const Object* parent = object.Parent();
+    if (!parent) {
+        return false;
+    }
+    LayoutFrame above;
+    if (!FrameOf(*parent, above, nullptr, canvas)) {
+        return false;
+    }
+    const Vec2 localPosition{t.LocalPosition().x, t.LocalPosition().y};
+    const auto* widget = object.GetComponent<RectWidget>();
+    Box own{{0, 0}, above.size};
+    if (widget) {
+        if (widget->ignoreSafeArea) {
+            above = ScreenFrame(*canvas, false);
         }
-        Vec3 s = parent->GetTransform().LocalScale();
-        pos = {pos.x * s.x, pos.y * s.y};
-        Vec3 parentPosition = parent->GetTransform().LocalPosition();
-        pos = pos + Vec2{parentPosition.x, parentPosition.y};
-        if (const auto* parentWidget = parent->GetComponent<RectWidget>()) {
-            pos = pos + parentWidget->anchoredPosition;
-        }
-        scale = {scale.x * s.x, scale.y * s.y};
-        object = parent;
+        own = Place(*widget, above.size);
+    }
+    const Vec2 centre = above.centre + Multiply(above.scale, own.centre + localPosition);
+    frame = {centre, own.size, Multiply(above.scale, ownScale)};
+    if (box) {
+        *box = {centre, Multiply(above.scale, own.size)};
+    }
+    return true;
+}
+
+} // namespace
+
+Rect SafeAreaRect(const InputState& input) {
+    const SafeAreaInsets& s = input.safeArea;
+    const float width = std::max(1.0f, static_cast<float>(input.screenWidth) - s.left - s.right);
+    const float height = std::max(1.0f, static_cast<float>(input.screenHeight) - s.top - s.bottom);
+    return {s.left, s.top, width, height};
+}
+
+Vec2 LayoutSize(const RectWidget& widget) {
+    const Canvas* canvas = nullptr;
+    LayoutFrame frame;
+    if (!FrameOf(widget.GetObject(), frame, nullptr, canvas)) {
+        return {};
+    }
+    return frame.size;
+}
+
+Rect ScreenRect(const RectWidget& widget) {
+    const Canvas* canvas = nullptr;
+    LayoutFrame frame;
+    if (!FrameOf(widget.GetObject(), frame, nullptr, canvas)) {
+        return {};
+    }
+    if (widget.GetObject().GetComponent<Canvas>()) {
+        frame.scale = {1, 1};
     }
     const float factor = canvas->ScaleFactor();
     const InputState& input = canvas->GetWorld().Input();
-    const float width = std::fabs(widget.size.x * scale.x) * factor;
-    const float height = std::fabs(widget.size.y * scale.y) * factor;
-    const float centerX = static_cast<float>(input.screenWidth) * 0.5f + pos.x * factor;
-    const float centerY = static_cast<float>(input.screenHeight) * 0.5f - pos.y * factor;
+    const float width = std::fabs(frame.size.x * frame.scale.x) * factor;
+    const float height = std::fabs(frame.size.y * frame.scale.y) * factor;
+    const float centerX = static_cast<float>(input.screenWidth) * 0.5f + frame.centre.x * factor;
+    const float centerY = static_cast<float>(input.screenHeight) * 0.5f - frame.centre.y * factor;
     return {centerX - width * 0.5f, centerY - height * 0.5f, width, height};
 }
 

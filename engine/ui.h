@@ -4,28 +4,44 @@
 //   ui->AddComponent<Canvas>();
 //   ObjectRef bar = world.CreateObject("barHpMC", ui.Get());
 //   auto* hp = bar->AddComponent<Image>();
-//   hp->anchoredPosition = {-600, 450};          // canvas units from the canvas centre, y up
+//   hp->anchorMin = hp->anchorMax = hp->pivot = {0, 1}; // the top-left corner of the safe area
+//   hp->anchoredPosition = {40, -40};            // canvas units from that corner, y up
 //   hp->size = {400, 40};
 //   hp->SetFillAmount(0.5f);                     // kept in 0..1
 //   ObjectRef play = world.CreateObject("btnPlay", ui.Get());
 //   play->AddComponent<Button>()->Bind(menu, "ClickBtnPlay");
 //
 // Units and layout:
-// - Canvas units are pixels of the 1920 x 1080 reference screen. The canvas
-//   matches the screen's height: its scale factor is screen height / 1080 and
-//   its width in canvas units follows the screen's aspect (Canvas::Size()).
-// - A widget's centre is its anchoredPosition plus its transform's local
-//   position (so transform moves and tweens move widgets); the sum is the offset of its centre from its
-//   parent widget's centre (from the canvas centre for a widget with none between it and the canvas), in
-//   canvas units with y up; `size` is its full width and height. The local scale of every object between the
-//   canvas and the widget, and the widget's own, scales it about that centre (a popup opened by a scale tween
-//   grows on the screen and in hit tests). Objects without a widget add no offset. Transform positions are
-//   not used by widgets.
+// - Canvas units are pixels of the 1920 x 1080 reference screen. The canvas is
+//   the screen's safe area (InputState::safeArea): its scale factor follows the
+//   safe area's height (height / 1080), floored so that the canvas is never
+//   narrower than `minimumWidth` canvas units (4:3), so layouts authored for
+//   4:3 never overlap. Canvas::SafeSize() is its size in canvas units.
+// - Anchors place a widget in its parent's rectangle (the parent widget's, or
+//   the canvas's safe area for a widget with none between it and the canvas;
+//   the whole screen with `ignoreSafeArea`). anchorMin and anchorMax are shares
+//   of the parent's width and height from its bottom-left corner: equal on an
+//   axis, they are a point (a corner, an edge's middle, the centre) and `size`
+//   is the widget's full size on that axis; apart, the widget stretches between
+//   them and `size` is added to that span (negative: inset). `pivot` is the
+//   widget's own point (shares of its size) that sits at the anchor point
+//   (between the anchors, at the pivot's share) plus anchoredPosition, in canvas
+//   units with y up. The defaults (all 0.5) place the widget's centre at
+//   anchoredPosition from the parent's centre.
+//   `aspect` Cover or Fit keeps size's aspect and scales it to cover (cropping
+//   the overflow) or fit the parent's rectangle: backgrounds cover the screen.
+// - The transform's local position adds to anchoredPosition (so transform moves
+//   and tweens move widgets). The local scale of every object between the
+//   canvas and the widget, and the widget's own, scales it about its centre (a
+//   popup opened by a scale tween grows on the screen and in hit tests).
+//   Objects without a widget pass their parent's rectangle on, moved by their
+//   local position.
 // - An object carries one widget, its rectangle; children are placed from the
 //   first widget of their parent object. A button is an image that clicks, so
 //   its picture and its hit area are one rectangle.
 // - ScreenRect gives the widget's rectangle in screen pixels: origin top-left,
 //   y down, like engine/input.h.
+// - A text shrinks to fit its box (engine/text_metrics.h): FittedFontSize().
 //
 // Input (the world's input phase, detail::ReadWidgetInput): every touch, or the
 // mouse when there is no touch (button pressed this frame = began, released =
@@ -47,6 +63,7 @@
 #include "engine/assets.h"
 #include "engine/color.h"
 #include "engine/component.h"
+#include "engine/input.h"
 #include "engine/math.h"
 
 #include <functional>
@@ -71,12 +88,16 @@ public:
     BOSSFALL_COMPONENT(Canvas)
 
     Vec2 referenceSize{1920, 1080};
-    int sortingOrder = 0; // canvases of higher order are drawn and hit over lower ones
+    float minimumWidth = 1440; // canvas units: the narrowest shape layouts are authored for (4:3)
+    int sortingOrder = 0;      // canvases of higher order are drawn and hit over lower ones
 
-    // Screen pixels per canvas unit: screen height / referenceSize.y (the canvas matches height).
+    // Screen pixels per canvas unit: the safe area's height / referenceSize.y, at
+    // most its width / minimumWidth.
     float ScaleFactor() const;
-    // The canvas's own rectangle in canvas units: the screen's size divided by the scale factor.
+    // The whole screen in canvas units: the screen's size divided by the scale factor.
     Vec2 Size() const;
+    // The safe area in canvas units.
+    Vec2 SafeSize() const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -85,17 +106,31 @@ public:
 
 // The rectangle every widget has. On its own it is a layout box (a panel that
 // only groups and offsets its children).
+enum class AspectMode { None, Cover, Fit };
+
 class RectWidget : public Component {
 public:
     BOSSFALL_COMPONENT(RectWidget)
 
-    Vec2 anchoredPosition{}; // canvas units from the parent widget's centre, y up
-    Vec2 size{100, 100};     // canvas units
+    Vec2 anchorMin{0.5f, 0.5f}; // shares of the parent's rectangle, from its bottom-left corner
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};  // the widget's point placed at the anchor point
+    Vec2 anchoredPosition{}; // canvas units from the anchor point to the pivot, y up
+    Vec2 size{100, 100};     // canvas units; on a stretched axis, added to the span
+    AspectMode aspect = AspectMode::None;
+    bool ignoreSafeArea = false; // placed in the whole screen, not the safe area
     bool raycastTarget = false;
+
+    // Anchors, pivot and offset in one call: min = max = pivot = `corner`.
+    void AnchorAt(Vec2 corner, Vec2 offset);
 
     // The canvas among this object and its parents, or nullptr.
     Canvas* GetCanvas() const;
 };
+
+// How an image's fill amount shows: a share of its width from the left, or a
+// sweep clockwise from twelve o'clock (a cooldown shade).
+enum class FillMethod { Horizontal, Radial };
 
 class Image : public RectWidget {
 public:
@@ -104,8 +139,9 @@ public:
 
     const Sprite* sprite = nullptr;
     Color color{};
+    FillMethod fillMethod = FillMethod::Horizontal;
 
-    // Drawn from the left up to this share of its width.
+    // Drawn up to this share of its width, or of a full turn (FillMethod).
     float FillAmount() const { return fillAmount; }
     // Kept in 0..1 (NaN reads as 0).
     void SetFillAmount(float value);
@@ -123,9 +159,27 @@ public:
     BOSSFALL_COMPONENT(Text)
 
     std::string text;
-    float fontSize = 36; // canvas units
+    float fontSize = 36;    // canvas units
+    float minFontSize = 14; // a text too long for its box shrinks down to this size
     Color color{};
     TextAlignment alignment = TextAlignment::Center;
+
+    // The size it is drawn at: the largest from fontSize down to minFontSize at
+    // which it fits its box.
+    float FittedFontSize() const;
+    // Whether it fits its box at FittedFontSize().
+    bool Fits() const;
+
+private:
+    struct FitCache {
+        std::string text;
+        float fontSize = -1, minFontSize = -1;
+        Vec2 box{};
+        float fitted = 0;
+        bool fits = false;
+    };
+    const FitCache& Fit() const;
+    mutable FitCache cache;
 };
 
 // A horizontal slider from 0 (left end) to 1 (right end).
@@ -183,6 +237,12 @@ private:
 
 // The widget's rectangle on the screen; empty (no size) when it has no canvas.
 Rect ScreenRect(const RectWidget& widget);
+
+// The widget's size in canvas units after layout, before any local scale.
+Vec2 LayoutSize(const RectWidget& widget);
+
+// The safe area in screen pixels.
+Rect SafeAreaRect(const InputState& input);
 
 // True when any active, enabled raycast-target widget of the world contains the pixel.
 bool IsPointerOverWidget(World& world, Vec2 pixel);

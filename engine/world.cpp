@@ -18,7 +18,6 @@ namespace {
 World* currentWorld = nullptr;
 // Serials are never reused, not even across worlds, so a stale handle never matches.
 std::atomic<uint32_t> nextSerial{1};
-constexpr double kWaitEpsilon = 1e-6;
 } // namespace
 
 World::World() {
@@ -283,8 +282,9 @@ void World::SyncUpdate(Component& c) {
     } else if (c.listed) {
         --staleUpdateEntries;
     } else {
-        auto byOrder = [](uint64_t order, const Component* e) { return order < e->attachOrder; };
-        updateList.insert(std::upper_bound(updateList.begin(), updateList.end(), c.attachOrder, byOrder), &c);
+        auto byOrder = [](uint64_t order, const UpdateEntry& e) { return order < e.order; };
+        updateList.insert(std::upper_bound(updateList.begin(), updateList.end(), c.attachOrder, byOrder),
+                          {c.attachOrder, &c});
         c.listed = true;
         ++updateListVersion;
     }
@@ -292,7 +292,8 @@ void World::SyncUpdate(Component& c) {
 
 // Safe at any time: a running update phase finds its place again by attach order.
 void World::CompactUpdateList(bool destroyedOnly) {
-    auto drop = [destroyedOnly](Component* c) {
+    auto drop = [destroyedOnly](const UpdateEntry& e) {
+        Component* c = e.component;
         const bool dropped = destroyedOnly ? c->destroyed : !c->updating;
         if (dropped) {
             c->listed = false;
@@ -301,8 +302,8 @@ void World::CompactUpdateList(bool destroyedOnly) {
     };
     updateList.erase(std::remove_if(updateList.begin(), updateList.end(), drop), updateList.end());
     staleUpdateEntries = 0;
-    for (const Component* c : updateList) {
-        staleUpdateEntries += c->updating ? 0 : 1;
+    for (const UpdateEntry& e : updateList) {
+        staleUpdateEntries += e.component->updating ? 0 : 1;
     }
     ++updateListVersion;
 }
@@ -321,132 +322,23 @@ void World::RunUpdates() {
     for (;;) {
         if (seen != updateListVersion) { // entries moved: find the place again
             seen = updateListVersion;
-            auto byOrder = [](uint64_t order, const Component* e) { return order < e->attachOrder; };
+            auto byOrder = [](uint64_t order, const UpdateEntry& e) { return order < e.order; };
             i = static_cast<size_t>(std::upper_bound(updateList.begin(), updateList.end(), last, byOrder) -
                                     updateList.begin());
         }
         if (i >= updateList.size()) {
             break;
         }
-        Component* c = updateList[i++];
-        if (c->attachOrder >= limit) {
+        const UpdateEntry entry = updateList[i++];
+        if (entry.order >= limit) {
             break;
         }
-        last = c->attachOrder;
-        if (c->started && !c->destroyed && c->IsActiveAndEnabled()) {
+        last = entry.order;
+        Component* c = entry.component;
+        if (c->updating && c->started && !c->destroyed && c->IsActiveAndEnabled()) {
             c->Update();
         }
     }
-}
-
-// --- Routines --------------------------------------------------------------------
-
-void detail::BeginWait(Routine::promise_type& promise, engine::Clock clock, double seconds) {
-    World& world = World::Current();
-    promise.clock = clock;
-    promise.waitSeconds = seconds;
-    promise.waitStart = clock == engine::Clock::Game ? world.Time().GameTime() : world.Time().RealTime();
-    promise.waitFrame = world.Time().FrameCount();
-}
-
-RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
-    if (!routine.Valid() || owner.destroyed || !owner.owner->ActiveInHierarchy()) {
-        return {};
-    }
-    uint32_t id = nextRoutineId++;
-    if (nextRoutineId == 0) {
-        nextRoutineId = 1;
-    }
-    routines.push_back({routine.Release(), &owner, id, false, false, false});
-    ++owner.liveRoutines;
-    Resume(routines.size() - 1);
-    return {id};
-}
-
-void World::Resume(size_t index) {
-    Routine::Handle handle = routines[index].handle;
-    routines[index].running = true;
-    ++resumeDepth;
-    handle.resume();
-    --resumeDepth;
-    RoutineEntry& entry = routines[index]; // the vector may have grown meanwhile
-    entry.running = false;
-    if (handle.done() || entry.stopRequested) {
-        entry.dead = true;
-        --entry.owner->liveRoutines;
-        handle.destroy(); // last: the frame's locals may start or stop routines
-    }
-}
-
-void World::EndRoutine(size_t index) {
-    RoutineEntry& entry = routines[index];
-    if (entry.running) {
-        entry.stopRequested = true; // ends at its next wait
-        return;
-    }
-    Routine::Handle handle = entry.handle;
-    entry.dead = true;
-    --entry.owner->liveRoutines;
-    handle.destroy(); // `entry` may dangle after this: the frame's locals may start routines
-}
-
-void World::StopRoutine(RoutineHandle handle) {
-    if (!handle) {
-        return;
-    }
-    for (size_t i = 0; i < routines.size(); ++i) {
-        if (routines[i].id == handle.id && !routines[i].dead) {
-            EndRoutine(i);
-            return;
-        }
-    }
-}
-
-void World::StopRoutinesOf(Component& owner) {
-    if (owner.liveRoutines == 0) {
-        return;
-    }
-    // Index loop: ending a routine destroys its frame, whose locals may start routines.
-    for (size_t i = 0; i < routines.size(); ++i) {
-        if (routines[i].owner == &owner && !routines[i].dead) {
-            EndRoutine(i);
-        }
-    }
-}
-
-size_t World::RoutineCount() const {
-    size_t n = 0;
-    for (const auto& entry : routines) {
-        n += entry.dead ? 0 : 1;
-    }
-    return n;
-}
-
-void World::ResumeRoutines() {
-    for (size_t i = 0; i < routines.size(); ++i) {
-        const RoutineEntry& entry = routines[i];
-        if (entry.dead || entry.running) {
-            continue;
-        }
-        const Routine::promise_type& p = entry.handle.promise();
-        if (p.waitFrame >= time.frame) {
-            continue; // waits begun this frame resume on a later one
-        }
-        double now = p.clock == engine::Clock::Game ? time.gameTime : time.realTime;
-        if (now - p.waitStart + kWaitEpsilon >= p.waitSeconds) {
-            Resume(i);
-        }
-    }
-    CompactRoutines();
-}
-
-void World::CompactRoutines() {
-    if (resumeDepth > 0) {
-        return;
-    }
-    routines.erase(
-        std::remove_if(routines.begin(), routines.end(), [](const RoutineEntry& e) { return e.dead; }),
-        routines.end());
 }
 
 // --- Destruction and scenes ---------------------------------------------------------
@@ -564,6 +456,7 @@ void World::DoSceneLoad() {
     }
     UnloadScene();
 
+    camera = Camera{}; // every scene starts with the battle camera
     activeScene = name;
     ++buildDepth;
     it->second(*this);

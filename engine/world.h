@@ -142,6 +142,7 @@ public:
     Physics2D& Physics() { return physics; }
     InputState& Input() { return input; }
     const Camera& MainCamera() const { return camera; }
+    Camera& MainCamera() { return camera; }
     PrefsStore& Prefs() { return *prefs; }
     void SetPrefs(PrefsStore* store) { prefs = store ? store : &memoryPrefs; }
     const UtcClock& Clock() const { return *clock; }
@@ -208,7 +209,11 @@ private:
     // Components with a frame update that are (or lately were) active and enabled,
     // in the order they were attached; entries of those that left stay until the
     // next compaction, so a pooled object coming back costs nothing.
-    std::vector<Component*> updateList;
+    struct UpdateEntry {
+        uint64_t order; // the component's attach order, kept here so a visit reads one place
+        Component* component;
+    };
+    std::vector<UpdateEntry> updateList;
     size_t staleUpdateEntries = 0;
     uint64_t updateListVersion = 0; // changes when entries move
     uint64_t nextAttachOrder = 1;

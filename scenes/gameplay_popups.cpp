@@ -24,6 +24,7 @@ namespace p = popups;
 
 struct EndPanelLayout {
     w::Placement panel, banner;
+    p::TextLayout ribbon;
     float startScale = 0;
     p::TextLayout txtNameBoss, txtCoin, txtTimeLife;
     w::Placement btnReplay, btnMenu, btnExit; // the loss panel only
@@ -33,7 +34,7 @@ struct GamePlayPopupsLayout {
     p::ShadowLayout shadow;
     EndPanelLayout win, lose;
     w::Placement dialog, btnRevivel, btnSkipResu;
-    p::TextLayout dialogTitle, notice;
+    p::TextLayout dialogTitle, dialogRibbon, notice, pauseRibbon;
     w::Placement loadingOverlay;
     w::Placement walletBackground, walletIcon;
     p::TextLayout walletLabel;
@@ -45,9 +46,7 @@ struct GamePlayPopupsLayout {
 };
 
 w::Placement ReadPanel(engine::DataObject& o) {
-    w::Placement panel{w::ReadVec2(o, "position"), w::ReadVec2(o, "size")};
-    o.Require(panel.size.x > 0 && panel.size.y > 0, "size", "must be positive");
-    return panel;
+    return w::ReadPlacementOf(o);
 }
 
 EndPanelLayout ReadEndPanel(engine::DataObject& root, const char* field, bool loss) {
@@ -58,6 +57,7 @@ EndPanelLayout ReadEndPanel(engine::DataObject& root, const char* field, bool lo
         layout.startScale = o.FloatAtLeast("startScale", 0);
     }
     layout.banner = w::ReadPlacement(o, "banner");
+    layout.ribbon = p::ReadRibbon(o);
     layout.txtNameBoss = p::ReadText(o, "txtNameBoss", false);
     layout.txtCoin = p::ReadText(o, "txtCoin", false);
     layout.txtTimeLife = p::ReadText(o, "txtTimeLife", false);
@@ -82,6 +82,7 @@ const GamePlayPopupsLayout& Layout() {
         l.dialogTitle = p::ReadText(dialog, "txtTitle", true);
         l.btnRevivel = w::ReadPlacement(dialog, "btnRevivel");
         l.btnSkipResu = w::ReadPlacement(dialog, "btnSkipResu");
+        l.dialogRibbon = p::ReadRibbon(dialog);
         l.notice = p::ReadText(root, "notice", true);
         l.loadingOverlay = w::ReadPlacement(root, "loadingOverlay");
         engine::DataObject wallet = root.Object("wallet");
@@ -95,6 +96,7 @@ const GamePlayPopupsLayout& Layout() {
         l.btnHome = w::ReadPlacement(pause, "btnHome");
         l.btnSetting = w::ReadPlacement(pause, "btnSetting");
         l.btnExit = w::ReadPlacement(pause, "btnExit");
+        l.pauseRibbon = p::ReadRibbon(pause);
         l.txtKeys = p::ReadText(pause, "txtKeys", true);
         l.settings = p::ReadSettings(root, "settings");
         l.exit = p::ReadExit(root, "exit");
@@ -116,6 +118,7 @@ EndPanel AddEndPanel(engine::World& world, engine::Object& canvas, const std::st
     end.txtNameBoss = p::AddText(world, *end.panel, "txtNameBoss", layout.txtNameBoss);
     end.txtCoin = p::AddText(world, *end.panel, "txtCoin", layout.txtCoin);
     end.txtTimeLife = p::AddText(world, *end.panel, "txtTimeLife", layout.txtTimeLife);
+    (void)p::AddRibbon(world, *end.panel, layout.ribbon);
     return end;
 }
 
@@ -144,6 +147,7 @@ PopupGameOver* BuildGameOver(engine::World& world, engine::Object& canvas,
     (void)p::AddText(world, *dialog, "txtTitle", layout.dialogTitle);
     w::AddButton(world, *dialog, "btnRevivel", "btn_video", layout.btnRevivel, popup, "btnRevivel");
     w::AddButton(world, *dialog, "btnSkipResu", "btn_no", layout.btnSkipResu, popup, "btnSkipResu");
+    (void)p::AddRibbon(world, *dialog, layout.dialogRibbon);
     popup->dialogResu = dialog->Handle();
 
     engine::Text* notice = p::AddText(world, canvas, "txtThongBao", layout.notice);
@@ -181,6 +185,7 @@ void BuildGamePlayPopups(engine::World& world, engine::Object& canvas) {
     w::AddButton(world, *pausePanel, "btnSetting", "btn_settings", layout.btnSetting, pause,
                  "ClickBtnSetting");
     w::AddButton(world, *pausePanel, "btnExit", "btn_exit", layout.btnExit, pause, "ClickBtnExit");
+    (void)p::AddRibbon(world, *pausePanel, layout.pauseRibbon);
     if (world.Input().platform != engine::PlatformKind::Android) { // a phone has no keys to tell of
         p::AddText(world, *pausePanel, "txtKeys", layout.txtKeys);
     }

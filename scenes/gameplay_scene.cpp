@@ -2,7 +2,7 @@
 //
 // Objects (roots unless indented):
 //   GamePlayManager        GamePlayManager (normal speed)
-//   Background             BackgroundController
+//   Background             BackgroundController, CoverView (covers the view on any shape)
 //     bg_0, bg_1           SpriteRenderers showing the drawn background
 //   ArenaPositions         ten empty children: the places bosses move between
 //   BossDiePosition        where a dead boss is put, far off the screen
@@ -32,11 +32,13 @@
 #include "engine/data_reader.h"
 #include "engine/sprite_renderer.h"
 #include "engine/ui.h"
+#include "engine/view_fit.h"
 #include "engine/world.h"
 #include "scenes/gameplay_ads.h"
 #include "scenes/gameplay_popups.h"
 #include "scenes/scene_data.h"
 #include "scenes/scenes.h"
+#include "scenes/screen_widgets.h"
 #include "scenes/template_library.h"
 
 #include <string>
@@ -54,10 +56,7 @@ constexpr size_t kArenaPositionCount = 10;
 constexpr size_t kSkillButtonCount = 5;
 constexpr int kItemCount = 5;
 
-struct WidgetLayout {
-    engine::Vec2 position;
-    engine::Vec2 size;
-};
+using WidgetLayout = widgets::Placement;
 
 struct GamePlayLayout {
     int backgroundSortingOrder = 0;
@@ -69,8 +68,9 @@ struct GamePlayLayout {
     float delayTimeInstance = 0;
     WidgetLayout fighterPortrait, bossPortrait, barHpMC, barManaMC, barHpBoss;
     engine::Vec2 barFrameSize;
+    WidgetLayout skillCluster; // the box the five buttons are placed in
     engine::Vec2 skillButtonSize;
-    std::vector<engine::Vec2> skillButtons;
+    std::vector<engine::Vec2> skillButtons; // from the cluster's centre
 };
 
 engine::Vec3 ReadPoint(engine::DataObject& o, const char* field) {
@@ -90,11 +90,7 @@ engine::Vec2 ReadSize(engine::DataObject& o, const char* field) {
 }
 
 WidgetLayout ReadWidget(engine::DataObject& hud, const char* field) {
-    engine::DataObject w = hud.Object(field);
-    WidgetLayout layout;
-    layout.position = ReadVec2(w, "position");
-    layout.size = ReadSize(w, "size");
-    return layout;
+    return widgets::ReadPlacement(hud, field);
 }
 
 // The "position" of every entry of a list that must hold exactly `count` entries.
@@ -131,6 +127,7 @@ GamePlayLayout LoadLayout() {
     layout.barManaMC = ReadWidget(hud, "barManaMC");
     layout.barHpBoss = ReadWidget(hud, "barHpBoss");
     layout.barFrameSize = ReadSize(hud, "barFrameSize");
+    layout.skillCluster = ReadWidget(hud, "skillCluster");
     layout.skillButtonSize = ReadSize(hud, "skillButtonSize");
     std::vector<engine::DataObject> buttons = hud.Objects("skillButtons", kSkillButtonCount);
     hud.Require(buttons.size() == kSkillButtonCount, "skillButtons", "must hold exactly 5 buttons");
@@ -174,24 +171,23 @@ std::vector<const engine::Template*> TemplateList(const std::string& prefix, int
 }
 
 // An image that does not take the pointer (portraits, bars, frames).
-engine::Image* AddPicture(engine::World& world, engine::Object& canvas, const std::string& name,
-                          const std::string& sprite, engine::Vec2 position, engine::Vec2 size) {
-    auto* image = Create(world, name, &canvas)->AddComponent<engine::Image>();
-    image->sprite = engine::Sprites::Get(sprite);
-    image->anchoredPosition = position;
-    image->size = size;
-    image->raycastTarget = false;
-    return image;
-}
-
+// The frame is centred on the bar: both share the bar's anchor, the frame's
+// offset moved by half the difference of their sizes.
 engine::Image* AddBar(engine::World& world, engine::Object& canvas, const std::string& name,
                       const std::string& sprite, const WidgetLayout& layout, engine::Vec2 frameSize) {
-    AddPicture(world, canvas, name + "Frame", "bar_frame", layout.position, frameSize);
-    return AddPicture(world, canvas, name, sprite, layout.position, layout.size);
+    WidgetLayout frame = layout;
+    frame.size = frameSize;
+    const engine::Vec2 grow = frameSize - layout.size;
+    frame.position =
+        layout.position + engine::Vec2{grow.x * (layout.pivot.x - 0.5f), grow.y * (layout.pivot.y - 0.5f)};
+    widgets::AddPicture(world, canvas, name + "Frame", "bar_frame", frame);
+    return widgets::AddPicture(world, canvas, name, sprite, layout);
 }
 
 void BuildBackground(engine::World& world, const GamePlayLayout& layout) {
     auto* controller = Create(world, "Background")->AddComponent<BackgroundController>();
+    // The backdrop (14 x 7.875 at scale 1) covers the view on every shape, cropping the overflow.
+    controller->GetObject().AddComponent<engine::CoverView>();
     controller->listSpriteBG = SpriteList("bg_", kBackgroundCount);
     for (size_t i = 0; i < layout.backgrounds.size(); ++i) {
         engine::Object* bg =
@@ -231,10 +227,10 @@ void BuildHud(engine::World& world, const GamePlayLayout& layout, MainCharacterM
     engine::Object* canvas = Create(world, "Canvas");
     canvas->AddComponent<engine::Canvas>();
 
-    engine::Image* fighterIcon = AddPicture(world, *canvas, "iconMainCharacter", "portrait_fighter_0",
-                                            layout.fighterPortrait.position, layout.fighterPortrait.size);
-    engine::Image* bossIcon = AddPicture(world, *canvas, "iconBoss", "portrait_boss_0",
-                                         layout.bossPortrait.position, layout.bossPortrait.size);
+    engine::Image* fighterIcon = widgets::AddPicture(world, *canvas, "iconMainCharacter",
+                                                     "portrait_fighter_0", layout.fighterPortrait);
+    engine::Image* bossIcon =
+        widgets::AddPicture(world, *canvas, "iconBoss", "portrait_boss_0", layout.bossPortrait);
     fighters.iconMainCharacter = fighterIcon->ObjectHandle();
     bosses.iconBoss = bossIcon->ObjectHandle();
 
@@ -249,9 +245,11 @@ void BuildHud(engine::World& world, const GamePlayLayout& layout, MainCharacterM
     hud->listIconMC = fighters.listIconMain;
     hud->listIconBoss = bosses.listIconBoss;
 
+    auto* cluster = Create(world, "skillButtons", canvas)->AddComponent<engine::RectWidget>();
+    widgets::Place(*cluster, layout.skillCluster);
     for (size_t k = 0; k < layout.skillButtons.size(); ++k) {
         const std::string index = std::to_string(k);
-        engine::Object* object = Create(world, "btnSkill" + index, canvas);
+        engine::Object* object = Create(world, "btnSkill" + index, &cluster->GetObject());
         auto* button = object->AddComponent<engine::Button>();
         button->sprite = engine::Sprites::Get("btn_skill_" + index);
         button->anchoredPosition = layout.skillButtons[k];

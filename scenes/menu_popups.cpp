@@ -53,8 +53,7 @@ void BuildMenuPopups(engine::World& world, engine::Object& canvas) {
     // The button first, so that the shade and the panel lie over it; bound once the controller exists.
     auto* open = world.CreateObject("btnSetting", &canvas)->AddComponent<engine::Button>();
     open->sprite = engine::Sprites::Get("btn_settings");
-    open->anchoredPosition = layout.btnSetting.position;
-    open->size = layout.btnSetting.size;
+    w::Place(*open, layout.btnSetting);
     engine::Object* shadow = p::AddShadow(world, canvas, "shadowSetting", layout.shadow);
     PopupSettingController* settings =
         p::BuildSettings(world, canvas, layout.settings, shadow->Handle(), *sound);

@@ -13,8 +13,7 @@ namespace w = widgets;
 ShadowLayout ReadShadow(engine::DataObject& parent, const char* field) {
     engine::DataObject o = parent.Object(field);
     ShadowLayout layout;
-    layout.placement = {w::ReadVec2(o, "position"), w::ReadVec2(o, "size")};
-    o.Require(layout.placement.size.x > 0 && layout.placement.size.y > 0, "size", "must be positive");
+    layout.placement = w::ReadPlacementOf(o);
     layout.alpha = o.FloatAtLeast("alpha", 0);
     o.Require(layout.alpha <= 1, "alpha", "must be at most 1");
     return layout;
@@ -23,8 +22,7 @@ ShadowLayout ReadShadow(engine::DataObject& parent, const char* field) {
 TextLayout ReadText(engine::DataObject& parent, const char* field, bool withText) {
     engine::DataObject o = parent.Object(field);
     TextLayout layout;
-    layout.placement = {w::ReadVec2(o, "position"), w::ReadVec2(o, "size")};
-    o.Require(layout.placement.size.x > 0 && layout.placement.size.y > 0, "size", "must be positive");
+    layout.placement = w::ReadPlacementOf(o);
     layout.fontSize = o.PositiveFloat("fontSize");
     if (withText) {
         layout.text = o.NonEmptyString("text");
@@ -37,17 +35,14 @@ namespace {
 SliderLayout ReadSlider(engine::DataObject& parent, const char* field) {
     engine::DataObject o = parent.Object(field);
     SliderLayout layout;
-    layout.placement = {w::ReadVec2(o, "position"), w::ReadVec2(o, "size")};
+    layout.placement = w::ReadPlacementOf(o);
     layout.knobSize = w::ReadVec2(o, "knobSize");
-    o.Require(layout.placement.size.x > 0 && layout.placement.size.y > 0, "size", "must be positive");
     o.Require(layout.knobSize.x > 0 && layout.knobSize.y > 0, "knobSize", "must be positive");
     return layout;
 }
 
 w::Placement ReadPanel(engine::DataObject& o) {
-    w::Placement panel{w::ReadVec2(o, "position"), w::ReadVec2(o, "size")};
-    o.Require(panel.size.x > 0 && panel.size.y > 0, "size", "must be positive");
-    return panel;
+    return w::ReadPlacementOf(o);
 }
 
 } // namespace
@@ -61,7 +56,18 @@ SettingsLayout ReadSettings(engine::DataObject& parent, const char* field) {
     layout.btnSound = w::ReadPlacement(o, "btnSound");
     layout.sliderSound = ReadSlider(o, "sliderSound");
     layout.btnClose = w::ReadPlacement(o, "btnClose");
+    layout.ribbon = ReadRibbon(o);
     return layout;
+}
+
+TextLayout ReadRibbon(engine::DataObject& panel) {
+    return ReadText(panel, "ribbon", true);
+}
+
+engine::Text* AddRibbon(engine::World& world, engine::Object& panel, const TextLayout& layout) {
+    engine::Text* ribbon = AddText(world, panel, "txtRibbon", layout);
+    ribbon->color = engine::Color::White();
+    return ribbon;
 }
 
 ExitLayout ReadExit(engine::DataObject& parent, const char* field) {
@@ -72,6 +78,7 @@ ExitLayout ReadExit(engine::DataObject& parent, const char* field) {
     layout.btnYes = w::ReadPlacement(o, "btnYes");
     layout.btnNo = w::ReadPlacement(o, "btnNo");
     layout.farewell = w::ReadPlacement(o, "farewell");
+    layout.ribbon = ReadRibbon(o);
     return layout;
 }
 
@@ -87,8 +94,7 @@ engine::Object* AddShadow(engine::World& world, engine::Object& parent, const st
 engine::Text* AddText(engine::World& world, engine::Object& parent, const std::string& name,
                       const TextLayout& layout) {
     auto* label = world.CreateObject(name, &parent)->AddComponent<engine::Text>();
-    label->anchoredPosition = layout.placement.position;
-    label->size = layout.placement.size;
+    w::Place(*label, layout.placement);
     label->fontSize = layout.fontSize;
     label->text = layout.text;
     return label;
@@ -107,8 +113,7 @@ engine::Object* AddPanel(engine::World& world, engine::Object& parent, const std
 engine::Slider* AddSlider(engine::World& world, engine::Object& parent, const std::string& name,
                           const SliderLayout& layout) {
     auto* slider = world.CreateObject(name, &parent)->AddComponent<engine::Slider>();
-    slider->anchoredPosition = layout.placement.position;
-    slider->size = layout.placement.size;
+    w::Place(*slider, layout.placement);
     slider->SetValue(1); // the default volume, so that a fresh start stores nothing
 
     engine::Object& object = slider->GetObject();
@@ -147,6 +152,7 @@ PopupSettingController* BuildSettings(engine::World& world, engine::Object& canv
     effects->BindValueChanged(&sound, "SliderSound");
     sound.sliderSound = effects;
     w::AddButton(world, *panel, "btnClose", "btn_close", layout.btnClose, controller, "ClickBtnExit");
+    (void)AddRibbon(world, *panel, layout.ribbon);
 
     controller->popupSetting = panel->Handle();
     controller->shadowPopup = shadow;
@@ -166,6 +172,7 @@ PopupExitController* BuildExit(engine::World& world, engine::Object& canvas, con
     w::AddButton(world, *panel, "btnNo", "btn_no", layout.btnNo, controller, "ClickBtnNo");
     engine::Image* farewell = w::AddPicture(world, *panel, "farewell", "loading_overlay", layout.farewell);
     farewell->GetObject().SetActive(false); // child 3: shown while the game quits
+    (void)AddRibbon(world, *panel, layout.ribbon);
 
     controller->objShadow = shade->Handle();
     controller->popupExit = panel->Handle();

@@ -47,11 +47,12 @@ struct SliderLayout {
 struct SettingsLayout {
     widgets::Placement panel, btnMusic, btnSound, btnClose;
     SliderLayout sliderMusic, sliderSound;
+    TextLayout ribbon;
 };
 
 struct ExitLayout {
     widgets::Placement panel, btnYes, btnNo, farewell;
-    TextLayout title;
+    TextLayout title, ribbon;
 };
 
 // {"position", "size", "alpha"} with alpha in 0..1.
@@ -59,6 +60,8 @@ ShadowLayout ReadShadow(engine::DataObject& parent, const char* field);
 // {"position", "size", "fontSize"}, and "text" when withText.
 TextLayout ReadText(engine::DataObject& parent, const char* field, bool withText);
 SettingsLayout ReadSettings(engine::DataObject& parent, const char* field);
+// A panel's "ribbon": the title written on the ribbon at its top.
+TextLayout ReadRibbon(engine::DataObject& panel);
 ExitLayout ReadExit(engine::DataObject& parent, const char* field);
 
 // A full-screen "fade_black" shade that takes the pointer; inactive.
@@ -66,6 +69,8 @@ engine::Object* AddShadow(engine::World& world, engine::Object& parent, const st
                           const ShadowLayout& layout);
 engine::Text* AddText(engine::World& world, engine::Object& parent, const std::string& name,
                       const TextLayout& layout);
+// The panel's title on its ribbon: the text "txtRibbon", its last child.
+engine::Text* AddRibbon(engine::World& world, engine::Object& panel, const TextLayout& layout);
 // A "panel_popup" image, inactive; at scale 0 unless `startScale` says otherwise.
 engine::Object* AddPanel(engine::World& world, engine::Object& parent, const std::string& name,
                          const widgets::Placement& placement, float startScale = 0);

@@ -11,11 +11,74 @@ engine::Vec2 ReadVec2(engine::DataObject& o, const char* field) {
     return v.size() == 2 ? engine::Vec2{v[0], v[1]} : engine::Vec2{};
 }
 
+namespace {
+
+struct NamedAnchor {
+    const char* name;
+    engine::Vec2 point;
+};
+
+constexpr NamedAnchor kAnchors[] = {
+    {"center", {0.5f, 0.5f}}, {"top", {0.5f, 1}},     {"bottom", {0.5f, 0}},
+    {"left", {0, 0.5f}},      {"right", {1, 0.5f}},   {"topLeft", {0, 1}},
+    {"topRight", {1, 1}},     {"bottomLeft", {0, 0}}, {"bottomRight", {1, 0}},
+};
+
+void ReadAnchor(engine::DataObject& o, Placement& placement) {
+    if (!o.Has("anchor")) {
+        return;
+    }
+    const std::string name = o.String("anchor");
+    if (name == "stretch" || name == "screen") {
+        placement.anchorMin = {0, 0};
+        placement.anchorMax = {1, 1};
+        placement.ignoreSafeArea = name == "screen";
+        return;
+    }
+    for (const NamedAnchor& anchor : kAnchors) {
+        if (name == anchor.name) {
+            placement.anchorMin = placement.anchorMax = placement.pivot = anchor.point;
+            return;
+        }
+    }
+    o.Fail("anchor", "must be center, top, bottom, left, right, topLeft, topRight, bottomLeft, "
+                     "bottomRight, stretch or screen");
+}
+
+} // namespace
+
+Placement ReadPlacementOf(engine::DataObject& o) {
+    Placement placement{ReadVec2(o, "position"), ReadVec2(o, "size")};
+    ReadAnchor(o, placement);
+    if (o.Has("aspect")) {
+        const std::string aspect = o.String("aspect");
+        o.Require(aspect == "cover" || aspect == "fit", "aspect", "must be cover or fit");
+        placement.aspect = aspect == "cover" ? engine::AspectMode::Cover : engine::AspectMode::Fit;
+        placement.ignoreSafeArea = placement.ignoreSafeArea || aspect == "cover";
+    }
+    if (o.Has("pivot")) {
+        placement.pivot = ReadVec2(o, "pivot");
+    }
+    const bool stretchedX = placement.anchorMin.x != placement.anchorMax.x;
+    const bool stretchedY = placement.anchorMin.y != placement.anchorMax.y;
+    o.Require((stretchedX || placement.size.x > 0) && (stretchedY || placement.size.y > 0), "size",
+              "must be positive");
+    return placement;
+}
+
 Placement ReadPlacement(engine::DataObject& parent, const char* field) {
     engine::DataObject o = parent.Object(field);
-    Placement placement{ReadVec2(o, "position"), ReadVec2(o, "size")};
-    o.Require(placement.size.x > 0 && placement.size.y > 0, "size", "must be positive");
-    return placement;
+    return ReadPlacementOf(o);
+}
+
+void Place(engine::RectWidget& widget, const Placement& placement) {
+    widget.anchorMin = placement.anchorMin;
+    widget.anchorMax = placement.anchorMax;
+    widget.pivot = placement.pivot;
+    widget.anchoredPosition = placement.position;
+    widget.size = placement.size;
+    widget.aspect = placement.aspect;
+    widget.ignoreSafeArea = placement.ignoreSafeArea;
 }
 
 FadeLayout ReadFade(engine::DataObject& parent, const char* field) {
@@ -38,8 +101,7 @@ engine::Image* AddPicture(engine::World& world, engine::Object& parent, const st
                           const std::string& sprite, const Placement& placement) {
     auto* image = world.CreateObject(name, &parent)->AddComponent<engine::Image>();
     image->sprite = engine::Sprites::Get(sprite);
-    image->anchoredPosition = placement.position;
-    image->size = placement.size;
+    Place(*image, placement);
     image->raycastTarget = false;
     return image;
 }
@@ -49,15 +111,18 @@ engine::Button* AddButton(engine::World& world, engine::Object& parent, const st
                           const std::string& handler) {
     auto* button = world.CreateObject(name, &parent)->AddComponent<engine::Button>();
     button->sprite = engine::Sprites::Get(sprite);
-    button->anchoredPosition = placement.position;
-    button->size = placement.size;
+    Place(*button, placement);
     button->Bind(target, handler);
     return button;
 }
 
 engine::Object* AddFadeLayer(engine::World& world, engine::Object& canvas, const std::string& name,
                              const FadeLayout& layout) {
-    engine::Image* image = AddPicture(world, canvas, name, "fade_black", {{0, 0}, layout.size});
+    Placement screen;
+    screen.size = layout.size;
+    screen.aspect = engine::AspectMode::Cover; // whatever the screen's shape
+    screen.ignoreSafeArea = true;
+    engine::Image* image = AddPicture(world, canvas, name, "fade_black", screen);
     auto* animator = image->GetObject().AddComponent<engine::Animator>();
     animator->clips.push_back({"hide", layout.hideLength, {}});
     animator->clips.push_back({"show", layout.showLength, {}});

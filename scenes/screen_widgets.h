@@ -28,10 +28,27 @@ class Component;
 
 namespace scenes::widgets {
 
+// Where a widget sits in its parent (engine/ui.h): "position" is the offset
+// from the anchor point to the pivot, "size" its size (on a stretched axis,
+// added to the stretched span). In the data, "anchor" names the point of the
+// parent it holds to ("center" when left out, "top", "bottom", "left",
+// "right", "topLeft", "topRight", "bottomLeft", "bottomRight"), and the pivot
+// is that same point of the widget; "stretch" fills the parent and "screen"
+// the whole screen past the safe area (sizes are then insets, 0 for none);
+// "aspect": "cover" or "fit" keeps the size's aspect and covers or fits the
+// parent ("cover" covers the whole screen). "pivot": [x, y] overrides the pivot.
 struct Placement {
     engine::Vec2 position;
     engine::Vec2 size;
+    engine::Vec2 anchorMin{0.5f, 0.5f};
+    engine::Vec2 anchorMax{0.5f, 0.5f};
+    engine::Vec2 pivot{0.5f, 0.5f};
+    engine::AspectMode aspect = engine::AspectMode::None;
+    bool ignoreSafeArea = false;
 };
+
+// Gives the widget the placement's anchors, pivot, offset, size and aspect.
+void Place(engine::RectWidget& widget, const Placement& placement);
 
 // The fade layer: its size (larger than any screen) and its two animations.
 struct FadeLayout {
@@ -41,8 +58,11 @@ struct FadeLayout {
 };
 
 engine::Vec2 ReadVec2(engine::DataObject& o, const char* field);
-// {"position": [x, y], "size": [w, h]} with a positive size.
+// {"position": [x, y], "size": [w, h]} with a positive size (but on stretched
+// axes), and the optional "anchor", "aspect" and "pivot".
 Placement ReadPlacement(engine::DataObject& parent, const char* field);
+// The same, read from the object itself.
+Placement ReadPlacementOf(engine::DataObject& o);
 // {"size": [w, h], "hideLength": s, "showLength": s}.
 FadeLayout ReadFade(engine::DataObject& parent, const char* field);
 

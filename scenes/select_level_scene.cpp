@@ -9,7 +9,8 @@
 // Objects (roots unless indented):
 //   SelectManager          SelectManager
 //   SoundManager           SoundManager with Channel0..Channel7 (clips of "SelectLevel")
-//   Map                    the map picture
+//   Map                    the map picture; FollowInBounds keeps the camera on the
+//                          map (covering the screen) and on the marker
 //   MapSlots               posFrame0..posFrame22: slot k marks level k - 1, slot 0 the start
 //   LevelNodes             frameBoss0..frameBoss21: a node on every level's slot
 //   frameBoss              the marker that moves along the road
@@ -23,6 +24,7 @@
 #include "core/stat_tables.h"
 #include "engine/data_reader.h"
 #include "engine/sprite_renderer.h"
+#include "engine/view_fit.h"
 #include "engine/world.h"
 #include "scenes/scene_data.h"
 #include "scenes/scenes.h"
@@ -131,7 +133,7 @@ engine::Object* AddWorldSprite(engine::World& world, const std::string& name, co
 }
 
 void BuildMap(engine::World& world, const SelectLevelLayout& layout, SelectManager& select) {
-    (void)AddWorldSprite(world, "Map", layout.map, {}, layout.spriteScale);
+    engine::Object* map = AddWorldSprite(world, "Map", layout.map, {}, layout.spriteScale);
     engine::Object* slots = world.CreateObject("MapSlots").Get();
     for (size_t k = 0; k < layout.slots.size(); ++k) {
         engine::Object* slot = world.CreateObject("posFrame" + std::to_string(k), slots).Get();
@@ -156,6 +158,15 @@ void BuildMap(engine::World& world, const SelectLevelLayout& layout, SelectManag
     second->SetActive(false);
     select.effectPick1 = first->Handle();
     select.effectPick = second->Handle();
+
+    // The camera shows only the map, zoomed in until it covers the screen, and
+    // follows the marker: the current slot is always on the screen.
+    // The picture spans twice its centre in map pixels.
+    const float width = 2 * layout.centre.x / layout.pixelsPerUnit;
+    const float height = 2 * layout.centre.y / layout.pixelsPerUnit;
+    auto* view = map->AddComponent<engine::FollowInBounds>();
+    view->bounds = {-width * 0.5f, -height * 0.5f, width, height};
+    view->target = frame->Handle();
 }
 
 void BuildCanvas(engine::World& world, const SelectLevelLayout& layout, SelectManager& select) {

@@ -10,7 +10,7 @@
 //
 // Objects (roots unless indented):
 //   SoundManager           SoundManager with Channel0..Channel7 (clips of "Shop")
-//   ShopBackground         the shop's picture behind everything
+//   ShopBackground         the shop's picture behind everything, CoverView
 //   CardCanvas             Canvas, the carousel's own rectangle, no widgets
 //     CardList             ListPositionCtrl and ListBank
 //       cardBox0..5        ListBox and a SpriteRenderer without a sprite (it carries the
@@ -40,6 +40,7 @@
 #include "engine/data_reader.h"
 #include "engine/sprite_renderer.h"
 #include "engine/ui.h"
+#include "engine/view_fit.h"
 #include "engine/world.h"
 #include "scenes/scene_data.h"
 #include "scenes/scenes.h"
@@ -101,9 +102,7 @@ struct ShopLayout {
 
 TextLayout ReadTextObject(engine::DataObject& o, bool withText) {
     TextLayout t;
-    t.placement.position = w::ReadVec2(o, "position");
-    t.placement.size = w::ReadVec2(o, "size");
-    o.Require(t.placement.size.x > 0 && t.placement.size.y > 0, "size", "must be positive");
+    t.placement = w::ReadPlacementOf(o);
     t.fontSize = o.PositiveFloat("fontSize");
     if (withText) {
         t.text = o.NonEmptyString("text");
@@ -180,8 +179,7 @@ const ShopLayout& Layout() {
 engine::Text* AddText(engine::World& world, engine::Object& parent, const std::string& name,
                       const TextLayout& layout) {
     auto* text = world.CreateObject(name, &parent)->AddComponent<engine::Text>();
-    text->anchoredPosition = layout.placement.position;
-    text->size = layout.placement.size;
+    w::Place(*text, layout.placement);
     text->fontSize = layout.fontSize;
     text->text = layout.text;
     return text;
@@ -202,6 +200,8 @@ void BuildBackground(engine::World& world, const ShopLayout& layout) {
     auto* renderer = object->AddComponent<engine::SpriteRenderer>();
     renderer->sprite = engine::Sprites::Get(layout.backgroundSprite);
     renderer->sortingOrder = layout.backgroundSortingOrder;
+    // Covers the view on every shape, cropping the overflow.
+    object->AddComponent<engine::CoverView>()->baseScale = layout.backgroundScale;
 }
 
 // What the shop is given once it exists.
@@ -217,8 +217,7 @@ engine::Button* AddButton(engine::World& world, engine::Object& parent, const st
                           const std::string& sprite, const w::Placement& placement, bool active) {
     auto* button = world.CreateObject(name, &parent)->AddComponent<engine::Button>();
     button->sprite = engine::Sprites::Get(sprite);
-    button->anchoredPosition = placement.position;
-    button->size = placement.size;
+    w::Place(*button, placement);
     button->GetObject().SetActive(active);
     return button;
 }
@@ -274,23 +273,17 @@ void BuildDetailPanel(engine::World& world, engine::Object& canvas, const ShopLa
     engine::Image* panelPicture = w::AddPicture(world, canvas, "panelInfo", "panel_popup", layout.panel);
     engine::Object& panelObject = panelPicture->GetObject();
     auto* panel = panelObject.AddComponent<UIMananger>();
-    // Children of the panel are placed from its centre; the layout gives canvas positions.
-    auto local = [&](TextLayout t) {
-        t.placement.position = t.placement.position - layout.panel.position;
-        return t;
-    };
-    panel->txtName = AddText(world, panelObject, "txtName", local(layout.txtName));
-    panel->txtPrice = AddText(world, panelObject, "txtPrice", local(layout.txtPrice));
-    panel->txtValueAttack = AddText(world, panelObject, "txtValueAttack", local(layout.txtValueAttack));
-    panel->txtValueDefence = AddText(world, panelObject, "txtValueDefence", local(layout.txtValueDefence));
-    panel->txtValueHp = AddText(world, panelObject, "txtValueHp", local(layout.txtValueHp));
-    panel->txtValueMana = AddText(world, panelObject, "txtValueMana", local(layout.txtValueMana));
+    // Children of the panel are placed from its centre.
+    panel->txtName = AddText(world, panelObject, "txtName", layout.txtName);
+    panel->txtPrice = AddText(world, panelObject, "txtPrice", layout.txtPrice);
+    panel->txtValueAttack = AddText(world, panelObject, "txtValueAttack", layout.txtValueAttack);
+    panel->txtValueDefence = AddText(world, panelObject, "txtValueDefence", layout.txtValueDefence);
+    panel->txtValueHp = AddText(world, panelObject, "txtValueHp", layout.txtValueHp);
+    panel->txtValueMana = AddText(world, panelObject, "txtValueMana", layout.txtValueMana);
     for (size_t i = 0; i < layout.captions.size(); ++i) {
-        (void)AddText(world, panelObject, "caption" + std::to_string(i), local(layout.captions[i]));
+        (void)AddText(world, panelObject, "caption" + std::to_string(i), layout.captions[i]);
     }
-    w::Placement icon = layout.priceIcon;
-    icon.position = icon.position - layout.panel.position;
-    (void)w::AddPicture(world, panelObject, "iconPrice", "icon_coin", icon);
+    (void)w::AddPicture(world, panelObject, "iconPrice", "icon_coin", layout.priceIcon);
 }
 
 // The wallet's picture and label; the label is returned for the CoinManager.
@@ -298,14 +291,9 @@ engine::Text* BuildWallet(engine::World& world, engine::Object& canvas, const Sh
     engine::Image* background =
         w::AddPicture(world, canvas, "wallet", "coin_label_bg", layout.walletBackground);
     engine::Object& walletObject = background->GetObject();
-    auto local = [&](w::Placement p) {
-        p.position = p.position - layout.walletBackground.position;
-        return p;
-    };
-    (void)w::AddPicture(world, walletObject, "iconCoin", "icon_coin", local(layout.walletIcon));
-    TextLayout label = layout.walletLabel;
-    label.placement = local(label.placement);
-    return AddText(world, walletObject, "txtCoin", label);
+    // The icon and the label are placed from the wallet's centre.
+    (void)w::AddPicture(world, walletObject, "iconCoin", "icon_coin", layout.walletIcon);
+    return AddText(world, walletObject, "txtCoin", layout.walletLabel);
 }
 
 } // namespace

@@ -21,7 +21,7 @@ struct PopupLayout {
     int32_t canvasSortingOrder = 0;
     p::ShadowLayout shadow;
     w::Placement frame, btnXemNhanVang, btnClose, btnNhanVang;
-    p::TextLayout txtOffer, notice, txtReward;
+    p::TextLayout txtOffer, notice, txtReward, ribbon;
     WatchVideoPlacements open;
 };
 
@@ -33,6 +33,8 @@ const PopupLayout& Layout() {
         l.canvasSortingOrder = root.Int("canvasSortingOrder");
         l.shadow = p::ReadShadow(root, "shadow");
         l.frame = w::ReadPlacement(root, "frame");
+        engine::DataObject frame = root.Object("frame");
+        l.ribbon = p::ReadRibbon(frame);
         l.txtOffer = p::ReadText(root, "txtOffer", true);
         l.btnXemNhanVang = w::ReadPlacement(root, "btnXemNhanVang");
         l.btnClose = w::ReadPlacement(root, "btnClose");
@@ -73,7 +75,8 @@ WatchVideoReceiveGold* BuildWatchVideoPopup(engine::World& world, engine::Object
     auto* popup = holder->AddComponent<WatchVideoReceiveGold>();
 
     engine::Object* frame = p::AddShadow(world, *holder, "popupWatchVideo", layout.shadow); // child 0
-    (void)w::AddPicture(world, *frame, "panelWatchVideo", "panel_popup", layout.frame);
+    engine::Image* panel = w::AddPicture(world, *frame, "panelWatchVideo", "panel_popup", layout.frame);
+    (void)p::AddRibbon(world, panel->GetObject(), layout.ribbon);
 
     engine::Object* offer = AddBox(world, *holder, "offerWatchVideo"); // child 1
     (void)p::AddText(world, *offer, "txtOffer", layout.txtOffer);

@@ -6,18 +6,8 @@
 //   const ClipRecipe* recipe = FindClipRecipe("click");   // what the desktop synthesiser plays
 //
 // No sound file is shipped: every clip is an engine::AudioClip with an empty
-// `file`, registered under its recipe's name, and the desktop build
-// synthesises it from the recipe. Two kinds of recipe:
-// - a tone: one voice of `wave` (sine, square, triangle, saw) gliding from
-//   `freq` to `freqEnd` Hz over `duration` seconds, mixed with white noise by
-//   `noise` (0 none, 1 only noise); a linear rise over `attack` and a linear
-//   fall over the last `decay` seconds; `steps` (optional) are semitone
-//   offsets played one after another in equal parts of the duration;
-// - a sequence (it has `notes`): a melody "E5:1 G5:0.5 R:1 ..." (pitch or R
-//   for a rest, then its length in beats) at `tempo` beats per minute in
-//   `wave`, with an optional `bass` line in `bassWave` of the same length;
-//   `loop` says whether it repeats (the scene music does, the jingles do not).
-// `volume` (above 0, at most 1) is the recipe's own loudness.
+// `file`, registered under its recipe's name, and every platform that makes
+// sound synthesises it from the recipe (the format: screens/sound_recipe_reader.h).
 //
 // Faults in either file stop the program with one message naming the file,
 // the entry and the field (engine/data_reader.h).
@@ -29,37 +19,18 @@
 #include "core/data_folder.h"
 #include "engine/audio.h"
 #include "engine/data_reader.h"
+#include "engine/sound_recipe.h"
 
 #include <map>
 #include <string>
 #include <vector>
 
-enum class ClipWave { Sine, Square, Triangle, Saw };
-
-// One note of a sequence; a rest has no pitch.
-struct ClipNote {
-    bool rest = false;
-    float frequency = 0; // Hz
-    float beats = 0;
-};
-
 struct ClipRecipe {
     std::string name;
-    bool sequence = false;
-    float volume = 1;
-    bool loop = false;
-    // A tone.
-    ClipWave wave = ClipWave::Sine;
-    float freq = 0, freqEnd = 0, duration = 0, attack = 0, decay = 0, noise = 0;
-    std::vector<float> steps;
-    // A sequence.
-    float tempo = 0;
-    std::vector<ClipNote> notes;
-    ClipWave bassWave = ClipWave::Triangle;
-    std::vector<ClipNote> bass;
+    engine::SoundRecipe sound;
 
     // Seconds of one play (one pass of a sequence).
-    float LengthSeconds() const;
+    float LengthSeconds() const { return sound.LengthSeconds(); }
 };
 
 struct AudioCatalog {
@@ -69,9 +40,6 @@ struct AudioCatalog {
 
 // Reads both files from the data folder `folder`; a fault names its file and field.
 engine::DataResult<AudioCatalog> ReadAudioCatalog(const DataFolder& folder);
-
-// The frequency of a pitch such as "A4" (440), "C#5" or "Bb3"; false when it is not one.
-bool ParsePitch(const std::string& pitch, float& frequency);
 
 // Reads the shipped files and registers every clip with engine::AudioClips, on
 // the first call only; a fault ends the program (exit status 3).

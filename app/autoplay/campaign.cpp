@@ -94,8 +94,9 @@ void Campaign::SetUp(std::vector<app::CommandBody>& commands) {
     }
 }
 
-void Campaign::Touch(engine::TouchPhase phase, engine::Vec2 pixel, std::vector<app::CommandBody>& commands) {
-    commands.push_back(app::TouchCommand{phase, pixel});
+void Campaign::Touch(engine::TouchPhase phase, engine::Vec2 pixel, std::vector<app::CommandBody>& commands,
+                     int finger) {
+    commands.push_back(app::TouchCommand{phase, pixel, finger});
 }
 
 void Campaign::Tap(const ScreenView& view, const std::string& name, std::vector<app::CommandBody>& commands) {
@@ -106,6 +107,10 @@ void Campaign::Tap(const ScreenView& view, const std::string& name, std::vector<
     if (fingerDown) {
         Touch(engine::TouchPhase::Ended, fingerAt, commands);
         fingerDown = false;
+    }
+    if (tapDown) {
+        Touch(engine::TouchPhase::Ended, tapAt, commands, 1);
+        tapDown = false;
     }
     const engine::Vec2 centre = widget->rect.Center();
     Touch(engine::TouchPhase::Began, centre, commands);
@@ -148,6 +153,7 @@ void Campaign::Next(std::vector<app::CommandBody>& commands) {
         scene = view.scene;
         sceneStart = stepStart = now;
         fingerDown = false;
+        tapDown = false;
         if (scene == SceneNames::kShop) {
             shopStep = ShopStep::Enter;
             drags = 0;
@@ -188,7 +194,8 @@ void Campaign::Next(std::vector<app::CommandBody>& commands) {
 void Campaign::Advertisement(std::vector<app::CommandBody>& commands) {
     if (adSince < 0) {
         adSince = now;
-        fingerDown = false; // the ad takes the screen; the finger is lifted
+        fingerDown = false; // the ad takes the screen; the fingers are lifted
+        tapDown = false;
         return;
     }
     if (now - adSince < kAdWatchSeconds) {
@@ -432,9 +439,17 @@ void Campaign::Battle(const ScreenView& view, std::vector<app::CommandBody>& com
         return;
     }
     const BattleMove move = pilot.Decide(view);
-    if (move.tapSkill >= 0) {
-        Tap(view, "btnSkill" + std::to_string(move.tapSkill), commands);
-        return;
+    // The tapping thumb (finger 1) presses a skill button for one frame while
+    // the steering thumb (finger 0) stays on the battlefield.
+    if (tapDown) {
+        Touch(engine::TouchPhase::Ended, tapAt, commands, 1);
+        tapDown = false;
+    } else if (move.tapSkill >= 0) {
+        if (const SeenWidget* button = view.Widget("btnSkill" + std::to_string(move.tapSkill))) {
+            tapAt = button->rect.Center();
+            Touch(engine::TouchPhase::Began, tapAt, commands, 1);
+            tapDown = true;
+        }
     }
     if (move.steer) {
         Touch(fingerDown ? engine::TouchPhase::Moved : engine::TouchPhase::Began, move.finger, commands);

@@ -94,7 +94,8 @@ private:
     void BeginBattle();
     void EndBattle(bool won);
     void Tap(const ScreenView& view, const std::string& widget, std::vector<app::CommandBody>& commands);
-    void Touch(engine::TouchPhase phase, engine::Vec2 pixel, std::vector<app::CommandBody>& commands);
+    void Touch(engine::TouchPhase phase, engine::Vec2 pixel, std::vector<app::CommandBody>& commands,
+               int finger = 0);
     void FlakyAds(std::vector<app::CommandBody>& commands);
     void SoakCheck();
     bool Waited(double seconds) const;
@@ -129,6 +130,8 @@ private:
     int lastHealth = 0;
     bool fingerDown = false;
     engine::Vec2 fingerAt{};
+    bool tapDown = false; // the second thumb is on a skill button
+    engine::Vec2 tapAt{};
     bool watching = false; // a revival video was asked for
     bool noticeSeen = false;
     double adSince = -1;

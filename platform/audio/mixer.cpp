@@ -170,9 +170,12 @@ void Mixer::Limit(float* mix, int frames) {
             x = 0;
         }
         const float level = std::fabs(x);
+        overCount -= wanted[ringAt] < 1.0f ? 1 : 0;
         delayed[ringAt] = x;
         wanted[ringAt] = level > kCeiling ? kCeiling / level : 1.0f;
-        const float hold = *std::min_element(wanted.begin(), wanted.end());
+        overCount += wanted[ringAt] < 1.0f ? 1 : 0;
+        // Most of the time nothing in the window is too loud: no search needed.
+        const float hold = overCount == 0 ? 1.0f : *std::min_element(wanted.begin(), wanted.end());
         releasedGain = hold < releasedGain ? hold : releasedGain + (hold - releasedGain) * releaseCoefficient;
         smoothedSum += static_cast<double>(releasedGain) - smoothed[ringAt];
         smoothed[ringAt] = releasedGain;

@@ -57,7 +57,7 @@ public:
     static constexpr float kLookAheadSeconds = 0.003f;
     static constexpr float kReleaseSeconds = 0.12f;
     static constexpr float kCeiling = 0.891251f; // -1 dBFS
-    static constexpr float kDefaultMasterGain = 0.5f;
+    static constexpr float kDefaultMasterGain = 0.7f;
 
     explicit Mixer(int sampleRate);
     Mixer(const Mixer&) = delete;
@@ -119,6 +119,7 @@ private:
     std::vector<float> wanted;
     std::vector<float> smoothed; // released gains, averaged over the window
     size_t ringAt = 0;
+    size_t overCount = 0; // wanted gains below 1 in the window
     double smoothedSum = 0;
     float releasedGain = 1;
 };

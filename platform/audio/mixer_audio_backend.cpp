@@ -12,7 +12,7 @@ ClipSamples MixerAudioBackend::SamplesOf(const std::string& clip) {
         return it->second;
     }
     ClipSamples samples;
-    SynthRecipe recipe;
+    engine::SoundRecipe recipe;
     if (lookup && lookup(clip, recipe)) {
         std::vector<float> mono = SynthesizeClip(recipe, mixer.SampleRate());
         if (!mono.empty()) {

@@ -32,7 +32,7 @@ namespace platform {
 class MixerAudioBackend final : public engine::AudioBackend {
 public:
     // False: the clip has no recipe and plays nothing.
-    using RecipeLookup = std::function<bool(const std::string& clip, SynthRecipe& recipe)>;
+    using RecipeLookup = std::function<bool(const std::string& clip, engine::SoundRecipe& recipe)>;
 
     static constexpr int kGameChannels = 8;
 

@@ -24,8 +24,7 @@
 
 namespace platform {
 
-// World units per canvas unit of a sprite's native size.
-inline constexpr float kWorldUnitsPerCanvasUnit = 14.0f / 1920.0f;
+using engine::kWorldUnitsPerCanvasUnit;
 
 struct SpriteQuad {
     float centerX = 0, centerY = 0; // pixels, top-left origin, y down

@@ -12,11 +12,12 @@ inline constexpr float kKnobHeightPerTrack = 1.6f;
 
 // How much larger than at rest the widget is drawn (the scale of the objects above it).
 inline float DrawnScale(const engine::RectWidget& widget, const engine::Rect& rect, float factor) {
-    if (widget.size.y != 0 && factor > 0) {
-        return rect.height / std::fabs(widget.size.y * factor);
+    const engine::Vec2 size = engine::LayoutSize(widget);
+    if (size.y != 0 && factor > 0) {
+        return rect.height / std::fabs(size.y * factor);
     }
-    if (widget.size.x != 0 && factor > 0) {
-        return rect.width / std::fabs(widget.size.x * factor);
+    if (size.x != 0 && factor > 0) {
+        return rect.width / std::fabs(size.x * factor);
     }
     return 1;
 }

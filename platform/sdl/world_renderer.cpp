@@ -119,7 +119,8 @@ void WorldRenderer::DrawSlider(const engine::Slider& slider, const engine::Rect&
 }
 
 void WorldRenderer::DrawText(const engine::Text& text, const engine::Rect& rect, float factor) {
-    const int pixelSize = static_cast<int>(std::lround(text.fontSize * factor));
+    // The size at which it fits its box (the same measure as headless layout checks).
+    const int pixelSize = static_cast<int>(std::lround(text.FittedFontSize() * factor));
     texts.Draw(text.text, pixelSize, text.color, text.alignment, rect, DrawnScale(text, rect, factor));
 }
 

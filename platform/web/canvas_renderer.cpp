@@ -140,7 +140,7 @@ void CanvasRenderer::DrawText(const engine::Text& text, const engine::Rect& rect
     if (!(scale > 0)) {
         return;
     }
-    const int pixelSize = static_cast<int>(std::lround(text.fontSize * factor));
+    const int pixelSize = static_cast<int>(std::lround(text.FittedFontSize() * factor));
     const float index = static_cast<float>(texts.size());
     texts.push_back(text.text);
     Push({4, index, static_cast<float>(pixelSize), rect.x, rect.y, rect.width, rect.height, scale,

@@ -25,6 +25,10 @@ void bossfall_page_save_failed(const char* message);
 // A scene has been loaded (the page tells its tests, see window.bossfallScene).
 void bossfall_page_scene(const char* name);
 
+// The sample rate of the page's audio output (the audio context is made, suspended, if it
+// was not yet); 0 when the browser has no Web Audio.
+int bossfall_page_audio_rate();
+
 // The game asked to quit: the page leaves it.
 void bossfall_page_quit();
 }

@@ -38,6 +38,9 @@ mergeInto(LibraryManager.library, {
   bossfall_page_scene: function (name) {
     if (Module.page) Module.page.scene(UTF8ToString(name));
   },
+  bossfall_page_audio_rate: function () {
+    return Module.page && Module.page.audioRate ? Module.page.audioRate() : 0;
+  },
   bossfall_page_quit: function () {
     if (Module.page) Module.page.quit();
   },

@@ -136,7 +136,7 @@ TEST_F(AdScenario, RevivalAfterARewardedVideo) {
         "log Rewarded ad full screen content closed.",
         "log Loading the rewarded ad.",
         "ad load rewarded " + RewardedUnit(),
-        "object dialogResu active=0 x=0 y=0 z=0 rz=0 children=3",
+        "object dialogResu active=0 x=0 y=0 z=0 rz=0 children=4",
     });
     // Revival() 0.4 s after the reward: both bars are posted full (times have three decimals).
     const double reward = TimeOf(trace, "ad reward rewarded");
@@ -171,7 +171,7 @@ TEST_F(AdScenario, NoVideoShowsTheNoticesAndXemIsStillWritten) {
         "object txtThongBao active=1 x=0 y=0 z=0 rz=0 children=0",
         "pref xem 2",
         "object noticeWatchVideo active=1 x=0 y=0 z=0 rz=0 children=0",
-        "object popupLose active=0 x=0 y=0 z=0 rz=0 children=8",
+        "object popupLose active=0 x=0 y=0 z=0 rz=0 children=9",
         "object txtThongBao active=0 x=0 y=0 z=0 rz=0 children=0",
         "object noticeWatchVideo active=0 x=0 y=0 z=0 rz=0 children=0",
     });

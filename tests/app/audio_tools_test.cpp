@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -37,38 +38,48 @@ TEST(AudioTools, RenderAudioWritesEveryClipAtTheGamesRate) {
 }
 
 TEST(AudioTools, AudioOutWritesTheMixAndKeepsTheTrace) {
-    apptest::TempFolder folder("audioout");
-    // The scenario with a fixed clock: without one, the battle's start stamp is the wall clock's and
-    // two runs a second apart would differ.
-    const std::string script = (folder.Path() / "run.script").string();
-    apptest::WriteText(script,
-                       "clock 2027-01-04T09:00:00\n" + apptest::ReadText(std::string(BOSSFALL_SCENARIO_DIR) +
-                                                                         "/select_level_new_player.script"));
-    const fs::path wavPath = folder.Path() / "run.wav";
-    const std::string common = "--headless --script " + apptest::ShellQuote(script) + " --save-dir ";
-    ASSERT_EQ(
-        RunBossfall(common + apptest::ShellQuote((folder.Path() / "a").string()), folder.Path() / "plain"),
-        0);
-    ASSERT_EQ(RunBossfall(common + apptest::ShellQuote((folder.Path() / "b").string()) + " --audio-out " +
-                              apptest::ShellQuote(wavPath.string()),
-                          folder.Path() / "heard"),
-              0);
-    EXPECT_EQ(apptest::ReadText(folder.Path() / "heard"), apptest::ReadText(folder.Path() / "plain"));
+    // The level select into a battle (a scene change stops the music), and a
+    // won battle (the boss's death, then the jingle replaces the music).
+    for (const char* name : {"select_level_new_player", "game_over_win"}) {
+        apptest::TempFolder folder(std::string("audioout-") + name);
+        // A fixed clock: without one, the battle's start stamp is the wall clock's and
+        // two runs a second apart would differ.
+        const std::string script = (folder.Path() / "run.script").string();
+        apptest::WriteText(
+            script, "clock 2027-01-04T09:00:00\n" +
+                        apptest::ReadText(std::string(BOSSFALL_SCENARIO_DIR) + "/" + name + ".script"));
+        const fs::path wavPath = folder.Path() / "run.wav";
+        const std::string common = "--headless --script " + apptest::ShellQuote(script) + " --save-dir ";
+        ASSERT_EQ(RunBossfall(common + apptest::ShellQuote((folder.Path() / "a").string()),
+                              folder.Path() / "plain"),
+                  0);
+        ASSERT_EQ(RunBossfall(common + apptest::ShellQuote((folder.Path() / "b").string()) + " --audio-out " +
+                                  apptest::ShellQuote(wavPath.string()),
+                              folder.Path() / "heard"),
+                  0);
+        EXPECT_EQ(apptest::ReadText(folder.Path() / "heard"), apptest::ReadText(folder.Path() / "plain"))
+            << name;
 
-    audiotest::WavContents wav;
-    ASSERT_TRUE(audiotest::ReadWav(wavPath.string(), wav));
-    EXPECT_EQ(wav.rate, 44100);
-    EXPECT_EQ(wav.channels, 2);
-    const std::vector<apptest::TraceLine> trace =
-        apptest::ParseTrace(apptest::ReadText(folder.Path() / "plain"));
-    double lastTime = 0;
-    for (const apptest::TraceLine& line : trace) {
-        lastTime = std::max(lastTime, line.time);
+        audiotest::WavContents wav;
+        ASSERT_TRUE(audiotest::ReadWav(wavPath.string(), wav)) << name;
+        EXPECT_EQ(wav.rate, 44100);
+        EXPECT_EQ(wav.channels, 2);
+        double lastTime = 0;
+        for (const apptest::TraceLine& line :
+             apptest::ParseTrace(apptest::ReadText(folder.Path() / "plain"))) {
+            lastTime = std::max(lastTime, line.time);
+        }
+        const double seconds = static_cast<double>(wav.samples.size() / 2) / wav.rate;
+        EXPECT_GE(seconds, lastTime) << name << ": the whole run is in the file";
+        const std::vector<float> heard = audiotest::FirstChannel(wav);
+        EXPECT_GT(audiotest::LoudestMomentary(heard, wav.rate), -40) << name << ": music is heard";
+        EXPECT_EQ(audiotest::FullScaleCount(heard), 0u) << name;
+        EXPECT_LT(std::fabs(heard.back()), 1e-3f) << name << ": the sounds fade out at the end";
     }
-    const double seconds = static_cast<double>(wav.samples.size() / 2) / wav.rate;
-    EXPECT_GE(seconds, lastTime) << "the whole run is in the file";
-    EXPECT_GT(audiotest::LoudestMomentary(audiotest::FirstChannel(wav), wav.rate), -40) << "music is heard";
-    EXPECT_EQ(RunBossfall(common + apptest::ShellQuote((folder.Path() / "c").string()) +
+    apptest::TempFolder folder("audioout-bad");
+    const std::string script = std::string(BOSSFALL_SCENARIO_DIR) + "/step_time.script";
+    EXPECT_EQ(RunBossfall("--headless --script " + apptest::ShellQuote(script) + " --save-dir " +
+                              apptest::ShellQuote((folder.Path() / "c").string()) +
                               " --audio-out /proc/x/y.wav",
                           folder.Path() / "out"),
               1);

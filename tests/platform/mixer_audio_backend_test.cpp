@@ -15,13 +15,15 @@ namespace {
 
 constexpr int kRate = 44100;
 
-bool SteadyTone(const std::string& clip, platform::SynthRecipe& recipe) {
+bool SteadyTone(const std::string& clip, engine::SoundRecipe& recipe) {
     if (clip == "MixerBackendTest.silent") {
         return false;
     }
-    recipe.wave = platform::SynthWave::Square;
-    recipe.freq = recipe.freqEnd = 441;
-    recipe.duration = 0.5f;
+    engine::SoundLayer layer;
+    layer.wave = engine::SoundWave::Square;
+    layer.freq = layer.freqEnd = 441;
+    layer.duration = 0.5f;
+    recipe.layers = {layer};
     recipe.volume = 0.25f;
     return true;
 }

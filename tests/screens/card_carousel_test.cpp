@@ -217,26 +217,30 @@ TEST(ListBank, HoldsOneToSixAndGivesThemAsText) {
 TEST(ListPositionCtrlInput, OnlyTouchesOnTheRightThirdMoveTheList) {
     struct Case {
         int width;
+        int height;
         float x;
         bool moves;
     };
     // The border is 2 x width / 3 in whole pixels: 1280 of 1920, 666 of 1000.
-    const std::vector<Case> cases = {{1920, 1279.5f, false},
-                                     {1920, 1280.0f, true},
-                                     {1920, 100.0f, false},
-                                     {1000, 665.9f, false},
-                                     {1000, 666.0f, true}};
+    const std::vector<Case> cases = {{1920, 1080, 1279.5f, false},
+                                     {1920, 1080, 1280.0f, true},
+                                     {1920, 1080, 100.0f, false},
+                                     {1000, 540, 665.9f, false},
+                                     {1000, 540, 666.0f, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " wide, x " + std::to_string(c.x));
         CarouselSettings s;
         s.screenWidth = c.width;
+        s.screenHeight = c.height;
         Carousel list(s);
         list.SetUpBoxes();
         const std::vector<float> before = list.AlongAll();
         list.Drag(c.x, 500, 3, 20, false);
         EXPECT_EQ(list.AlongAll() != before, c.moves);
         if (c.moves) {
-            EXPECT_NEAR(list.Along(3), before[3] + 60, kEps) << "the boxes follow the finger up the screen";
+            const float pixelsPerUnit = static_cast<float>(c.height) / 1080.0f;
+            EXPECT_NEAR(list.Along(3), before[3] + 60 / pixelsPerUnit, 0.01f)
+                << "the boxes follow the finger up the screen";
         }
     }
 }

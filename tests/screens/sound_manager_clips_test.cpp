@@ -2,6 +2,7 @@
 // every list holds the clip each request of its scene names, and faulty files
 // are reported with their file and field.
 #include "screens/audio_catalog.h"
+#include "screens/sound_recipe_reader.h"
 
 #include "tests/app/app_test_support.h"
 #include "tests/core/data_folder_support.h"
@@ -56,7 +57,7 @@ TEST(SoundManagerClipsTest, EveryRequestOfEverySceneFindsItsClip) {
 TEST(SoundManagerClipsTest, SceneMusicLoopsAndEveryOtherClipPlaysOnce) {
     for (const ClipRecipe& recipe : Shipped().recipes) {
         const bool music = recipe.name.rfind("music_", 0) == 0;
-        EXPECT_EQ(recipe.loop, music) << recipe.name;
+        EXPECT_EQ(recipe.sound.loop, music) << recipe.name;
         EXPECT_GT(recipe.LengthSeconds(), 0.0f) << recipe.name;
         if (!music) {
             EXPECT_LE(recipe.LengthSeconds(), 6.0f) << recipe.name << " is too long for an effect or jingle";
@@ -72,6 +73,31 @@ TEST(SoundManagerClipsTest, RegisteredClipsCarryTheSceneListsInOrder) {
     EXPECT_FLOAT_EQ(clips[6]->lengthSeconds, 5.5f * 60 / 160);
     EXPECT_EQ(engine::AudioClips::Get("click"), SceneClips("Menu")[1]);
     EXPECT_TRUE(SceneClips("NoSuchScene").empty());
+}
+
+TEST(SoundManagerClipsTest, PatternsExpandMovedAndRepeated) {
+    const std::string clips =
+        R"({"clips": [{"name": "tune", "tempo": 60, "volume": 0.5, "loop": true,
+            "patterns": [{"name": "A", "notes": "A4:1 R:0.5"}],
+            "voices": [{"wave": "saw", "gain": 0.5, "notes": "@A^12*2 C5:1"},
+                       {"wave": "noise", "gain": 0.2, "pluck": 0.05, "notes": "X:4"}]}]})";
+    apptest::TempFolder folder("patterns");
+    std::filesystem::create_directories(folder.Path() / "audio");
+    apptest::WriteText(folder.Path() / "audio" / "clips.json", clips);
+    apptest::WriteText(folder.Path() / "audio" / "scene_clips.json", R"({"Menu": ["tune"]})");
+    engine::DataResult<AudioCatalog> result = ReadAudioCatalog(DataFolder(folder.Path().string(), false));
+    ASSERT_TRUE(result.Ok()) << result.Error();
+    const engine::SoundRecipe& tune = result.Get().recipes.at(0).sound;
+    ASSERT_EQ(tune.voices.size(), 2u);
+    const std::vector<engine::SoundNote>& notes = tune.voices[0].notes;
+    ASSERT_EQ(notes.size(), 5u);
+    EXPECT_NEAR(notes[0].frequency, 880, 0.01f);
+    EXPECT_TRUE(notes[1].rest);
+    EXPECT_NEAR(notes[2].frequency, 880, 0.01f);
+    EXPECT_NEAR(notes[4].frequency, 523.25f, 0.01f);
+    EXPECT_FLOAT_EQ(tune.LengthSeconds(), 4.0f);
+    EXPECT_EQ(tune.voices[1].wave, engine::SoundWave::Noise);
+    EXPECT_FLOAT_EQ(tune.voices[1].pluck, 0.05f);
 }
 
 TEST(SoundManagerClipsTest, PitchNames) {
@@ -117,6 +143,18 @@ TEST(SoundManagerClipsTest, FaultsNameTheFileAndTheField) {
          "scene_clips.json: scene \"Menu\": clip 1: no clip named \"boop\""},
         {"{\"clips\": [" + tone + "]}", R"({"Menu": []})",
          "scene \"Menu\": must be a non-empty list of clip names"},
+        {R"({"clips": [{"name": "boom", "volume": 0.5, "layers": [{"freq": 60, "duration": 0.5}, {"wave": "noise", "freq": 1, "duration": 0.5, "noiseFilter": {"type": "comb", "freq": 300}}]}]})",
+         R"({"Menu": ["boom"]})",
+         "layers\": entry 1: field \"noiseFilter\": field \"type\": must be lowpass, highpass or bandpass"},
+        {R"({"clips": [{"name": "boom", "volume": 0.5, "freq": 60, "duration": 0.5, "glide": "wobbly"}]})",
+         R"({"Menu": ["boom"]})", "field \"glide\": must be linear or exp"},
+        {R"({"clips": [{"name": "tune", "tempo": 120, "volume": 0.5, "loop": true, "patterns": [{"name": "A", "notes": "C5:1"}], "voices": [{"wave": "saw", "gain": 0.5, "notes": "@A @B"}]}]})",
+         R"({"Menu": ["tune"]})", "field \"notes\": no pattern named \"B\""},
+        {R"({"clips": [{"name": "tune", "tempo": 120, "volume": 0.5, "loop": true, "patterns": [{"name": "A", "notes": "C5:1"}], "voices": [{"wave": "saw", "gain": 0.5, "notes": "@A*0"}]}]})",
+         R"({"Menu": ["tune"]})", "a pattern is @NAME, @NAME^SEMITONES, @NAME*COUNT"},
+        {R"({"clips": [{"name": "tune", "tempo": 120, "volume": 0.5, "loop": true, "voices": [{"wave": "saw", "gain": 0.5, "notes": "C5:2"}, {"wave": "noise", "gain": 0.5, "notes": "X:1"}]}]})",
+         R"({"Menu": ["tune"]})",
+         "voices\": entry 1: field \"notes\": must last as many beats as the first voice's"},
     };
     for (const Case& c : cases) {
         apptest::TempFolder folder("clips");

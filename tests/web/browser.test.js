@@ -291,16 +291,22 @@ async function main() {
       await scene(p, 'SelectLevel');
       await shot(p, tag + '-select-level');
       noErrors(p);
-    }, device === TABLET ? 'layouts anchored to every screen shape (the 4:3 shop)' : null);
+    });
     await c.close();
   }
 
   // Held upright, the phone asks to be turned.
   const { context: upright, page: portrait } = await open(browser, PORTRAIT, url);
-  await step('portrait phone: the turn-the-phone notice', async () => {
-    await firstFrame(portrait);
-    check(await portrait.isVisible('#rotate'), 'no notice');
+  await step('portrait phone: the turn-the-phone notice, and the game once turned', async () => {
+    await portrait.waitForSelector('#rotate', { state: 'visible' });
+    await portrait.waitForTimeout(1500);
     await shot(portrait, 'portrait-notice');
+    check((await portrait.evaluate(() => window.bossfallFirstFrameMs)) === undefined, 'the game ran while upright');
+    await portrait.setViewportSize({ width: 844, height: 390 });
+    await firstFrame(portrait);
+    await scene(portrait, 'Menu');
+    check(!(await portrait.isVisible('#rotate')), 'the notice stayed');
+    await shot(portrait, 'portrait-turned-menu');
     noErrors(portrait);
   });
   await upright.close();

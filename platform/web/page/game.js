@@ -51,6 +51,7 @@
       module._bossfall_web_screen(w, h, inset('paddingLeft'), inset('paddingTop'), inset('paddingRight'), inset('paddingBottom'));
       module._bossfall_web_visible(isPlaying() ? 1 : 0);
     }
+    soundFollowsPage();
   }
   const portrait = matchMedia('(orientation: portrait)');
   function isPlaying() {
@@ -133,11 +134,43 @@
     });
   }
 
+  // Sound: the mixer in the module fills each block of a script processor on this thread.
+  let audio = null;
+  const AUDIO_BLOCK = 2048;
+  function audioRate() {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return 0;
+    audio = new Context({ latencyHint: 'interactive' });
+    const node = audio.createScriptProcessor(AUDIO_BLOCK, 0, 2);
+    node.onaudioprocess = (event) => {
+      const out = event.outputBuffer;
+      const left = out.getChannelData(0), right = out.getChannelData(1);
+      const at = module ? module._bossfall_web_audio_render(out.length) >> 2 : 0;
+      if (!at) {
+        left.fill(0);
+        right.fill(0);
+        return;
+      }
+      const f = module.HEAPF32;
+      for (let i = 0; i < out.length; ++i) {
+        left[i] = f[at + 2 * i];
+        right[i] = f[at + 2 * i + 1];
+      }
+    };
+    node.connect(audio.destination);
+    return audio.sampleRate;
+  }
+  function soundFollowsPage() {
+    if (!audio || !firstTapDone) return;
+    if (isPlaying()) audio.resume().catch(() => {});
+    else audio.suspend().catch(() => {});
+  }
+
   // First tap: sound may start, and a phone goes fullscreen in landscape where the browser allows it.
   function firstTap() {
     if (firstTapDone) return;
     firstTapDone = true;
-    if (module && module.page.onFirstTap) module.page.onFirstTap();
+    soundFollowsPage();
     if (!touchDevice) return;
     const root = document.documentElement;
     if (root.requestFullscreen && !document.fullscreenElement) {
@@ -175,7 +208,7 @@
     scene(name) {
       window.bossfallScene = name;
     },
-    onFirstTap: null,
+    audioRate,
   };
 
   // The running game's object of that name (see bossfall_web_inspect): null when there is
