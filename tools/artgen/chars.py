@@ -373,9 +373,5 @@ def card_svg(i):
 
 
 def entries():
-    out = []
-    for i in range(6):
-        out.append(("fighter_%d" % i, lambda i=i: fighter_svg(i)))
-        out.append(("portrait_fighter_%d" % i, lambda i=i: portrait_svg(i)))
-        out.append(("card_fighter_%d" % i, lambda i=i: card_svg(i)))
-    return out
+    makers = [("fighter_%d", fighter_svg), ("portrait_fighter_%d", portrait_svg), ("card_fighter_%d", card_svg)]
+    return [(name % i, lambda i=i, make=make: make(i)) for i in range(6) for name, make in makers]
