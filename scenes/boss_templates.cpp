@@ -34,7 +34,7 @@ namespace scenes {
 
 namespace {
 
-constexpr int kBossCount = 8;
+constexpr int kBossCount = static_cast<int>(StatBossList::kGameCount);
 constexpr const char* kFileName = "battle/boss_templates.json";
 
 struct BossTemplateData {

@@ -33,7 +33,7 @@ namespace scenes {
 
 namespace {
 
-constexpr int kFighterCount = 6;
+constexpr int kFighterCount = static_cast<int>(StatCharacterList::kGameCount);
 
 struct FighterRecipe {
     ColliderData collider;

@@ -31,6 +31,7 @@
 #include "battle/skill_button_look.h"
 #include "battle/ui_gameplay_manager.h"
 #include "core/data_folder.h"
+#include "core/stat_tables.h"
 #include "engine/assets.h"
 #include "engine/data_reader.h"
 #include "engine/sprite_renderer.h"
@@ -54,8 +55,8 @@ namespace {
 
 constexpr int kBackgroundCount = 5;
 constexpr size_t kBackgroundObjects = 2;
-constexpr int kFighterCount = 6;
-constexpr int kBossCount = 8;
+constexpr int kFighterCount = static_cast<int>(StatCharacterList::kGameCount);
+constexpr int kBossCount = static_cast<int>(StatBossList::kGameCount);
 constexpr size_t kArenaPositionCount = 10;
 constexpr size_t kSkillButtonCount = 5;
 constexpr int kItemCount = 5;

@@ -16,6 +16,7 @@
 #include "battle/skill_controller.h"
 #include "core/data_folder.h"
 #include "core/object_tags.h"
+#include "core/stat_tables.h"
 #include "engine/assets.h"
 #include "engine/data_reader.h"
 #include "engine/sprite_renderer.h"
@@ -34,9 +35,9 @@ namespace scenes {
 
 namespace {
 
-constexpr int kFighterCount = 6;
+constexpr int kFighterCount = static_cast<int>(StatCharacterList::kGameCount);
 constexpr int kFighterSkillCount = 5;
-constexpr int kBossCount = 8;
+constexpr int kBossCount = static_cast<int>(StatBossList::kGameCount);
 constexpr int kBossSkillCount = 2;
 constexpr const char* kEffectKeys[] = {"effect_hit", "effect_hit_big", "effect_clash", "effect_clash_big",
                                        "effect_boss_death"};

@@ -1,6 +1,8 @@
-// Small rules of drawing widgets that every renderer follows alike.
+// Small rules of drawing that every renderer follows alike.
 #pragma once
 
+#include "engine/assets.h"
+#include "engine/color.h"
 #include "engine/ui.h"
 
 #include <cmath>
@@ -20,6 +22,16 @@ inline float DrawnScale(const engine::RectWidget& widget, const engine::Rect& re
         return rect.width / std::fabs(size.x * factor);
     }
     return 1;
+}
+
+// The colour a world sprite is tinted with: its renderer's, darkened to a
+// bluish shadow of itself for a silhouette sprite (a locked card).
+inline engine::Color SpriteTint(const engine::Sprite& sprite, engine::Color color) {
+    constexpr float kSilhouette = 0.12f; // how much of its colour a silhouette keeps
+    if (!sprite.silhouette) {
+        return color;
+    }
+    return {color.r * kSilhouette, color.g * kSilhouette, color.b * kSilhouette * 1.2f, color.a};
 }
 
 } // namespace platform

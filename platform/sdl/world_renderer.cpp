@@ -61,7 +61,7 @@ void WorldRenderer::DrawSprites(const engine::World& world, int screenWidth, int
         if (texture == nullptr) {
             continue;
         }
-        Tint(texture, r->color, opaque);
+        Tint(texture, SpriteTint(*r->sprite, r->color), opaque);
         const SDL_FRect dst{quad.centerX - quad.width * 0.5f, quad.centerY - quad.height * 0.5f, quad.width,
                             quad.height};
         SDL_RenderCopyExF(renderer, texture, nullptr, &dst, quad.angle, nullptr,

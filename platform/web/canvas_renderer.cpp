@@ -72,9 +72,9 @@ void CanvasRenderer::DrawSprites(const engine::World& world, int screenWidth, in
         }
         const int id = SpriteId(*r->sprite);
         const int raster = RasterWidthFor(*r->sprite, quad.width / r->sprite->width);
+        const engine::Color tint = SpriteTint(*r->sprite, r->color);
         Push({1, static_cast<float>(id), static_cast<float>(raster), quad.centerX, quad.centerY, quad.width,
-              quad.height, quad.angle, quad.mirrored ? 1.0f : 0.0f, r->color.r, r->color.g, r->color.b,
-              r->color.a});
+              quad.height, quad.angle, quad.mirrored ? 1.0f : 0.0f, tint.r, tint.g, tint.b, tint.a});
     }
 }
 
