@@ -13,6 +13,7 @@ namespace platform {
 namespace {
 
 constexpr float kKnobHeightPerTrack = 1.6f;
+constexpr float kSilhouette = 0.12f; // how much of its colour a silhouette keeps
 
 Uint8 Channel(float value) {
     return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
@@ -74,7 +75,11 @@ void WorldRenderer::DrawSprites(const engine::World& world, int screenWidth, int
         if (texture == nullptr) {
             continue;
         }
-        Tint(texture, r->color, opaque);
+        engine::Color tint = r->color;
+        if (r->sprite->silhouette) {
+            tint = {tint.r * kSilhouette, tint.g * kSilhouette, tint.b * kSilhouette * 1.2f, tint.a};
+        }
+        Tint(texture, tint, opaque);
         const SDL_FRect dst{quad.centerX - quad.width * 0.5f, quad.centerY - quad.height * 0.5f, quad.width,
                             quad.height};
         SDL_RenderCopyExF(renderer, texture, nullptr, &dst, quad.angle, nullptr,
