@@ -10,6 +10,7 @@
 #   tsan       build-tsan/ with clang and ThreadSanitizer: only the ad layer and
 #              main-thread tests (bossfall_tsan_tests)
 #   bench      the benchmarks of build/, once briefly
+#   web        the web build: traces in wasm under node, browser tests (scripts/web-test.sh)
 #
 #   scripts/test.sh                                     # every stage
 #   BOSSFALL_STAGES="gcc fuzz" scripts/test.sh          # some stages (a later one may need an earlier one's build)
@@ -29,7 +30,7 @@ fuzz_seconds="${BOSSFALL_FUZZ_SECONDS:-20}"
 jobs="${BOSSFALL_JOBS:-$(nproc)}"
 clang_cxx="clang++-14"
 
-ALL_STAGES=(gcc sanitize fuzz tsan bench)
+ALL_STAGES=(gcc sanitize fuzz tsan bench web)
 read -r -a stages <<<"${BOSSFALL_STAGES:-${ALL_STAGES[*]}}"
 
 configure() { # folder, then cmake options
@@ -89,6 +90,10 @@ stage_bench() {
     else
         echo "-- no benchmarks in $build"
     fi
+}
+
+stage_web() {
+    "$root/scripts/web-test.sh"
 }
 
 # Sets children_cpu to the CPU seconds (user + system) of this shell's finished
