@@ -220,29 +220,6 @@ bool SyncDirectory(const fs::path& dir, std::string& error) {
 
 } // namespace
 
-DecodedPrefs DecodePrefsText(const std::string& text, const engine::PrefsStore& schema) {
-    DecodedPrefs result;
-    Decoded decoded;
-    switch (Decode(text, schema, decoded, result.error)) {
-    case DecodeStatus::Ok:
-        result.status = DecodedPrefs::Status::Ok;
-        result.values = std::move(decoded.values);
-        result.skipped = std::move(decoded.skipped);
-        break;
-    case DecodeStatus::Newer:
-        result.status = DecodedPrefs::Status::Newer;
-        break;
-    case DecodeStatus::Unparseable:
-        result.status = DecodedPrefs::Status::Unparseable;
-        break;
-    }
-    return result;
-}
-
-std::string EncodePrefsText(const engine::PrefMap& values) {
-    return Encode(values);
-}
-
 FilePrefsStore::FilePrefsStore(std::filesystem::path dir)
     : saveDir(std::move(dir)), filePath(saveDir / "prefs.json"), backupPath(saveDir / "prefs.json.bak") {}
 

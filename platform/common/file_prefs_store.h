@@ -36,7 +36,6 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 namespace platform {
 
@@ -91,19 +90,6 @@ private:
     // The failure last reported, so a failure that repeats every frame is told once.
     std::string reportedFailure;
 };
-
-// The reader and the writer of the file's text on their own, as Load() and a save
-// use them (the fuzz test drives them directly).
-struct DecodedPrefs {
-    enum class Status { Ok, Unparseable, Newer };
-    Status status = Status::Unparseable;
-    engine::PrefMap values;           // when Ok: every usable entry
-    std::vector<std::string> skipped; // when Ok: one description per skipped entry
-    std::string error;                // when Unparseable
-};
-// `schema` gives the types of the known keys (its KnownType()).
-DecodedPrefs DecodePrefsText(const std::string& text, const engine::PrefsStore& schema);
-std::string EncodePrefsText(const engine::PrefMap& values);
 
 // $XDG_DATA_HOME/bossfall when that is an absolute path, else $HOME/.local/share/bossfall,
 // else ./bossfall-save.

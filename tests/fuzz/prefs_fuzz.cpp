@@ -1,8 +1,8 @@
 // Fuzz target: the save-file reader. Any text is read without a crash or
 // undefined behaviour, and what it accepts survives a save: writing the values
-// read and reading that file again gives the same values, with nothing skipped.
+// read and reading that text again gives the same values, with nothing skipped.
 #include "core/prefs_keys.h"
-#include "platform/common/file_prefs_store.h"
+#include "platform/common/prefs_json.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,14 +16,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return store;
     }();
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const platform::DecodedPrefs first = platform::DecodePrefsText(text, *schema);
-    if (first.status != platform::DecodedPrefs::Status::Ok) {
+    platform::DecodedPrefs first;
+    std::string error;
+    if (platform::DecodePrefs(text, *schema, first, error) != platform::PrefsDecodeStatus::Ok) {
         return 0;
     }
-    const std::string saved = platform::EncodePrefsText(first.values);
-    const platform::DecodedPrefs again = platform::DecodePrefsText(saved, *schema);
-    if (again.status != platform::DecodedPrefs::Status::Ok || !again.skipped.empty() ||
-        again.values.size() != first.values.size() || platform::EncodePrefsText(again.values) != saved) {
+    const std::string saved = platform::EncodePrefs(first.values);
+    platform::DecodedPrefs again;
+    if (platform::DecodePrefs(saved, *schema, again, error) != platform::PrefsDecodeStatus::Ok ||
+        !again.skipped.empty() || again.values.size() != first.values.size() ||
+        platform::EncodePrefs(again.values) != saved) {
         std::abort(); // a save the game could not read back whole
     }
     return 0;
