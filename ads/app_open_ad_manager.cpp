@@ -19,9 +19,8 @@ bool AppOpenAdManager::IsAdAvailable() const {
     if (!ad) {
         return false;
     }
-    const engine::DateTime now = GetWorld().Clock().Now();
-    const double hours =
-        static_cast<double>(engine::ToUnixSeconds(now) - engine::ToUnixSeconds(loadTime)) / 3600.0;
+    // Fractional hours: an ad 3 h 59 min 59.95 s old is still good.
+    const double hours = (GetWorld().Clock().UnixSecondsPrecise() - loadTime) / 3600.0;
     return hours < kAdLifetimeHours;
 }
 
@@ -50,7 +49,7 @@ void AppOpenAdManager::OnLoaded(const std::shared_ptr<ads::AppOpenAd>& loaded,
         return; // the ad held so far stays
     }
     ad = loaded;
-    loadTime = GetWorld().Clock().Now();
+    loadTime = GetWorld().Clock().UnixSecondsPrecise();
 }
 
 void AppOpenAdManager::ShowAdIfAvailable() {

@@ -46,7 +46,7 @@ public:
     std::string AD_UNIT_ID;         // the unit of the latest load
     std::shared_ptr<engine::ads::AppOpenAd> ad;
     bool isShowingAd = false;
-    engine::DateTime loadTime; // UTC, when the current ad arrived
+    double loadTime = 0; // when the current ad arrived: UTC seconds since 1970, with the fraction
 
     // An ad is held and arrived less than 4 hours ago.
     bool IsAdAvailable() const;

@@ -15,6 +15,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_platform.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -59,6 +60,51 @@ ScreenshotRequest ReadScreenshotRequest() {
     return request;
 }
 
+// BOSSFALL_WINDOW_SIZE=WxH opens the window at that size (both 200 to 8192 pixels); anything else is ignored.
+void ReadWindowSize(platform::SdlWindowOptions& options) {
+    const char* text = std::getenv("BOSSFALL_WINDOW_SIZE");
+    int width = 0, height = 0;
+    char end = 0;
+    if (text == nullptr || std::sscanf(text, "%dx%d%c", &width, &height, &end) != 2) {
+        return;
+    }
+    if (width >= 200 && width <= 8192 && height >= 200 && height <= 8192) {
+        options.width = width;
+        options.height = height;
+    }
+}
+
+// BOSSFALL_FRAME_STATS=1: at the end of the run, how long the frames took in wall time (stderr).
+class FrameStats {
+public:
+    FrameStats() : enabled(std::getenv("BOSSFALL_FRAME_STATS") != nullptr) {}
+    void Add(double seconds) {
+        if (enabled) {
+            frames.push_back(seconds);
+        }
+    }
+    ~FrameStats() {
+        if (!enabled || frames.size() < 2) {
+            return;
+        }
+        frames.erase(frames.begin()); // the first frame is the start-up
+        double total = 0;
+        for (double f : frames) {
+            total += f;
+        }
+        std::vector<double> sorted = frames;
+        std::sort(sorted.begin(), sorted.end());
+        const double p99 = sorted[sorted.size() * 99 / 100];
+        std::fprintf(stderr, "bossfall: %zu frames, %.1f per second, 99%% within %.1f ms, slowest %.1f ms\n",
+                     frames.size(), static_cast<double>(frames.size()) / total, p99 * 1000,
+                     sorted.back() * 1000);
+    }
+
+private:
+    bool enabled;
+    std::vector<double> frames;
+};
+
 GameConfig ConfigOf(const CommandLine& line) {
     GameConfig config;
     config.saveDir = line.saveDir ? std::filesystem::path(*line.saveDir) : platform::DefaultSaveDir();
@@ -83,8 +129,10 @@ int Play(GameApp& game, platform::SdlPlatform& window, platform::SdlAudio& audio
     platform::ads::SimulatedAdNetwork& ads = game.Platform().Ads();
     double adSeconds = 0;
     int status = 0;
+    FrameStats stats;
     while (!world.QuitRequested() && window.PollEvents(&world.Input())) {
         const double seconds = window.FrameSeconds();
+        stats.Add(seconds);
         adSeconds = ads.IsShowing() ? adSeconds + seconds : 0;
         if (adSeconds >= kAdOnScreenSeconds) {
             ads.FinishShownAd(platform::ads::AdEnding::Reward);
@@ -128,7 +176,9 @@ int RunFixedStep(GameApp& game, platform::SdlPlatform& window, platform::SdlAudi
     world.SetAudio(&audio);
     audio.SetEcho(&game.Platform().Audio()); // the runner traces the plays from there
     bool shotFailed = false;
+    FrameStats stats;
     game.SetFrameDriver([&] {
+        stats.Add(window.FrameSeconds()); // the wall time the frames take
         if (!bodyPolls && !window.PollEvents(nullptr)) {
             world.Quit(); // the window was closed
             return;
@@ -186,6 +236,7 @@ int RunDesktop(const CommandLine& line, const Script* script, std::FILE* record)
     options.dataDir = DataFolder::Current().Path();
     const char* font = std::getenv("BOSSFALL_FONT");
     options.fontFile = font != nullptr && font[0] != '\0' ? font : kDefaultFont;
+    ReadWindowSize(options);
     std::string error;
     if (!window.Open(options, error)) {
         std::fprintf(stderr, "bossfall: no desktop window can be opened (%s);\n%s", error.c_str(),
@@ -193,7 +244,9 @@ int RunDesktop(const CommandLine& line, const Script* script, std::FILE* record)
         return kExitNoDesktop;
     }
     platform::SdlAudio audio(LookUpRecipe);
-    (void)audio.Open(); // without a sound device the game runs silently
+    if (audio.Open()) {                         // without a sound device the game runs silently
+        audio.PreloadInBackground(ClipNames()); // no pause when a scene's music first starts
+    }
     ScreenshotRequest shot = ReadScreenshotRequest();
     GameApp game(ConfigOf(line));
     int status = 0;

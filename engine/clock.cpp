@@ -1,5 +1,7 @@
 #include "engine/clock.h"
 
+#include <chrono>
+
 #include <ctime>
 
 namespace engine {
@@ -46,6 +48,11 @@ DateTime FromUnixSeconds(int64_t seconds) {
     t.minute = static_cast<int>(rest % 3600 / 60);
     t.second = static_cast<int>(rest % 60);
     return t;
+}
+
+double SystemUtcClock::UnixSecondsPrecise() const {
+    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration<double>(sinceEpoch).count();
 }
 
 DateTime SystemUtcClock::Now() const {

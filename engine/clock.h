@@ -21,12 +21,17 @@ class UtcClock {
 public:
     virtual ~UtcClock() = default;
     virtual DateTime Now() const = 0;
+    // Seconds since 1970-01-01T00:00:00 UTC with their fraction, for ages and
+    // durations that whole seconds would round (an ad 3 h 59 min 59.95 s old).
+    // Clocks without fractions give the whole seconds of Now().
+    virtual double UnixSecondsPrecise() const { return static_cast<double>(ToUnixSeconds(Now())); }
 };
 
 // The system's clock.
 class SystemUtcClock final : public UtcClock {
 public:
     DateTime Now() const override;
+    double UnixSecondsPrecise() const override;
 };
 
 } // namespace engine

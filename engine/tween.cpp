@@ -66,7 +66,14 @@ TweenHandle TweenSystem::Add(Kind kind, ObjectRef target, Vec3 to, float duratio
     tween.clock = clock;
     tween.onComplete = std::move(onComplete);
     if (tween.duration == 0) {
-        Set(tween, *object, tween.to); // the end value at once; completion on the next step
+        // The end value and the completion at once, inside this call: a later tween step
+        // would finish it after whatever the caller does next in the same frame.
+        Set(tween, *object, tween.to);
+        if (tween.onComplete) {
+            Callback done = std::move(tween.onComplete);
+            done();
+        }
+        return TweenHandle{tween.id};
     }
     TweenHandle handle{tween.id};
     tweens.push_back(std::move(tween));
@@ -121,7 +128,7 @@ void TweenSystem::Advance(double gameDelta, double realDelta) {
         }
         Tween& t = tweens[i];
         t.elapsed += t.clock == Clock::Game ? gameDelta : realDelta;
-        bool finished = t.duration == 0 || t.elapsed + kDoneEpsilon >= t.duration;
+        const bool finished = t.elapsed + kDoneEpsilon >= t.duration;
         // The end is the target itself: from + (to - from) * 1 can miss it by a rounding.
         Vec3 value = t.to;
         if (!finished) {

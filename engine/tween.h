@@ -5,8 +5,8 @@
 //                        [] { /* opened */ });
 //
 // Rules: a tween dies quietly with its target (no completion then); a
-// 0-second tween sets the end value at once, inside the call, and completes on
-// the next tween step; a game-clock tween stops while the time scale is 0; a
+// 0-second tween sets the end value and runs its completion at once, inside the
+// call (its handle is then not running); a game-clock tween stops while the time scale is 0; a
 // tween of d seconds ends exactly on its target on the first frame whose time
 // since its start reaches d.
 // Tweens advance once per frame, after the timed routines.

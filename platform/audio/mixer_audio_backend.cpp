@@ -6,12 +6,70 @@ namespace platform {
 MixerAudioBackend::MixerAudioBackend(Mixer& target, RecipeLookup recipes)
     : mixer(target), lookup(std::move(recipes)) {}
 
+MixerAudioBackend::~MixerAudioBackend() {
+    {
+        std::lock_guard<std::mutex> guard(preload.lock);
+        preload.stop = true;
+    }
+    if (preloader.joinable()) {
+        preloader.join();
+    }
+}
+
+void MixerAudioBackend::PreloadInBackground(const std::vector<std::string>& clips) {
+    if (preloader.joinable() || !lookup) {
+        return;
+    }
+    std::vector<std::pair<std::string, engine::SoundRecipe>> work;
+    for (const std::string& clip : clips) {
+        engine::SoundRecipe recipe;
+        if (bank.count(clip) == 0 && lookup(clip, recipe)) {
+            work.emplace_back(clip, std::move(recipe));
+            preload.waiting.insert(clip);
+        }
+    }
+    const int rate = mixer.SampleRate();
+    preloader = std::thread([this, work = std::move(work), rate] {
+        for (const auto& [clip, recipe] : work) {
+            {
+                std::lock_guard<std::mutex> guard(preload.lock);
+                if (preload.stop) {
+                    preload.waiting.clear(); // nobody waits for the rest
+                    preload.done.notify_all();
+                    return;
+                }
+            }
+            std::vector<float> mono = SynthesizeClip(recipe, rate);
+            std::lock_guard<std::mutex> guard(preload.lock);
+            preload.ready[clip] = mono.empty() ? nullptr : MakeClip(std::move(mono));
+            preload.waiting.erase(clip);
+            preload.done.notify_all();
+        }
+    });
+}
+
+bool MixerAudioBackend::TakePreloaded(const std::string& clip, ClipSamples& samples) {
+    std::unique_lock<std::mutex> guard(preload.lock);
+    preload.done.wait(guard, [&] { return preload.waiting.count(clip) == 0; });
+    const auto it = preload.ready.find(clip);
+    if (it == preload.ready.end()) {
+        return false;
+    }
+    samples = std::move(it->second);
+    preload.ready.erase(it);
+    return true;
+}
+
 ClipSamples MixerAudioBackend::SamplesOf(const std::string& clip) {
     const auto it = bank.find(clip);
     if (it != bank.end()) {
         return it->second;
     }
     ClipSamples samples;
+    if (TakePreloaded(clip, samples)) {
+        bank[clip] = samples;
+        return samples;
+    }
     engine::SoundRecipe recipe;
     if (lookup && lookup(clip, recipe)) {
         std::vector<float> mono = SynthesizeClip(recipe, mixer.SampleRate());

@@ -15,17 +15,28 @@
 // when it changes. `SetEcho` passes every call on to a second backend as well
 // (the scenario runner's recorder, so that the plays are still traced).
 //
+// `PreloadInBackground` synthesises clips on a thread of its own ahead of their
+// first play (the music loops take a tenth of a second each); a play that
+// comes first waits for its clip only.
+//
 // Lifetime: must outlive every world it is given to (sources stop through it
-// while their objects are destroyed); the mixer must outlive it. Main thread only.
+// while their objects are destroyed); the mixer must outlive it. The destructor
+// waits for a preload to stop. Main thread only (but for the preload's own thread).
 #pragma once
 
 #include "engine/audio.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/synth.h"
 
+#include <condition_variable>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -37,6 +48,13 @@ public:
     static constexpr int kGameChannels = 8;
 
     MixerAudioBackend(Mixer& mixer, RecipeLookup lookup);
+    ~MixerAudioBackend() override;
+    MixerAudioBackend(const MixerAudioBackend&) = delete;
+    MixerAudioBackend& operator=(const MixerAudioBackend&) = delete;
+
+    // Looks up the recipes now and synthesises them on another thread, in order.
+    // At most one preload runs; a second call while one runs does nothing.
+    void PreloadInBackground(const std::vector<std::string>& clips);
 
     void SetEcho(engine::AudioBackend* also) { echo = also; }
 
@@ -49,11 +67,24 @@ public:
     ClipSamples SamplesOf(const std::string& clip);
 
 private:
+    struct Preload {
+        std::mutex lock;
+        std::condition_variable done;
+        std::map<std::string, ClipSamples> ready;
+        std::set<std::string> waiting; // looked up, not yet synthesised
+        bool stop = false;
+    };
+
+    // The preloaded clip, waiting for it when it is still being made; false when it is not preloaded.
+    bool TakePreloaded(const std::string& clip, ClipSamples& samples);
+
     Mixer& mixer;
     RecipeLookup lookup;
     engine::AudioBackend* echo = nullptr;
     std::map<std::string, ClipSamples> bank; // nullptr: no recipe
     std::map<const engine::AudioSource*, Mixer::VoiceId> voices;
+    Preload preload;
+    std::thread preloader;
 };
 
 } // namespace platform

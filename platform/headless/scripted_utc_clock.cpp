@@ -27,11 +27,18 @@ void ScriptedUtcClock::Advance(double realSeconds) {
     }
     fraction += realSeconds;
     const double whole = std::floor(fraction + kSecondEpsilon);
-    seconds += static_cast<int64_t>(whole);
     fraction -= whole;
     if (fraction < 0) {
         fraction = 0;
     }
+    // Saturates at the latest time rather than converting a value past the range.
+    const double room = static_cast<double>(kLatestUnixSeconds - seconds);
+    if (!(whole < room)) {
+        seconds = kLatestUnixSeconds;
+        fraction = 0;
+        return;
+    }
+    seconds += static_cast<int64_t>(whole);
 }
 
 engine::DateTime ScriptedUtcClock::Now() const {

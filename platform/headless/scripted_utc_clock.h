@@ -8,7 +8,8 @@
 //   clock.Advance(0.4);                                // 09:05:31 (1.2 s have passed)
 //   world.SetClock(&clock);
 //
-// Fractions of a second accumulate; Now() shows the whole seconds passed.
+// Fractions of a second accumulate; Now() shows the whole seconds passed and
+// UnixSecondsPrecise() the fraction too.
 // Lifetime: must outlive every world that was given it with SetClock().
 #pragma once
 
@@ -30,7 +31,12 @@ public:
     void Advance(double realSeconds);
 
     engine::DateTime Now() const override;
+    double UnixSecondsPrecise() const override { return static_cast<double>(seconds) + fraction; }
     int64_t UnixSeconds() const { return seconds; }
+
+    // The latest time the clock shows, 9999-12-31T23:59:59: it stops there
+    // however far it is moved on.
+    static constexpr int64_t kLatestUnixSeconds = 253402300799;
 
 private:
     int64_t seconds = 0;

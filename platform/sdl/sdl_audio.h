@@ -20,6 +20,8 @@
 #include "platform/audio/mixer_audio_backend.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace platform {
 
@@ -37,6 +39,8 @@ public:
     bool Open();
     bool IsOpen() const { return device != 0; }
     void SetEcho(engine::AudioBackend* also);
+    // Synthesises the clips ahead of their first play, on another thread (see MixerAudioBackend).
+    void PreloadInBackground(const std::vector<std::string>& clips) { backend.PreloadInBackground(clips); }
 
     void Play(const engine::AudioSource& source, const engine::AudioClip& clip) override;
     void Stop(const engine::AudioSource& source) override;

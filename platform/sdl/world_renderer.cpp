@@ -18,9 +18,11 @@ Uint8 Channel(float value) {
     return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
 }
 
-void Tint(SDL_Texture* texture, engine::Color color) {
+// Tints the texture; an opaque picture drawn fully opaque is copied without blending (cheaper per pixel).
+void Tint(SDL_Texture* texture, engine::Color color, bool opaque) {
     SDL_SetTextureColorMod(texture, Channel(color.r), Channel(color.g), Channel(color.b));
     SDL_SetTextureAlphaMod(texture, Channel(color.a));
+    SDL_SetTextureBlendMode(texture, opaque && color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 SDL_FRect ToSdl(const engine::Rect& r) {
@@ -46,9 +48,15 @@ WorldRenderer::WorldRenderer(SDL_Renderer* target, TextureCache& textureCache, T
 
 void WorldRenderer::Draw(engine::World& world, int screenWidth, int screenHeight) {
     textures.SetBaseScale(static_cast<float>(screenHeight) / 1080.0f);
+    if (world.ActiveSceneName() != drawnScene) {
+        // A new scene: the pictures of the one before go before the new ones are made.
+        drawnScene = world.ActiveSceneName();
+        textures.ReleaseUnused(0);
+    }
     DrawSprites(world, screenWidth, screenHeight);
     engine::VisitWidgetsInDrawOrder(world, [this](engine::RectWidget& widget) { DrawWidget(widget); });
     texts.EndFrame();
+    textures.EndFrame();
 }
 
 void WorldRenderer::DrawSprites(const engine::World& world, int screenWidth, int screenHeight) {
@@ -61,11 +69,12 @@ void WorldRenderer::DrawSprites(const engine::World& world, int screenWidth, int
             !QuadOnScreen(quad, screenWidth, screenHeight)) {
             continue;
         }
-        SDL_Texture* texture = textures.Get(*r->sprite, quad.width / r->sprite->width);
+        bool opaque = false;
+        SDL_Texture* texture = textures.Get(*r->sprite, quad.width / r->sprite->width, &opaque);
         if (texture == nullptr) {
             continue;
         }
-        Tint(texture, r->color);
+        Tint(texture, r->color, opaque);
         const SDL_FRect dst{quad.centerX - quad.width * 0.5f, quad.centerY - quad.height * 0.5f, quad.width,
                             quad.height};
         SDL_RenderCopyExF(renderer, texture, nullptr, &dst, quad.angle, nullptr,
@@ -139,11 +148,12 @@ void WorldRenderer::DrawText(const engine::Text& text, const engine::Rect& rect,
 
 void WorldRenderer::DrawSpriteRect(const engine::Sprite& sprite, engine::Color color, const SDL_FRect& dst,
                                    float scale, float fill) {
-    SDL_Texture* texture = textures.Get(sprite, scale);
+    bool opaque = false;
+    SDL_Texture* texture = textures.Get(sprite, scale, &opaque);
     if (texture == nullptr) {
         return;
     }
-    Tint(texture, color);
+    Tint(texture, color, opaque);
     if (fill >= 1) {
         SDL_RenderCopyF(renderer, texture, nullptr, &dst);
         return;

@@ -15,7 +15,9 @@
 //   scale factor and the scale of the objects above it); a slider shows the
 //   sprites "slider_track", "slider_fill" (up to its value) and "slider_knob"
 //   when they are registered. Layout boxes draw nothing.
-// Inactive objects and disabled components are not drawn.
+// Inactive objects and disabled components are not drawn. The first frame of
+// a new scene first releases the sprite textures of the scene before (see
+// platform/sdl/texture_cache.h).
 //
 // Lifetime: keeps pointers to the renderer, the texture cache and the text
 // renderer, which must outlive it.
@@ -26,6 +28,8 @@
 #include "platform/sdl/texture_cache.h"
 
 #include <SDL.h>
+
+#include <string>
 
 namespace platform {
 
@@ -47,6 +51,7 @@ private:
                         float fill);
 
     SDL_Renderer* renderer;
+    std::string drawnScene; // the scene of the last frame drawn: a new one lets the old pictures go
     TextureCache& textures;
     TextRenderer& texts;
 };

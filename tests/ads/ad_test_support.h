@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -38,8 +39,17 @@ inline constexpr double kStep = 1.0 / 60;
 class SettableUtcClock final : public engine::UtcClock {
 public:
     engine::DateTime now{2024, 3, 7, 9, 0, 0};
+    double fraction = 0; // of the current second, in [0, 1)
     engine::DateTime Now() const override { return now; }
-    void AddSeconds(int64_t seconds) { now = engine::FromUnixSeconds(engine::ToUnixSeconds(now) + seconds); }
+    double UnixSecondsPrecise() const override {
+        return static_cast<double>(engine::ToUnixSeconds(now)) + fraction;
+    }
+    void AddSeconds(double seconds) {
+        const double total = fraction + seconds;
+        const double whole = std::floor(total);
+        now = engine::FromUnixSeconds(engine::ToUnixSeconds(now) + static_cast<int64_t>(whole));
+        fraction = total - whole;
+    }
 };
 
 class AdRig {

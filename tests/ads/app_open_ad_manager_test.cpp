@@ -73,12 +73,17 @@ TEST(AppOpenAdManager, LoadsFromTheTestUnitOnlyWithTheSwitchInPortraitWithoutKey
 }
 
 struct AgeCase {
-    int64_t seconds; // from the ad's arrival to the attempt
+    double seconds; // from the ad's arrival to the attempt
     bool shown;
 };
 
 TEST(AppOpenAdManager, AnAdHeldForFourHoursOrMoreIsNeverShown) {
-    const AgeCase cases[] = {{4 * 3600 - 1, true}, {4 * 3600, false}, {30 * 3600, false}};
+    // Fractional hours: 3 h 59 min 59.95 s is still under four hours.
+    const AgeCase cases[] = {{4 * 3600 - 1, true},
+                             {4 * 3600 - 0.05, true},
+                             {4 * 3600, false},
+                             {4 * 3600 + 0.5, false},
+                             {30 * 3600, false}};
     for (const AgeCase& c : cases) {
         SCOPED_TRACE(c.seconds);
         AdRig rig;

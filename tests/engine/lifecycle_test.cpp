@@ -411,7 +411,8 @@ TEST(LifecycleTest, FrameRunsItsStepsInTheDocumentedOrder) {
     ObjectRef b = world.CreateObject("B");
     b->AddComponent<Collider2D>();
     a->GetComponent<OrderRecorder>()->StartRoutine(LogNextFrame(&log));
-    (void)world.Tweens().Move(a, {0, 0, 0}, 0, Ease::Linear, Clock::Game, [&] { log.push_back("tween"); });
+    (void)world.Tweens().Move(a, {0, 0, 0}, 0.001f, Ease::Linear, Clock::Game,
+                              [&] { log.push_back("tween"); });
     ObjectRef doomed = world.CreateObject("Doomed");
     auto* doomedRecorder = doomed->AddComponent<OrderRecorder>();
     doomedRecorder->log = &log;

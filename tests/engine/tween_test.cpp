@@ -119,23 +119,36 @@ TEST(TweenTest, EndsExactlyOnTheTarget) {
     }
 }
 
-TEST(TweenTest, ZeroSecondTweenSetsTheEndAtOnceAndCompletesOnTheNextStep) {
+TEST(TweenTest, ZeroSecondTweenSetsTheEndAndCompletesInsideTheCall) {
     World world;
     world.SetTimeScale(0); // even with the world stopped
     ObjectRef object = world.CreateObject("Jumper");
     object->GetTransform().SetPosition({-5, 0, 0});
-    int completed = 0;
-    TweenHandle h =
-        world.Tweens().Move(object, {-0.9f, 4, 0}, 0, Ease::OutBack, Clock::Game, [&] { ++completed; });
+    std::vector<std::string> order;
+    TweenHandle h = world.Tweens().Move(object, {-0.9f, 4, 0}, 0, Ease::OutBack, Clock::Game,
+                                        [&] { order.push_back("completed"); });
+    order.push_back("after the call");
     EXPECT_EQ(object->GetTransform().Position(), (Vec3{-0.9f, 4, 0}));
-    EXPECT_EQ(completed, 0);
-    EXPECT_TRUE(world.Tweens().IsRunning(h));
-    world.Step(kStep);
-    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(order, (std::vector<std::string>{"completed", "after the call"}));
     EXPECT_FALSE(world.Tweens().IsRunning(h));
+    EXPECT_EQ(world.Tweens().RunningCount(), 0u);
     StepFrames(world, 3);
-    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(order.size(), 2u) << "completes once";
     EXPECT_EQ(object->GetTransform().Position(), (Vec3{-0.9f, 4, 0}));
+}
+
+// A popup closed with a 0-second tween and opened again later in the same frame
+// stays open: the close's completion (which hides it) has run before the open.
+TEST(TweenTest, ZeroSecondCloseThenOpenInTheSameFrameEndsOpen) {
+    World world;
+    ObjectRef panel = world.CreateObject("Settings");
+    panel->GetTransform().SetLocalScale({1, 1, 1});
+    world.Tweens().Scale(panel, {0, 0, 0}, 0, Ease::Linear, Clock::Real, [&] { panel->SetActive(false); });
+    panel->SetActive(true);
+    world.Tweens().Scale(panel, {1, 1, 1}, 0.2f, Ease::Linear, Clock::Real);
+    StepFrames(world, 20);
+    EXPECT_TRUE(panel->ActiveSelf());
+    EXPECT_EQ(panel->GetTransform().LocalScale(), (Vec3{1, 1, 1}));
 }
 
 TEST(TweenTest, DiesQuietlyWithItsTarget) {

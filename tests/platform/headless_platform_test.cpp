@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -233,6 +235,31 @@ TEST(HeadlessClock, SettingTheClockDropsTheGatheredFraction) {
     EXPECT_EQ(now.hour, 10);
     EXPECT_EQ(now.minute, 0);
     EXPECT_EQ(now.second, 0);
+}
+
+TEST(HeadlessClock, PreciseSecondsKeepTheFraction) {
+    ScriptedUtcClock clock({2024, 3, 7, 9, 5, 30});
+    const double start = clock.UnixSecondsPrecise();
+    clock.Advance(0.25);
+    EXPECT_DOUBLE_EQ(clock.UnixSecondsPrecise() - start, 0.25);
+    EXPECT_EQ(clock.Now().second, 30);
+}
+
+// However large the steps, the clock stops at its latest time instead of overflowing.
+TEST(HeadlessClock, HugeStepsStopAtTheLatestTime) {
+    const double steps[] = {1e12, 1e18, 1e300, std::numeric_limits<double>::max()};
+    for (const double step : steps) {
+        SCOPED_TRACE(step);
+        ScriptedUtcClock clock({2024, 3, 7, 9, 5, 30});
+        clock.Advance(step);
+        clock.Advance(step);
+        EXPECT_EQ(clock.UnixSeconds(), ScriptedUtcClock::kLatestUnixSeconds);
+        const engine::DateTime now = clock.Now();
+        EXPECT_EQ(now.year, 9999);
+        EXPECT_EQ(now.month, 12);
+        EXPECT_EQ(now.day, 31);
+        EXPECT_EQ(now.second, 59);
+    }
 }
 
 } // namespace

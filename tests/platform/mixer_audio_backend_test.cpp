@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -105,5 +106,29 @@ TEST_F(MixerAudioBackendTest, SourcesWithoutAChannelShareTheSpareOnes) {
     Source(-1, "MixerBackendTest.silent")->Play(); // no recipe: plays nothing
     EXPECT_NEAR(Level(0.05f), three, 0.02f);
 }
+
+TEST_F(MixerAudioBackendTest, PreloadedClipsAreTheSameAsThoseMadeOnFirstPlay) {
+    platform::Mixer other(kRate);
+    platform::MixerAudioBackend preloading(other, SteadyTone);
+    preloading.PreloadInBackground({"MixerBackendTest.p1", "MixerBackendTest.silent", "MixerBackendTest.p2"});
+    preloading.PreloadInBackground({"MixerBackendTest.p3"}); // one preload at a time: made on first use
+    for (const char* clip : {"MixerBackendTest.p2", "MixerBackendTest.p1", "MixerBackendTest.p3"}) {
+        const platform::ClipSamples early = preloading.SamplesOf(clip);
+        ASSERT_NE(early, nullptr) << clip;
+        EXPECT_EQ(*early, *backend.SamplesOf(clip)) << clip;
+        EXPECT_EQ(preloading.SamplesOf(clip), early) << "kept once taken";
+    }
+    EXPECT_EQ(preloading.SamplesOf("MixerBackendTest.silent"), nullptr);
+}
+
+TEST_F(MixerAudioBackendTest, ABackendGoneDuringAPreloadStopsIt) {
+    platform::Mixer other(kRate);
+    std::vector<std::string> many;
+    for (int i = 0; i < 200; ++i) {
+        many.push_back("MixerBackendTest.many" + std::to_string(i));
+    }
+    platform::MixerAudioBackend preloading(other, SteadyTone);
+    preloading.PreloadInBackground(many);
+} // the destructor stops the thread and waits for it
 
 } // namespace
