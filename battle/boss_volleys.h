@@ -28,6 +28,7 @@
 #pragma once
 
 #include "core/sounds.h"
+#include "core/stat_tables.h"
 #include "engine/data_reader.h"
 
 #include <array>
@@ -55,7 +56,7 @@ struct BossSkillPattern {
 
 struct BossVolleyTable {
     static constexpr const char* kFileName = "battle/boss_volleys.json";
-    static constexpr int32_t kBossCount = 8;
+    static constexpr int32_t kBossCount = static_cast<int32_t>(StatBossList::kGameCount);
     static constexpr int32_t kSkillCount = 2;
 
     std::array<std::array<BossSkillPattern, kSkillCount>, kBossCount> patterns;

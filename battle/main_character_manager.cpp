@@ -66,7 +66,7 @@ engine::Routine MainCharacterManager::delay_BtnSkill4() {
     if (MainCharacterController* fighter = mainCharacterController.Get()) {
         fighter->Attack_Skill_4();
     }
-    co_await engine::WaitSeconds(20.0f);
+    co_await engine::WaitSeconds(kSkill4CooldownSeconds);
     if (engine::Object* still = shadownBtn4.Get()) {
         still->SetActive(false);
     }

@@ -27,6 +27,8 @@ class MainCharacterManager : public engine::Component {
 public:
     BOSSFALL_COMPONENT(MainCharacterManager)
 
+    static constexpr float kSkill4CooldownSeconds = 20.0f;
+
     MainCharacterManager();
 
     engine::ObjectRef iconMainCharacter;             // the portrait image's object

@@ -222,4 +222,11 @@ private:
     std::vector<std::unique_ptr<Component>> components;
 };
 
+// Activates or deactivates the handle's object; an empty handle is left alone.
+inline void SetActive(const ObjectRef& object, bool active) {
+    if (Object* o = object.Get()) {
+        o->SetActive(active);
+    }
+}
+
 } // namespace engine

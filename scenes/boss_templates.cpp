@@ -22,6 +22,7 @@
 #include "engine/physics.h"
 #include "engine/sprite_renderer.h"
 #include "engine/world.h"
+#include "scenes/data_fields.h"
 #include "scenes/templates.h"
 
 #include <array>
@@ -33,7 +34,7 @@ namespace scenes {
 
 namespace {
 
-constexpr int kBossCount = 8;
+constexpr int kBossCount = static_cast<int>(StatBossList::kGameCount);
 constexpr const char* kFileName = "battle/boss_templates.json";
 
 struct BossTemplateData {
@@ -50,11 +51,6 @@ struct BossTemplateFile {
     int32_t sortingOrder = 0;
     std::vector<BossTemplateData> bosses;
 };
-
-engine::Vec2 ReadVec2(engine::DataObject& entry, const char* field) {
-    const std::vector<float> v = entry.Floats(field, 2);
-    return v.size() == 2 ? engine::Vec2{v[0], v[1]} : engine::Vec2{};
-}
 
 // A firing point in front of the boss: left of its centre once it is spawned.
 engine::Vec3 ReadFiringPoint(engine::DataObject& entry, const char* field, bool turned) {
@@ -79,13 +75,12 @@ engine::DataResult<BossTemplateFile> ReadFile(engine::DataReader& reader) {
     BossTemplateFile file;
     engine::DataObject root = reader.Root();
     file.sortingOrder = root.Int("sortingOrder");
-    std::vector<engine::DataObject> entries = root.Objects("bosses", kBossCount);
-    root.Require(entries.size() == kBossCount, "bosses", "must have exactly 8 entries, one per boss");
+    std::vector<engine::DataObject> entries =
+        ExactObjects(root, "bosses", kBossCount, "bosses, one per boss");
     for (size_t i = 0; i < entries.size(); ++i) {
         engine::DataObject& entry = entries[i];
         BossTemplateData boss;
-        boss.idBoss = entry.Int("idBoss");
-        entry.Require(boss.idBoss == static_cast<int32_t>(i), "idBoss", "must equal the entry's index");
+        boss.idBoss = RequireIndex(entry, "idBoss", i);
         const bool turned = boss.idBoss == BossManager::kTurnedBoss;
         boss.sprite = entry.NonEmptyString("sprite");
         engine::DataObject collider = entry.Object("collider");

@@ -21,6 +21,7 @@
 #include "engine/sprite_renderer.h"
 #include "engine/world.h"
 #include "scenes/collider_data.h"
+#include "scenes/data_fields.h"
 #include "scenes/templates.h"
 
 #include <array>
@@ -32,7 +33,7 @@ namespace scenes {
 
 namespace {
 
-constexpr int kFighterCount = 6;
+constexpr int kFighterCount = static_cast<int>(StatCharacterList::kGameCount);
 
 struct FighterRecipe {
     ColliderData collider;
@@ -55,24 +56,16 @@ constexpr const char* kEffectSprites[MainCharacterController::kEffectCount] = {
     "effect_item_hp",   "effect_item_mana", "effect_item_restore",
     "effect_item_coin", "effect_shield",    "effect_fighter_death"};
 
-engine::Vec3 ReadPoint(engine::DataObject& entry, const char* field) {
-    std::vector<float> v = entry.Floats(field, 3);
-    return v.size() == 3 ? engine::Vec3{v[0], v[1], v[2]} : engine::Vec3{};
-}
-
 FighterTemplateData LoadFighterTemplateData() {
     engine::DataReader reader = DataFolder::Current().Open("battle/fighter_templates.json");
     engine::DataObject root = reader.Root();
     FighterTemplateData data;
     data.sortingOrder = root.Int("sortingOrder");
     data.effectSortingOrder = root.Int("effectSortingOrder");
-    std::vector<engine::DataObject> entries = root.Objects("fighters", kFighterCount);
-    root.Require(entries.size() == kFighterCount, "fighters",
-                 "must hold exactly " + std::to_string(kFighterCount) + " fighters (found " +
-                     std::to_string(entries.size()) + ")");
+    std::vector<engine::DataObject> entries = ExactObjects(root, "fighters", kFighterCount, "fighters");
     for (size_t i = 0; i < entries.size(); ++i) {
         engine::DataObject& entry = entries[i];
-        entry.Require(entry.Int("id") == static_cast<int32_t>(i), "id", "must equal the entry's index");
+        (void)RequireIndex(entry, "id", i);
         FighterRecipe r{};
         r.collider = ReadCollider(entry, "collider");
         for (int k = 0; k < MainCharacterController::kSkillCount; ++k) {

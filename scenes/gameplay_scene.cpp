@@ -14,8 +14,10 @@
 //   Canvas                 Canvas and UIGamePlayManager (the HUD)
 //     iconMainCharacter, iconBoss      portraits
 //     barHpMCFrame, barHpMC, ...       each bar's fill image over its frame
-//     btnSkill0 ... btnSkill4          bound to MainPlayer's "BtnSkill" 0..4
-//       shadownBtn4                    the cooldown shade over button 4, inactive
+//     skillButtons                     the cluster's box (bottom right), SkillButtonLook
+//       btnSkill0 ... btnSkill4        bound to MainPlayer's "BtnSkill" 0..4
+//         shadownBtn4                  the cooldown shade over button 4 (radial), inactive
+//           txtCooldown                the seconds left
 //   PopupGameOver, ...     the popups, wallet and sound (scenes/gameplay_popups.h)
 //
 // Only the buttons and the shade take the pointer: the other widgets let a
@@ -26,14 +28,17 @@
 #include "battle/game_play_manager.h"
 #include "battle/item_manager.h"
 #include "battle/main_character_manager.h"
+#include "battle/skill_button_look.h"
 #include "battle/ui_gameplay_manager.h"
 #include "core/data_folder.h"
+#include "core/stat_tables.h"
 #include "engine/assets.h"
 #include "engine/data_reader.h"
 #include "engine/sprite_renderer.h"
 #include "engine/ui.h"
 #include "engine/view_fit.h"
 #include "engine/world.h"
+#include "scenes/data_fields.h"
 #include "scenes/gameplay_ads.h"
 #include "scenes/gameplay_popups.h"
 #include "scenes/scene_data.h"
@@ -50,8 +55,8 @@ namespace {
 
 constexpr int kBackgroundCount = 5;
 constexpr size_t kBackgroundObjects = 2;
-constexpr int kFighterCount = 6;
-constexpr int kBossCount = 8;
+constexpr int kFighterCount = static_cast<int>(StatCharacterList::kGameCount);
+constexpr int kBossCount = static_cast<int>(StatBossList::kGameCount);
 constexpr size_t kArenaPositionCount = 10;
 constexpr size_t kSkillButtonCount = 5;
 constexpr int kItemCount = 5;
@@ -73,16 +78,6 @@ struct GamePlayLayout {
     std::vector<engine::Vec2> skillButtons; // from the cluster's centre
 };
 
-engine::Vec3 ReadPoint(engine::DataObject& o, const char* field) {
-    std::vector<float> v = o.Floats(field, 3);
-    return v.size() == 3 ? engine::Vec3{v[0], v[1], v[2]} : engine::Vec3{};
-}
-
-engine::Vec2 ReadVec2(engine::DataObject& o, const char* field) {
-    std::vector<float> v = o.Floats(field, 2);
-    return v.size() == 2 ? engine::Vec2{v[0], v[1]} : engine::Vec2{};
-}
-
 engine::Vec2 ReadSize(engine::DataObject& o, const char* field) {
     engine::Vec2 size = ReadVec2(o, field);
     o.Require(size.x > 0 && size.y > 0, field, "must be positive");
@@ -96,8 +91,7 @@ WidgetLayout ReadWidget(engine::DataObject& hud, const char* field) {
 // The "position" of every entry of a list that must hold exactly `count` entries.
 std::vector<engine::Vec3> ReadPositions(engine::DataObject& o, const char* field, size_t count) {
     std::vector<engine::Vec3> points;
-    std::vector<engine::DataObject> entries = o.Objects(field, count);
-    o.Require(entries.size() == count, field, "must hold exactly " + std::to_string(count) + " entries");
+    std::vector<engine::DataObject> entries = ExactObjects(o, field, count, "entries");
     for (engine::DataObject& entry : entries) {
         points.push_back(ReadPoint(entry, "position"));
     }
@@ -129,8 +123,7 @@ GamePlayLayout LoadLayout() {
     layout.barFrameSize = ReadSize(hud, "barFrameSize");
     layout.skillCluster = ReadWidget(hud, "skillCluster");
     layout.skillButtonSize = ReadSize(hud, "skillButtonSize");
-    std::vector<engine::DataObject> buttons = hud.Objects("skillButtons", kSkillButtonCount);
-    hud.Require(buttons.size() == kSkillButtonCount, "skillButtons", "must hold exactly 5 buttons");
+    std::vector<engine::DataObject> buttons = ExactObjects(hud, "skillButtons", kSkillButtonCount, "buttons");
     for (engine::DataObject& button : buttons) {
         layout.skillButtons.push_back(ReadVec2(button, "position"));
     }
@@ -247,6 +240,8 @@ void BuildHud(engine::World& world, const GamePlayLayout& layout, MainCharacterM
 
     auto* cluster = Create(world, "skillButtons", canvas)->AddComponent<engine::RectWidget>();
     widgets::Place(*cluster, layout.skillCluster);
+    auto* look = cluster->GetObject().AddComponent<SkillButtonLook>();
+    look->manager = &fighters;
     for (size_t k = 0; k < layout.skillButtons.size(); ++k) {
         const std::string index = std::to_string(k);
         engine::Object* object = Create(world, "btnSkill" + index, &cluster->GetObject());
@@ -255,14 +250,22 @@ void BuildHud(engine::World& world, const GamePlayLayout& layout, MainCharacterM
         button->anchoredPosition = layout.skillButtons[k];
         button->size = layout.skillButtonSize;
         button->Bind(&fighters, "BtnSkill", static_cast<int>(k));
+        look->buttons.emplace_back(button);
         if (k == 4) {
-            // Over the button, taking its presses while it cools down.
+            // Over the button, taking its presses while it cools down: it
+            // sweeps away clockwise under the seconds left.
             engine::Object* shade = Create(world, "shadownBtn4", object);
             auto* image = shade->AddComponent<engine::Image>();
             image->sprite = engine::Sprites::Get("btn_skill_shade");
             image->size = layout.skillButtonSize;
+            image->fillMethod = engine::FillMethod::Radial;
+            auto* seconds = Create(world, "txtCooldown", shade)->AddComponent<engine::Text>();
+            seconds->size = layout.skillButtonSize;
+            seconds->fontSize = layout.skillButtonSize.y * 0.45f;
             shade->SetActive(false);
             fighters.shadownBtn4 = shade->Handle();
+            look->cooldownShade = image;
+            look->cooldownText = seconds;
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "engine/data_reader.h"
 #include "engine/sprite_renderer.h"
 #include "scenes/collider_data.h"
+#include "scenes/data_fields.h"
 #include "scenes/templates.h"
 
 #include <string>
@@ -39,13 +40,11 @@ ItemTemplateData LoadItemData() {
     engine::DataObject root = reader.Root();
     ItemTemplateData data;
     data.sortingOrder = root.Int("sortingOrder");
-    std::vector<engine::DataObject> entries = root.Objects("items", kItemCount);
-    root.Require(entries.size() == kItemCount, "items", "must hold exactly 5 items");
+    std::vector<engine::DataObject> entries = ExactObjects(root, "items", kItemCount, "items");
     for (size_t i = 0; i < entries.size(); ++i) {
         engine::DataObject& entry = entries[i];
         ItemData item;
-        item.idItem = entry.Int("idItem");
-        entry.Require(item.idItem == static_cast<int32_t>(i), "idItem", "must equal the entry's index");
+        item.idItem = RequireIndex(entry, "idItem", i);
         item.sprite = entry.NonEmptyString("sprite");
         item.collider = ReadCollider(entry, "collider");
         item.speed = entry.PositiveFloat("speed");

@@ -19,17 +19,6 @@ ShadowLayout ReadShadow(engine::DataObject& parent, const char* field) {
     return layout;
 }
 
-TextLayout ReadText(engine::DataObject& parent, const char* field, bool withText) {
-    engine::DataObject o = parent.Object(field);
-    TextLayout layout;
-    layout.placement = w::ReadPlacementOf(o);
-    layout.fontSize = o.PositiveFloat("fontSize");
-    if (withText) {
-        layout.text = o.NonEmptyString("text");
-    }
-    return layout;
-}
-
 namespace {
 
 SliderLayout ReadSlider(engine::DataObject& parent, const char* field) {
@@ -91,15 +80,6 @@ engine::Object* AddShadow(engine::World& world, engine::Object& parent, const st
     return &image->GetObject();
 }
 
-engine::Text* AddText(engine::World& world, engine::Object& parent, const std::string& name,
-                      const TextLayout& layout) {
-    auto* label = world.CreateObject(name, &parent)->AddComponent<engine::Text>();
-    w::Place(*label, layout.placement);
-    label->fontSize = layout.fontSize;
-    label->text = layout.text;
-    return label;
-}
-
 engine::Object* AddPanel(engine::World& world, engine::Object& parent, const std::string& name,
                          const widgets::Placement& placement, float startScale) {
     engine::Image* panel = w::AddPicture(world, parent, name, "panel_popup", placement);
@@ -137,19 +117,42 @@ engine::Slider* AddSlider(engine::World& world, engine::Object& parent, const st
     return slider;
 }
 
+namespace {
+
+// The button shows its "off" picture while the slider's volume is 0 (muted by
+// the button or slid down), its "on" picture otherwise.
+void ShowMutedOnButton(engine::Slider& slider, engine::Button& button, const char* on, const char* off) {
+    engine::ComponentRef<engine::Button> target = &button;
+    const engine::Sprite* onSprite = engine::Sprites::Get(on);
+    const engine::Sprite* offSprite = engine::Sprites::Get(off);
+    auto show = [target, onSprite, offSprite](float value) {
+        if (engine::Button* b = target.Get()) {
+            b->sprite = value <= 0 ? offSprite : onSprite;
+        }
+    };
+    show(slider.Value());
+    slider.AddValueChangedListener(show);
+}
+
+} // namespace
+
 PopupSettingController* BuildSettings(engine::World& world, engine::Object& canvas,
                                       const SettingsLayout& layout, engine::ObjectRef shadow,
                                       SoundManager& sound) {
     auto* controller = world.CreateObject("PopupSettingController")->AddComponent<PopupSettingController>();
     engine::Object* panel = AddPanel(world, canvas, "popupSetting", layout.panel);
 
-    w::AddButton(world, *panel, "btnMusic", "btn_music_on", layout.btnMusic, &sound, "BtnMusic");
+    engine::Button* musicButton =
+        w::AddButton(world, *panel, "btnMusic", "btn_music_on", layout.btnMusic, &sound, "BtnMusic");
     engine::Slider* music = AddSlider(world, *panel, "sliderMusic", layout.sliderMusic);
     music->BindValueChanged(&sound, "SliderMusic");
+    ShowMutedOnButton(*music, *musicButton, "btn_music_on", "btn_music_off");
     sound.sliderMusic = music;
-    w::AddButton(world, *panel, "btnSound", "btn_sound_on", layout.btnSound, &sound, "BtnSound");
+    engine::Button* soundButton =
+        w::AddButton(world, *panel, "btnSound", "btn_sound_on", layout.btnSound, &sound, "BtnSound");
     engine::Slider* effects = AddSlider(world, *panel, "sliderSound", layout.sliderSound);
     effects->BindValueChanged(&sound, "SliderSound");
+    ShowMutedOnButton(*effects, *soundButton, "btn_sound_on", "btn_sound_off");
     sound.sliderSound = effects;
     w::AddButton(world, *panel, "btnClose", "btn_close", layout.btnClose, controller, "ClickBtnExit");
     (void)AddRibbon(world, *panel, layout.ribbon);

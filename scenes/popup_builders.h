@@ -33,11 +33,10 @@ struct ShadowLayout {
     float alpha = 1;
 };
 
-struct TextLayout {
-    widgets::Placement placement;
-    float fontSize = 36;
-    std::string text;
-};
+// Labels are laid out and built as on every screen (scenes/screen_widgets.h).
+using widgets::AddText;
+using widgets::ReadText;
+using widgets::TextLayout;
 
 struct SliderLayout {
     widgets::Placement placement;
@@ -57,8 +56,6 @@ struct ExitLayout {
 
 // {"position", "size", "alpha"} with alpha in 0..1.
 ShadowLayout ReadShadow(engine::DataObject& parent, const char* field);
-// {"position", "size", "fontSize"}, and "text" when withText.
-TextLayout ReadText(engine::DataObject& parent, const char* field, bool withText);
 SettingsLayout ReadSettings(engine::DataObject& parent, const char* field);
 // A panel's "ribbon": the title written on the ribbon at its top.
 TextLayout ReadRibbon(engine::DataObject& panel);
@@ -67,8 +64,6 @@ ExitLayout ReadExit(engine::DataObject& parent, const char* field);
 // A full-screen "fade_black" shade that takes the pointer; inactive.
 engine::Object* AddShadow(engine::World& world, engine::Object& parent, const std::string& name,
                           const ShadowLayout& layout);
-engine::Text* AddText(engine::World& world, engine::Object& parent, const std::string& name,
-                      const TextLayout& layout);
 // The panel's title on its ribbon: the text "txtRibbon", its last child.
 engine::Text* AddRibbon(engine::World& world, engine::Object& panel, const TextLayout& layout);
 // A "panel_popup" image, inactive; at scale 0 unless `startScale` says otherwise.

@@ -16,10 +16,12 @@
 #include "battle/skill_controller.h"
 #include "core/data_folder.h"
 #include "core/object_tags.h"
+#include "core/stat_tables.h"
 #include "engine/assets.h"
 #include "engine/data_reader.h"
 #include "engine/sprite_renderer.h"
 #include "scenes/collider_data.h"
+#include "scenes/data_fields.h"
 #include "scenes/templates.h"
 
 #include <array>
@@ -33,9 +35,9 @@ namespace scenes {
 
 namespace {
 
-constexpr int kFighterCount = 6;
+constexpr int kFighterCount = static_cast<int>(StatCharacterList::kGameCount);
 constexpr int kFighterSkillCount = 5;
-constexpr int kBossCount = 8;
+constexpr int kBossCount = static_cast<int>(StatBossList::kGameCount);
 constexpr int kBossSkillCount = 2;
 constexpr const char* kEffectKeys[] = {"effect_hit", "effect_hit_big", "effect_clash", "effect_clash_big",
                                        "effect_boss_death"};
@@ -102,7 +104,7 @@ EffectKeys ReadEffectKeys(engine::DataObject& family) {
 ShotData ReadShot(engine::DataObject& entry, int32_t idSkill, bool needsCollider) {
     ShotData shot;
     shot.idSkill = idSkill;
-    entry.Require(entry.Int("idSkill") == idSkill, "idSkill", "must equal the entry's index");
+    (void)RequireIndex(entry, "idSkill", static_cast<size_t>(idSkill));
     shot.sprite = entry.NonEmptyString("sprite");
     if (needsCollider || entry.Has("collider")) {
         shot.collider = ReadCollider(entry, "collider");
@@ -140,8 +142,7 @@ ProjectileData LoadProjectileData() {
     engine::DataObject fighters = root.Object("fighterSkills");
     data.fighterSortingOrder = fighters.Int("sortingOrder");
     data.fighterEffects = ReadEffectKeys(fighters);
-    std::vector<engine::DataObject> skills = fighters.Objects("skills", kFighterSkillCount);
-    fighters.Require(skills.size() == kFighterSkillCount, "skills", "must hold exactly 5 skills");
+    std::vector<engine::DataObject> skills = ExactObjects(fighters, "skills", kFighterSkillCount, "skills");
     data.fighterShots.resize(kFighterCount);
     for (size_t k = 0; k < skills.size() && k < kFighterSkillCount; ++k) {
         engine::DataObject& entry = skills[k];
@@ -162,13 +163,11 @@ ProjectileData LoadProjectileData() {
     engine::DataObject bosses = root.Object("bossSkills");
     data.bossSortingOrder = bosses.Int("sortingOrder");
     data.bossEffects = ReadEffectKeys(bosses);
-    std::vector<engine::DataObject> entries = bosses.Objects("bosses", kBossCount);
-    bosses.Require(entries.size() == kBossCount, "bosses", "must hold exactly 8 bosses");
+    std::vector<engine::DataObject> entries = ExactObjects(bosses, "bosses", kBossCount, "bosses");
     for (size_t b = 0; b < entries.size(); ++b) {
         engine::DataObject& boss = entries[b];
-        boss.Require(boss.Int("idBoss") == static_cast<int32_t>(b), "idBoss", "must equal the entry's index");
-        std::vector<engine::DataObject> bossSkills = boss.Objects("skills", kBossSkillCount);
-        boss.Require(bossSkills.size() == kBossSkillCount, "skills", "must hold exactly 2 skills");
+        (void)RequireIndex(boss, "idBoss", b);
+        std::vector<engine::DataObject> bossSkills = ExactObjects(boss, "skills", kBossSkillCount, "skills");
         std::array<ShotData, kBossSkillCount> shots{};
         for (size_t k = 0; k < bossSkills.size() && k < kBossSkillCount; ++k) {
             engine::DataObject& entry = bossSkills[k];

@@ -6,11 +6,6 @@
 
 namespace scenes::widgets {
 
-engine::Vec2 ReadVec2(engine::DataObject& o, const char* field) {
-    const std::vector<float> v = o.Floats(field, 2);
-    return v.size() == 2 ? engine::Vec2{v[0], v[1]} : engine::Vec2{};
-}
-
 namespace {
 
 struct NamedAnchor {
@@ -79,6 +74,30 @@ void Place(engine::RectWidget& widget, const Placement& placement) {
     widget.size = placement.size;
     widget.aspect = placement.aspect;
     widget.ignoreSafeArea = placement.ignoreSafeArea;
+}
+
+TextLayout ReadTextObject(engine::DataObject& o, bool withText) {
+    TextLayout layout;
+    layout.placement = ReadPlacementOf(o);
+    layout.fontSize = o.PositiveFloat("fontSize");
+    if (withText) {
+        layout.text = o.NonEmptyString("text");
+    }
+    return layout;
+}
+
+TextLayout ReadText(engine::DataObject& parent, const char* field, bool withText) {
+    engine::DataObject o = parent.Object(field);
+    return ReadTextObject(o, withText);
+}
+
+engine::Text* AddText(engine::World& world, engine::Object& parent, const std::string& name,
+                      const TextLayout& layout) {
+    auto* label = world.CreateObject(name, &parent)->AddComponent<engine::Text>();
+    Place(*label, layout.placement);
+    label->fontSize = layout.fontSize;
+    label->text = layout.text;
+    return label;
 }
 
 FadeLayout ReadFade(engine::DataObject& parent, const char* field) {

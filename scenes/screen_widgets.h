@@ -17,6 +17,7 @@
 #include "engine/data_reader.h"
 #include "engine/math.h"
 #include "engine/ui.h"
+#include "scenes/data_fields.h"
 
 #include <string>
 
@@ -47,6 +48,13 @@ struct Placement {
     bool ignoreSafeArea = false;
 };
 
+// A label: where it stands, its font size and (for fixed labels) its text.
+struct TextLayout {
+    Placement placement;
+    float fontSize = 0;
+    std::string text;
+};
+
 // Gives the widget the placement's anchors, pivot, offset, size and aspect.
 void Place(engine::RectWidget& widget, const Placement& placement);
 
@@ -57,7 +65,7 @@ struct FadeLayout {
     float showLength = 0; // "show": covers the screen
 };
 
-engine::Vec2 ReadVec2(engine::DataObject& o, const char* field);
+using scenes::ReadVec2; // scenes/data_fields.h
 // {"position": [x, y], "size": [w, h]} with a positive size (but on stretched
 // axes), and the optional "anchor", "aspect" and "pivot".
 Placement ReadPlacement(engine::DataObject& parent, const char* field);
@@ -65,6 +73,9 @@ Placement ReadPlacement(engine::DataObject& parent, const char* field);
 Placement ReadPlacementOf(engine::DataObject& o);
 // {"size": [w, h], "hideLength": s, "showLength": s}.
 FadeLayout ReadFade(engine::DataObject& parent, const char* field);
+// {"position", "size", "fontSize"}, and "text" when withText: the object itself, or its field.
+TextLayout ReadTextObject(engine::DataObject& o, bool withText);
+TextLayout ReadText(engine::DataObject& parent, const char* field, bool withText);
 
 engine::Object* CreateCanvas(engine::World& world);
 // An image that does not take the pointer.
@@ -73,6 +84,9 @@ engine::Image* AddPicture(engine::World& world, engine::Object& parent, const st
 engine::Button* AddButton(engine::World& world, engine::Object& parent, const std::string& name,
                           const std::string& sprite, const Placement& placement, engine::Component* target,
                           const std::string& handler);
+// A label as laid out; it does not take the pointer.
+engine::Text* AddText(engine::World& world, engine::Object& parent, const std::string& name,
+                      const TextLayout& layout);
 // A full-screen "fade_black" image with an Animator holding the clips "hide"
 // and "show"; active.
 engine::Object* AddFadeLayer(engine::World& world, engine::Object& canvas, const std::string& name,

@@ -54,6 +54,7 @@ struct WorldSprite {
 
 struct SelectLevelLayout {
     WorldSprite map, levelNode, frameBoss, effectPick1, effectPick;
+    std::string levelNodeCleared; // the sprite of a cleared level's node
     engine::Vec2 centre;
     float pixelsPerUnit = 1;
     float spriteScale = 1;
@@ -103,6 +104,8 @@ const SelectLevelLayout& Layout() {
         l.pixelsPerUnit = map.PositiveFloat("pixelsPerUnit");
         l.spriteScale = map.PositiveFloat("spriteScale");
         l.levelNode = ReadWorldSprite(root, "levelNode");
+        engine::DataObject cleared = root.Object("levelNodeCleared");
+        l.levelNodeCleared = cleared.NonEmptyString("sprite");
         l.frameBoss = ReadWorldSprite(root, "frameBoss");
         l.effectPick1 = ReadWorldSprite(root, "effectPick1");
         l.effectPick = ReadWorldSprite(root, "effectPick");
@@ -147,6 +150,7 @@ void BuildMap(engine::World& world, const SelectLevelLayout& layout, SelectManag
         node->GetTransform().SetLocalScale({layout.spriteScale, layout.spriteScale, 1});
         select.listFrameBoss.push_back(node->Handle());
     }
+    select.spriteNodeCleared = engine::Sprites::Get(layout.levelNodeCleared);
     engine::Object* frame =
         AddWorldSprite(world, "frameBoss", layout.frameBoss, layout.slots[0], layout.spriteScale);
     select.frameBoss = frame->Handle();

@@ -67,11 +67,7 @@ namespace w = widgets;
 constexpr int kBoxCount = 6;
 constexpr int kCardOfBoxShift = 3;
 
-struct TextLayout {
-    w::Placement placement;
-    float fontSize = 0;
-    std::string text;
-};
+using w::TextLayout;
 
 struct CarouselLayout {
     float worldUnitsPerCanvasUnit = 0;
@@ -99,21 +95,6 @@ struct ShopLayout {
     w::Placement loadingOverlay;
     w::FadeLayout fade;
 };
-
-TextLayout ReadTextObject(engine::DataObject& o, bool withText) {
-    TextLayout t;
-    t.placement = w::ReadPlacementOf(o);
-    t.fontSize = o.PositiveFloat("fontSize");
-    if (withText) {
-        t.text = o.NonEmptyString("text");
-    }
-    return t;
-}
-
-TextLayout ReadText(engine::DataObject& root, const char* field) {
-    engine::DataObject o = root.Object(field);
-    return ReadTextObject(o, false);
-}
 
 CarouselLayout ReadCarousel(engine::DataObject& root) {
     engine::DataObject o = root.Object("carousel");
@@ -148,14 +129,14 @@ ShopLayout LoadLayout() {
     l.carousel = ReadCarousel(root);
     l.preview = w::ReadPlacement(root, "preview");
     l.panel = w::ReadPlacement(root, "panel");
-    l.txtName = ReadText(root, "txtName");
-    l.txtPrice = ReadText(root, "txtPrice");
-    l.txtValueAttack = ReadText(root, "txtValueAttack");
-    l.txtValueDefence = ReadText(root, "txtValueDefence");
-    l.txtValueHp = ReadText(root, "txtValueHp");
-    l.txtValueMana = ReadText(root, "txtValueMana");
+    l.txtName = w::ReadText(root, "txtName", false);
+    l.txtPrice = w::ReadText(root, "txtPrice", false);
+    l.txtValueAttack = w::ReadText(root, "txtValueAttack", false);
+    l.txtValueDefence = w::ReadText(root, "txtValueDefence", false);
+    l.txtValueHp = w::ReadText(root, "txtValueHp", false);
+    l.txtValueMana = w::ReadText(root, "txtValueMana", false);
     for (engine::DataObject& caption : root.Objects("captions")) {
-        l.captions.push_back(ReadTextObject(caption, true));
+        l.captions.push_back(w::ReadTextObject(caption, true));
     }
     l.priceIcon = w::ReadPlacement(root, "priceIcon");
     l.btnBuy = w::ReadPlacement(root, "btnBuy");
@@ -165,7 +146,7 @@ ShopLayout LoadLayout() {
     engine::DataObject wallet = root.Object("wallet");
     l.walletBackground = w::ReadPlacement(wallet, "background");
     l.walletIcon = w::ReadPlacement(wallet, "icon");
-    l.walletLabel = ReadText(wallet, "label");
+    l.walletLabel = w::ReadText(wallet, "label", false);
     l.loadingOverlay = w::ReadPlacement(root, "loadingOverlay");
     l.fade = w::ReadFade(root, "fade");
     return engine::OrExit(reader.Finish(std::move(l)));
@@ -174,15 +155,6 @@ ShopLayout LoadLayout() {
 const ShopLayout& Layout() {
     static const ShopLayout layout = LoadLayout();
     return layout;
-}
-
-engine::Text* AddText(engine::World& world, engine::Object& parent, const std::string& name,
-                      const TextLayout& layout) {
-    auto* text = world.CreateObject(name, &parent)->AddComponent<engine::Text>();
-    w::Place(*text, layout.placement);
-    text->fontSize = layout.fontSize;
-    text->text = layout.text;
-    return text;
 }
 
 engine::SpriteRenderer* AddSprite(engine::World& world, engine::Object& parent, const std::string& name,
@@ -274,14 +246,14 @@ void BuildDetailPanel(engine::World& world, engine::Object& canvas, const ShopLa
     engine::Object& panelObject = panelPicture->GetObject();
     auto* panel = panelObject.AddComponent<UIMananger>();
     // Children of the panel are placed from its centre.
-    panel->txtName = AddText(world, panelObject, "txtName", layout.txtName);
-    panel->txtPrice = AddText(world, panelObject, "txtPrice", layout.txtPrice);
-    panel->txtValueAttack = AddText(world, panelObject, "txtValueAttack", layout.txtValueAttack);
-    panel->txtValueDefence = AddText(world, panelObject, "txtValueDefence", layout.txtValueDefence);
-    panel->txtValueHp = AddText(world, panelObject, "txtValueHp", layout.txtValueHp);
-    panel->txtValueMana = AddText(world, panelObject, "txtValueMana", layout.txtValueMana);
+    panel->txtName = w::AddText(world, panelObject, "txtName", layout.txtName);
+    panel->txtPrice = w::AddText(world, panelObject, "txtPrice", layout.txtPrice);
+    panel->txtValueAttack = w::AddText(world, panelObject, "txtValueAttack", layout.txtValueAttack);
+    panel->txtValueDefence = w::AddText(world, panelObject, "txtValueDefence", layout.txtValueDefence);
+    panel->txtValueHp = w::AddText(world, panelObject, "txtValueHp", layout.txtValueHp);
+    panel->txtValueMana = w::AddText(world, panelObject, "txtValueMana", layout.txtValueMana);
     for (size_t i = 0; i < layout.captions.size(); ++i) {
-        (void)AddText(world, panelObject, "caption" + std::to_string(i), layout.captions[i]);
+        (void)w::AddText(world, panelObject, "caption" + std::to_string(i), layout.captions[i]);
     }
     (void)w::AddPicture(world, panelObject, "iconPrice", "icon_coin", layout.priceIcon);
 }
@@ -293,7 +265,7 @@ engine::Text* BuildWallet(engine::World& world, engine::Object& canvas, const Sh
     engine::Object& walletObject = background->GetObject();
     // The icon and the label are placed from the wallet's centre.
     (void)w::AddPicture(world, walletObject, "iconCoin", "icon_coin", layout.walletIcon);
-    return AddText(world, walletObject, "txtCoin", layout.walletLabel);
+    return w::AddText(world, walletObject, "txtCoin", layout.walletLabel);
 }
 
 } // namespace

@@ -6,16 +6,6 @@
 #include "engine/tween.h"
 #include "engine/world.h"
 
-namespace {
-
-void SetActive(const engine::ObjectRef& object, bool active) {
-    if (engine::Object* o = object.Get()) {
-        o->SetActive(active);
-    }
-}
-
-} // namespace
-
 PopupExitController::PopupExitController() {
     RegisterHandler("ClickBtnExit", [this](int) { ClickBtnExit(); });
     RegisterHandler("ClickBtnYes", [this](int) { ClickBtnYes(); });

@@ -34,12 +34,6 @@ int32_t Saturate(int64_t value) {
         std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-void SetActive(const engine::ObjectRef& object, bool active) {
-    if (engine::Object* o = object.Get()) {
-        o->SetActive(active);
-    }
-}
-
 bool IsActive(const engine::ObjectRef& object) {
     const engine::Object* o = object.Get();
     return o && o->ActiveSelf();

@@ -28,6 +28,7 @@
 #include "core/event_id.h"
 #include "core/singleton.h"
 #include "core/sounds.h"
+#include "core/stat_tables.h"
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/routine.h"
@@ -41,7 +42,7 @@ class PopupGameOver : public Singleton<PopupGameOver> {
 public:
     BOSSFALL_COMPONENT(PopupGameOver)
 
-    static constexpr int kBossNameCount = 8;
+    static constexpr int kBossNameCount = static_cast<int>(StatBossList::kGameCount);
     static constexpr int32_t kMinimumWinBonus = 1000;
 
     PopupGameOver();

@@ -7,16 +7,6 @@
 #include "engine/world.h"
 #include "screens/popup_exit_controller.h"
 
-namespace {
-
-void SetActive(const engine::ObjectRef& object, bool active) {
-    if (engine::Object* o = object.Get()) {
-        o->SetActive(active);
-    }
-}
-
-} // namespace
-
 PopupPause::PopupPause() {
     RegisterHandler("ClickBtnPause", [this](int) { ClickBtnPause(); });
     RegisterHandler("ClickBtnResume", [this](int) { ClickBtnResume(); });

@@ -5,16 +5,6 @@
 #include "engine/tween.h"
 #include "engine/world.h"
 
-namespace {
-
-void SetActive(const engine::ObjectRef& object, bool active) {
-    if (engine::Object* o = object.Get()) {
-        o->SetActive(active);
-    }
-}
-
-} // namespace
-
 PopupSettingController::PopupSettingController() {
     RegisterHandler("ClickBtnSetting", [this](int) { ClickBtnSetting(); });
     RegisterHandler("ClickBtnExit", [this](int) { ClickBtnExit(); });

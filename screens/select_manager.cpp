@@ -4,6 +4,7 @@
 #include "core/scene_names.h"
 #include "core/sounds.h"
 #include "engine/animator.h"
+#include "engine/sprite_renderer.h"
 #include "engine/world.h"
 
 namespace {
@@ -15,11 +16,6 @@ constexpr float kSecondEffectAfter = 0.2f;
 constexpr float kCoverAfter = 1.0f;
 constexpr float kLoadAfter = 1.0f;
 
-void SetActive(const engine::ObjectRef& ref, bool active) {
-    if (engine::Object* object = ref.Get()) {
-        object->SetActive(active);
-    }
-}
 } // namespace
 
 SelectManager::SelectManager() {
@@ -40,6 +36,7 @@ void SelectManager::LoadFrame() {
     if (idMainCharacter < 0 || static_cast<size_t>(idMainCharacter) >= listFrameMC.size()) {
         idMainCharacter = 0;
     }
+    MarkClearedLevels();
     if (idLevel < idLevelOld) {
         StartRoutine(delaySpinBack());
     } else {
@@ -49,6 +46,19 @@ void SelectManager::LoadFrame() {
         SetActive(listFrameMC[static_cast<size_t>(idMainCharacter)], true);
     }
     StartRoutine(delayLoadScenes());
+}
+
+void SelectManager::MarkClearedLevels() {
+    if (spriteNodeCleared == nullptr) {
+        return;
+    }
+    for (size_t k = 0; k < listFrameBoss.size() && static_cast<int32_t>(k) < idLevel; ++k) {
+        if (engine::Object* node = listFrameBoss[k].Get()) {
+            if (auto* renderer = node->GetComponent<engine::SpriteRenderer>()) {
+                renderer->sprite = spriteNodeCleared;
+            }
+        }
+    }
 }
 
 void SelectManager::OnBtnBack() {

@@ -29,6 +29,7 @@
 // it with every routine still waiting.
 #pragma once
 
+#include "engine/assets.h"
 #include "engine/component.h"
 #include "engine/routine.h"
 
@@ -41,13 +42,14 @@ public:
 
     SelectManager();
 
-    engine::ObjectRef frameBoss;                  // the marker moved along the map
-    std::vector<engine::ObjectRef> listFrameBoss; // the level nodes of the map (not read)
-    std::vector<engine::ObjectRef> listFrameMC;   // one frame per fighter index
-    engine::ObjectRef shadowGame;                 // fade layer with an Animator ("hide", "show")
-    engine::ObjectRef effectPick;                 // second highlight effect
-    engine::ObjectRef effectPick1;                // first highlight effect
-    std::vector<engine::ObjectRef> listPosFrame;  // the slots of the map, 0 to 22
+    engine::ObjectRef frameBoss;                       // the marker moved along the map
+    std::vector<engine::ObjectRef> listFrameBoss;      // the level nodes of the map, one per level
+    const engine::Sprite* spriteNodeCleared = nullptr; // the node of a cleared level (none: unchanged)
+    std::vector<engine::ObjectRef> listFrameMC;        // one frame per fighter index
+    engine::ObjectRef shadowGame;                      // fade layer with an Animator ("hide", "show")
+    engine::ObjectRef effectPick;                      // second highlight effect
+    engine::ObjectRef effectPick1;                     // first highlight effect
+    std::vector<engine::ObjectRef> listPosFrame;       // the slots of the map, 0 to 22
     int32_t idLevel = 0;
     int32_t idLevelOld = 0;
     int32_t idMainCharacter = 0;
@@ -61,6 +63,8 @@ public:
 
 private:
     void LoadFrame();
+    // The nodes of the levels before the stored one show as cleared.
+    void MarkClearedLevels();
     engine::Routine delaySpinNext();
     engine::Routine delaySpinBack();
     engine::Routine delayLoadScenes();

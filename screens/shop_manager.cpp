@@ -13,12 +13,6 @@ namespace {
 
 // Sound requests {idSpeaker, idSound}.
 
-void SetActive(const engine::ObjectRef& ref, bool active) {
-    if (engine::Object* object = ref.Get()) {
-        object->SetActive(active);
-    }
-}
-
 engine::Animator* AnimatorOf(const engine::ObjectRef& ref) {
     engine::Object* object = ref.Get();
     return object ? object->GetComponent<engine::Animator>() : nullptr;

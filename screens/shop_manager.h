@@ -41,7 +41,7 @@ class ShopManager : public Singleton<ShopManager> {
 public:
     BOSSFALL_COMPONENT(ShopManager)
 
-    static constexpr size_t kDefaultCardCount = 6;
+    static constexpr size_t kDefaultCardCount = StatCharacterList::kGameCount;
     static constexpr float kShadowSeconds = 1.0f;
 
     ShopManager();

@@ -116,7 +116,48 @@ void WorldRenderer::DrawImage(const engine::Image& image, const engine::Rect& re
         SDL_RenderFillRectF(renderer, &dst);
         return;
     }
+    if (image.fillMethod == engine::FillMethod::Radial && fill < 1) {
+        DrawRadial(*image.sprite, image.color, dst, rect.width / std::max(image.sprite->width, 1.0f), fill);
+        return;
+    }
     DrawSpriteRect(*image.sprite, image.color, dst, rect.width / std::max(image.sprite->width, 1.0f), fill);
+}
+
+void WorldRenderer::DrawRadial(const engine::Sprite& sprite, engine::Color color, const SDL_FRect& dst,
+                               float scale, float fill) {
+    SDL_Texture* texture = textures.Get(sprite, scale);
+    if (texture == nullptr) {
+        return;
+    }
+    // A fan from the centre over the share `fill` of a turn, clockwise from
+    // twelve o'clock; each ray ends on the rectangle's edge.
+    const SDL_Color tint{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+    const float cx = dst.x + dst.w * 0.5f, cy = dst.y + dst.h * 0.5f;
+    auto vertexAt = [&](float angle) {
+        const float dx = std::sin(angle), dy = -std::cos(angle);
+        const float tx = std::fabs(dx) > 1e-6f ? dst.w * 0.5f / std::fabs(dx) : 1e9f;
+        const float ty = std::fabs(dy) > 1e-6f ? dst.h * 0.5f / std::fabs(dy) : 1e9f;
+        const float t = std::min(tx, ty);
+        const float x = cx + dx * t, y = cy + dy * t;
+        return SDL_Vertex{{x, y}, tint, {(x - dst.x) / dst.w, (y - dst.y) / dst.h}};
+    };
+    constexpr int kStepsPerTurn = 72;
+    const float sweep = fill * 6.2831853f;
+    const int steps = std::max(1, static_cast<int>(std::ceil(fill * kStepsPerTurn)));
+    radialVertices.clear();
+    const SDL_Vertex centre{{cx, cy}, tint, {0.5f, 0.5f}};
+    SDL_Vertex previous = vertexAt(0);
+    for (int i = 1; i <= steps; ++i) {
+        const SDL_Vertex next = vertexAt(sweep * static_cast<float>(i) / static_cast<float>(steps));
+        radialVertices.push_back(centre);
+        radialVertices.push_back(previous);
+        radialVertices.push_back(next);
+        previous = next;
+    }
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_RenderGeometry(renderer, texture, radialVertices.data(), static_cast<int>(radialVertices.size()),
+                       nullptr, 0);
 }
 
 void WorldRenderer::DrawSlider(const engine::Slider& slider, const engine::Rect& rect) {

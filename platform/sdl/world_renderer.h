@@ -30,6 +30,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -45,6 +46,9 @@ private:
     void DrawImage(const engine::Image& image, const engine::Rect& rect);
     void DrawSlider(const engine::Slider& slider, const engine::Rect& rect);
     void DrawText(const engine::Text& text, const engine::Rect& rect, float factor);
+    // The share `fill` of a turn of the picture, clockwise from twelve o'clock.
+    void DrawRadial(const engine::Sprite& sprite, engine::Color color, const SDL_FRect& dst, float scale,
+                    float fill);
     // The sprite stretched over `dst` (drawn at `scale` pixels per canvas unit of
     // its native size), showing the left `fill` share of it.
     void DrawSpriteRect(const engine::Sprite& sprite, engine::Color color, const SDL_FRect& dst, float scale,
@@ -54,6 +58,7 @@ private:
     std::string drawnScene; // the scene of the last frame drawn: a new one lets the old pictures go
     TextureCache& textures;
     TextRenderer& texts;
+    std::vector<SDL_Vertex> radialVertices; // reused by DrawRadial
 };
 
 } // namespace platform

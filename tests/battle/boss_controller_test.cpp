@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -198,7 +199,10 @@ TEST_P(BossControllerRepeatDeath, TwoLethalHitsHandOverOnce) {
 
 INSTANTIATE_TEST_SUITE_P(BossControllerLevels, BossControllerRepeatDeath,
                          ::testing::Values(RepeatCase{0, 1, 1, {}}, RepeatCase{8, 0, 0, {0}},
-                                           RepeatCase{15, 0, 0, {-1}}, RepeatCase{17, 0, 0, {1}}));
+                                           RepeatCase{15, 0, 0, {-1}}, RepeatCase{17, 0, 0, {1}}),
+                         [](const ::testing::TestParamInfo<RepeatCase>& param) {
+                             return "Level" + std::to_string(param.param.level);
+                         });
 
 TEST(BossControllerDeath, WinWithoutAPopupStillEndsTheBattle) {
     BossArena arena;
@@ -276,7 +280,19 @@ INSTANTIATE_TEST_SUITE_P(
                       ChooseCase{{1, 1, 1}, 1.0f, 2},          // r == total with three weights
                       ChooseCase{{2, 1, 1}, 0.5f, 1},          // weights need not sum to 1
                       ChooseCase{{0.2f, 0.0f, 0.8f}, 0.2f, 2}, // a zero weight is never chosen
-                      ChooseCase{{}, 0.5f, -1}));              // empty: -1
+                      ChooseCase{{}, 0.5f, -1}),               // empty: -1
+    // "Weights2At0_69Picks0": the number of weights, the value drawn and the index expected.
+    [](const ::testing::TestParamInfo<ChooseCase>& param) {
+        const ChooseCase& c = param.param;
+        std::string value = std::to_string(c.value);
+        value.erase(value.find_last_not_of('0') + 1);
+        if (value.back() == '.') {
+            value += '0';
+        }
+        std::replace(value.begin(), value.end(), '.', '_');
+        const std::string picks = c.expected < 0 ? "None" : std::to_string(static_cast<int>(c.expected));
+        return "Weights" + std::to_string(c.probs.size()) + "At" + value + "Picks" + picks;
+    });
 
 TEST(BossControllerChooseRandom, DrawsFromTheEngineGenerator) {
     engine::Random::Seed(77);
@@ -355,7 +371,10 @@ TEST_P(BossControllerMovement, MovesBeforeEverySkill) {
     EXPECT_EQ(farPositions, large) << "only bosses 4 to 7 use positions 8 and 9";
 }
 
-INSTANTIATE_TEST_SUITE_P(BossControllerBosses, BossControllerMovement, ::testing::Range(0, 8));
+INSTANTIATE_TEST_SUITE_P(BossControllerBosses, BossControllerMovement, ::testing::Range(0, 8),
+                         [](const ::testing::TestParamInfo<int>& param) {
+                             return "Boss" + std::to_string(param.param);
+                         });
 
 TEST(BossControllerMovement, ChoosesSkillZeroMoreOftenThanSkillOne) {
     engine::Random::Seed(5);

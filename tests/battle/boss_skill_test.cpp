@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -226,7 +227,19 @@ TEST_P(BossSkillRefused, FiresNothing) {
 
 INSTANTIATE_TEST_SUITE_P(BossSkillCases, BossSkillRefused,
                          ::testing::Values(RefusedCase{"isDie", 3, true}, RefusedCase{"idBoss 8", 8, false},
-                                           RefusedCase{"idBoss -1", -1, false}));
+                                           RefusedCase{"idBoss -1", -1, false}),
+                         [](const ::testing::TestParamInfo<RefusedCase>& param) {
+                             // "idBoss -1" becomes "IdBossMinus1".
+                             std::string name;
+                             for (const char* c = param.param.why; *c != '\0'; ++c) {
+                                 if (*c == '-') {
+                                     name += "Minus";
+                                 } else if (*c != ' ') {
+                                     name += name.empty() ? static_cast<char>(std::toupper(*c)) : *c;
+                                 }
+                             }
+                             return name;
+                         });
 
 // Only the first step looks at isDie: a volley under way runs on until the boss is put away.
 TEST(BossSkillDeath, APatternUnderWayWhenTheBossDiesRunsOn) {

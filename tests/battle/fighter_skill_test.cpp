@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -41,6 +43,7 @@ struct PatternCase {
     int skill;
     int id;
     std::vector<ExpectedShot> shots;
+    friend void PrintTo(const PatternCase& c, std::ostream* os) { *os << c.name; }
 };
 
 std::vector<PatternCase> PatternCases() {
@@ -126,6 +129,7 @@ struct CostCase {
     const char* name;
     int skill;
     const char* trigger;
+    friend void PrintTo(const CostCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FighterSkillCost : public ::testing::TestWithParam<CostCase> {
@@ -193,6 +197,7 @@ struct TimelineCase {
     engine::Vec3 spawnPosition;
     bool MainCharacterController::*flag;
     double flagClearedAt;
+    friend void PrintTo(const TimelineCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FighterSkillTimeline : public ::testing::TestWithParam<TimelineCase> {};

@@ -102,7 +102,10 @@ TEST_P(MainCharacterTemplate, BuildsTheWholeFighter) {
     EXPECT_EQ(mc->animationCharacter, animator);
 }
 
-INSTANTIATE_TEST_SUITE_P(MainCharacter, MainCharacterTemplate, ::testing::Range(0, 6));
+INSTANTIATE_TEST_SUITE_P(MainCharacter, MainCharacterTemplate, ::testing::Range(0, 6),
+                         [](const ::testing::TestParamInfo<int>& param) {
+                             return "Fighter" + std::to_string(param.param);
+                         });
 
 TEST(MainCharacterTemplateData, AFaultStopsWithAMessageNamingTheField) {
     const fs::path dir = fs::temp_directory_path() / ("bossfall_fighters_" + std::to_string(::getpid()));

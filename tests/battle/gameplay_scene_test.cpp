@@ -6,6 +6,7 @@
 #include "battle/item_manager.h"
 #include "battle/main_character_controller.h"
 #include "battle/main_character_manager.h"
+#include "battle/skill_button_look.h"
 #include "battle/skill_controller.h"
 #include "battle/ui_gameplay_manager.h"
 #include "core/prefs_keys.h"
@@ -120,6 +121,42 @@ TEST_F(GamePlayScenarioSceneTest, TheSkillButtonsCastTheFightersSkillsAndButtonF
         auto* button = world.Find("btnSkill" + std::to_string(k))->GetComponent<engine::Button>();
         EXPECT_EQ(button->BindingCount(), 1u) << "button " << k;
     }
+}
+
+TEST_F(GamePlayScenarioSceneTest, UnaffordableSkillsAreDimmedAndTheCooldownShowsTheTimeLeft) {
+    Load(0);
+    auto* fighter = Fighter()->GetComponent<MainCharacterController>();
+    auto button = [&](int k) {
+        return world.Find("btnSkill" + std::to_string(k))->GetComponent<engine::Button>();
+    };
+    fighter->statMana = fighter->manaCostSkill3; // enough for skill 3, not for the dearer skill 2
+    ASSERT_LT(fighter->statMana, fighter->manaCostSkill2);
+    world.Step(1.0 / 60);
+    EXPECT_EQ(button(3)->color, engine::Color::White()) << "exactly its cost is enough";
+    EXPECT_EQ(button(2)->color, SkillButtonLook::kDimmed);
+    EXPECT_EQ(button(4)->color, engine::Color::White()) << "skill 4 costs nothing";
+    fighter->statMana = fighter->statManaMax;
+    world.Step(1.0 / 60);
+    EXPECT_EQ(button(2)->color, engine::Color::White());
+
+    button(4)->Click();
+    auto* shade = world.Find("shadownBtn4")->GetComponent<engine::Image>();
+    auto* seconds = world.Find("txtCooldown")->GetComponent<engine::Text>();
+    EXPECT_EQ(shade->fillMethod, engine::FillMethod::Radial);
+    for (int i = 0; i < int(5.5 * 60); ++i) {
+        world.Step(1.0 / 60);
+    }
+    EXPECT_NEAR(shade->FillAmount(), 14.5f / 20.0f, 0.01f) << "over a quarter of the turn has swept away";
+    EXPECT_EQ(seconds->text, "15");
+    for (int i = 0; i < 14 * 60; ++i) {
+        world.Step(1.0 / 60);
+    }
+    EXPECT_EQ(seconds->text, "1");
+    EXPECT_TRUE(shade->GetObject().ActiveSelf());
+    for (int i = 0; i < 30; ++i) {
+        world.Step(1.0 / 60);
+    }
+    EXPECT_FALSE(shade->GetObject().ActiveSelf()) << "cooled down after 20 s";
 }
 
 // ---- which real templates can touch ----------------------------------------------

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -67,6 +69,7 @@ struct RegenCase {
     const char* name;
     int32_t startMana;
     std::vector<int32_t> postsIn3Seconds;
+    friend void PrintTo(const RegenCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MainCharacterRegen : public ::testing::TestWithParam<RegenCase> {};
@@ -106,6 +109,7 @@ struct ItemCase {
     int32_t startMana;
     std::vector<int32_t> hpPosts;
     std::vector<int32_t> manaPosts;
+    friend void PrintTo(const ItemCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MainCharacterItems : public ::testing::TestWithParam<ItemCase> {};
@@ -327,6 +331,7 @@ struct MoveCase {
     bool dying;
     double frame;
     bool moves;
+    friend void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MainCharacterMove : public ::testing::TestWithParam<MoveCase> {};

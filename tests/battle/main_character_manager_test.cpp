@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <optional>
 #include <string>
 
@@ -59,6 +61,7 @@ struct StartCase {
     const char* name;
     std::optional<int32_t> stored;
     int32_t fighter;
+    friend void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MainCharacterManagerStart : public ::testing::TestWithParam<StartCase> {};
@@ -95,6 +98,7 @@ struct ButtonCase {
     int button;
     const char* trigger;
     int32_t manaSpent;
+    friend void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MainCharacterManagerButtons : public ::testing::TestWithParam<ButtonCase> {};

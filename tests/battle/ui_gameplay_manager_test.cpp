@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 namespace {
@@ -37,6 +39,7 @@ struct FillCase {
     int32_t value;
     int32_t maximum;
     float fill;
+    friend void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class UIGamePlayFill : public ::testing::TestWithParam<FillCase> {};

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -42,6 +44,7 @@ struct CrowdCase {
     float spreadX, spreadY;
     bool withGiant;   // one collider as wide as the crowd (kept out of the grid)
     bool withOutlier; // one far away, stretching the grid's bounds
+    friend void PrintTo(const CrowdCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CrowdContacts : public testing::TestWithParam<CrowdCase> {};

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <thread>
 #include <vector>
@@ -101,6 +103,7 @@ struct TimeCase {
     const char* stamp; // written over the start stamp
     DateTime end;
     int32_t timeLife;
+    friend void PrintTo(const TimeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PopupGameOverLoadTime : public ::testing::TestWithParam<TimeCase> {};
@@ -140,6 +143,9 @@ struct BonusCase {
     int32_t level;
     int64_t seconds;
     int32_t bonus;
+    friend void PrintTo(const BonusCase& c, std::ostream* os) {
+        *os << (c.win ? "win" : "loss") << " at level " << c.level << " after " << c.seconds << " s";
+    }
 };
 
 class PopupGameOverBonus : public ::testing::TestWithParam<BonusCase> {};
@@ -173,7 +179,12 @@ INSTANTIATE_TEST_SUITE_P(PopupGameOverBonusTable, PopupGameOverBonus,
                                            BonusCase{true, 5, 100, 9000}, BonusCase{true, 5, 899, 1010},
                                            BonusCase{true, 5, 900, 1000}, BonusCase{true, 5, 3000, 1000},
                                            BonusCase{true, 21, 0, 42000}, BonusCase{false, 0, 0, 0},
-                                           BonusCase{false, 3, 42, 720}, BonusCase{false, 21, 60, 2700}));
+                                           BonusCase{false, 3, 42, 720}, BonusCase{false, 21, 60, 2700}),
+                         [](const ::testing::TestParamInfo<BonusCase>& param) {
+                             const BonusCase& c = param.param;
+                             return std::string(c.win ? "Win" : "Loss") + "AtLevel" +
+                                    std::to_string(c.level) + "After" + std::to_string(c.seconds) + "s";
+                         });
 
 TEST(PopupGameOverBonus, ALongBattleDoesNotWrapTheWinBonusIntoAFortune) {
     GameOverFixture f;
@@ -311,6 +322,9 @@ struct LeaveCase {
     bool replay;
     int32_t level, stored;
     const char* scene;
+    friend void PrintTo(const LeaveCase& c, std::ostream* os) {
+        *os << (c.replay ? "replay" : "menu") << " from level " << c.level;
+    }
 };
 
 class PopupGameOverLeave : public ::testing::TestWithParam<LeaveCase> {};
@@ -333,7 +347,11 @@ TEST_P(PopupGameOverLeave, LowersTheLevelAndLoadsTheSceneAfterTheOverlay) {
 INSTANTIATE_TEST_SUITE_P(PopupGameOverLeaveTable, PopupGameOverLeave,
                          ::testing::Values(LeaveCase{true, 0, 0, "SelectLevel"},
                                            LeaveCase{true, 4, 3, "SelectLevel"},
-                                           LeaveCase{false, 0, 0, "Menu"}, LeaveCase{false, 4, 3, "Menu"}));
+                                           LeaveCase{false, 0, 0, "Menu"}, LeaveCase{false, 4, 3, "Menu"}),
+                         [](const ::testing::TestParamInfo<LeaveCase>& param) {
+                             return std::string(param.param.replay ? "Replay" : "Menu") + "FromLevel" +
+                                    std::to_string(param.param.level);
+                         });
 
 TEST(PopupGameOverLeave, ASecondPressBeforeTheSceneChangesDoesNotLowerTheLevelAgain) {
     GameOverFixture f;
