@@ -10,6 +10,7 @@
 #include "app/recorded_play.h"
 #include "app/script_recorder.h"
 #include "app/script_runner.h"
+#include "app/simulated_ad_screen.h"
 #include "core/data_folder.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/sdl/sdl_audio.h"
@@ -33,8 +34,6 @@ const char kWithoutWindow[] = "  run a scenario script without one: bossfall --h
 
 const char kDefaultFont[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr double kDefaultScreenshotSeconds = 3;
-constexpr double kAdOnScreenSeconds = 2;
-const char kAdNotice[] = "Advertisement\n(simulated)";
 
 // BOSSFALL_SCREENSHOT=path.png and BOSSFALL_SCREENSHOT_SECONDS=N.
 struct ScreenshotRequest {
@@ -116,7 +115,7 @@ GameConfig ConfigOf(const CommandLine& line) {
 }
 
 void ShowAdNotice(platform::SdlPlatform& window, const platform::ads::SimulatedAdNetwork& ads) {
-    window.SetOverlayText(ads.IsShowing() ? kAdNotice : "");
+    window.SetOverlayText(SimulatedAdScreen::Notice(ads));
 }
 
 // The game played with the mouse, touches and keys at real frame times.
@@ -127,27 +126,13 @@ int Play(GameApp& game, platform::SdlPlatform& window, platform::SdlAudio& audio
     world.SetAudio(&audio);
     world.Input().platform = line.platform.value_or(engine::PlatformKind::Desktop);
     platform::ads::SimulatedAdNetwork& ads = game.Platform().Ads();
-    double adSeconds = 0;
+    SimulatedAdScreen adScreen;
     int status = 0;
     FrameStats stats;
     while (!world.QuitRequested() && window.PollEvents(&world.Input())) {
         const double seconds = window.FrameSeconds();
         stats.Add(seconds);
-        adSeconds = ads.IsShowing() ? adSeconds + seconds : 0;
-        if (adSeconds >= kAdOnScreenSeconds) {
-            ads.FinishShownAd(platform::ads::AdEnding::Reward);
-            adSeconds = 0;
-        }
-        if (ads.IsShowing()) {
-            // The ad covers the game: the game gets no pointer or key.
-            engine::InputState& input = world.Input();
-            input.touches.clear();
-            input.mouseDown = false;
-            input.EndFrame();
-            input.keysHeld.fill(false);
-            input.padHeld.fill(false);
-            input.padStick = {};
-        }
+        adScreen.BeforeFrame(world.Input(), ads, seconds);
         ads.AdvanceClock(seconds);
         world.Step(seconds);
         ShowAdNotice(window, ads);

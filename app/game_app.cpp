@@ -11,17 +11,21 @@
 
 namespace app {
 
-GameApp::GameApp(const GameConfig& config) : prefs(config.saveDir) {
+GameApp::GameApp(const GameConfig& config) : filePrefs(config.saveDir) {
     if (config.seed) {
         engine::Random::Seed(*config.seed);
     }
-    PrefsKeys::RegisterKnownKeys(prefs);
-    saveUsable = prefs.Load();
+    if (config.prefsStore != nullptr) {
+        prefs = config.prefsStore; // loaded by its owner
+    } else {
+        PrefsKeys::RegisterKnownKeys(filePrefs);
+        saveUsable = filePrefs.Load();
+    }
     RegisterArtManifest(); // before any scene is built: the scenes take their sprites by name
     scenes::LoadAllData(); // every data file checked now, not when its scene first opens
     headless.SetFrameStep(config.frameStep);
     world = std::make_unique<engine::World>();
-    world->SetPrefs(&prefs);
+    world->SetPrefs(prefs);
     headless.Attach(*world); // also makes the simulated ad network the game's
     InstallScreenAdHooks();
     scenes::RegisterScenes(*world);
@@ -46,7 +50,7 @@ void GameApp::Shutdown() {
     }
     headless.Detach();
     world.reset(); // components may still write to the store while they are destroyed
-    prefs.Flush();
+    prefs->Flush();
 }
 
 } // namespace app

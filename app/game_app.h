@@ -12,7 +12,7 @@
 // line on stderr and the game starts from the defaults); the world saves it at
 // the end of every frame that wrote, and Shutdown() saves once more at exit.
 //
-// Lifetime: owns the store, the platform and the world, destroyed in this
+// Lifetime: owns the store (unless given one), the platform and the world, destroyed in this
 // order: world, platform, store (the world's components use the other two
 // while they are destroyed).
 #pragma once
@@ -33,6 +33,9 @@ struct GameConfig {
     std::filesystem::path saveDir;
     std::optional<uint64_t> seed; // the engine's default seed when empty
     double frameStep = platform::HeadlessPlatform::kDefaultFrameStep;
+    // Another store instead of prefs.json in saveDir (the browser's local
+    // storage); its owner has loaded it and keeps it alive longer than the game.
+    engine::PrefsStore* prefsStore = nullptr;
 };
 
 class GameApp {
@@ -44,7 +47,7 @@ public:
 
     // The world; only until Shutdown().
     engine::World& GetWorld() { return *world; }
-    platform::FilePrefsStore& Prefs() { return prefs; }
+    engine::PrefsStore& Prefs() { return *prefs; }
     platform::HeadlessPlatform& Platform() { return headless; }
     // False when prefs.json existed but could not be used (it was moved aside).
     bool SaveWasUsable() const { return saveUsable; }
@@ -59,7 +62,8 @@ public:
     void Shutdown();
 
 private:
-    platform::FilePrefsStore prefs;
+    platform::FilePrefsStore filePrefs;
+    engine::PrefsStore* prefs = &filePrefs;
     platform::HeadlessPlatform headless;
     std::unique_ptr<engine::World> world;
     std::function<void()> frameDriver;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 using Observer::EventCallback;
 using Observer::EventDispatcherExtension;
@@ -67,7 +68,10 @@ constexpr Pattern kSkill0Patterns[] = {Of(kSkill0Fighter0), Of(kSkill0Fighter1),
                                        Of(kSkill0Fighter3), Of(kSkill0Fan),      Of(kSkill0Fan)};
 constexpr Pattern kSkill1Patterns[] = {Of(kSkill1Fighters01), Of(kSkill1Fighters01), Of(kSkill1Fighter2),
                                        Of(kSkill1Fighter3),   Of(kSkill1Fighter4),   Of(kSkill1Fighter5)};
-constexpr int kPatternFighters = 6;
+constexpr int kPatternFighters = static_cast<int>(StatCharacterList::kGameCount);
+static_assert(std::size(kSkill0Patterns) == kPatternFighters &&
+                  std::size(kSkill1Patterns) == kPatternFighters,
+              "one shot pattern per fighter and skill");
 
 } // namespace
 

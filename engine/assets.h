@@ -25,6 +25,7 @@ struct Sprite {
     std::string file; // an image under data/
     float width = 0;  // native size in canvas units
     float height = 0;
+    bool silhouette = false; // drawn as a dark shape of its picture (a locked card)
 };
 
 // The one registry of sprites by name.

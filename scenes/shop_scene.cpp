@@ -194,6 +194,24 @@ engine::Button* AddButton(engine::World& world, engine::Object& parent, const st
     return button;
 }
 
+// A locked card: the dark silhouette of the fighter's card (the locked
+// overlay when the card's picture is not registered, as in tests).
+const engine::Sprite* LockedCard(int card) {
+    const std::string picture = "card_fighter_" + std::to_string(card);
+    const std::string name = picture + "_silhouette";
+    if (const engine::Sprite* registered = engine::Sprites::Get(name)) {
+        return registered;
+    }
+    const engine::Sprite* normal = engine::Sprites::Get(picture);
+    if (normal == nullptr) {
+        return engine::Sprites::Get("card_locked_overlay");
+    }
+    engine::Sprite silhouette = *normal;
+    silhouette.name = name;
+    silhouette.silhouette = true;
+    return engine::Sprites::Register(std::move(silhouette));
+}
+
 // The carousel, and the shop's card images (listCard, listImgCard, listImgLockCard).
 void BuildCarousel(engine::World& world, const CarouselLayout& layout, ShopWiring& shop) {
     engine::Object* cardCanvas = world.CreateObject("CardCanvas").Get();
@@ -231,7 +249,7 @@ void BuildCarousel(engine::World& world, const CarouselLayout& layout, ShopWirin
         const size_t c = static_cast<size_t>(card);
         shop.listCard[c] = picture->ObjectHandle();
         shop.listImgCard[c] = engine::Sprites::Get("card_fighter_" + index);
-        shop.listImgLockCard[c] = engine::Sprites::Get("card_locked_overlay");
+        shop.listImgLockCard[c] = LockedCard(card);
     }
     for (int b = 0; b < kBoxCount; ++b) {
         ListBox* box = boxes[static_cast<size_t>(b)];

@@ -10,10 +10,34 @@ BOSSFALL_PACKAGES=(
     python3 xvfb xauth
 )
 
+# The web build (scripts/web.sh) and its browser tests (scripts/web-test.sh).
+BOSSFALL_WEB_PACKAGES=(
+    cmake emscripten nlohmann-json3-dev fonts-dejavu-core fonttools librsvg2-bin python3
+)
+BOSSFALL_WEB_TEST_PACKAGES=(chromium)
+
 bossfall_install_deps() {
+    bossfall_install_packages "${BOSSFALL_PACKAGES[@]}"
+}
+
+bossfall_install_web_deps() {
+    bossfall_install_packages "${BOSSFALL_WEB_PACKAGES[@]}"
+}
+
+bossfall_install_web_test_deps() {
+    local node=()
+    # Node.js and npm from Debian only when the machine has none of its own.
+    if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+        node=(nodejs npm)
+    fi
+    bossfall_install_packages "${BOSSFALL_WEB_PACKAGES[@]}" "${BOSSFALL_WEB_TEST_PACKAGES[@]}" "${node[@]}"
+}
+
+# Installs those of the given packages that are missing.
+bossfall_install_packages() {
     local missing=()
     local package
-    for package in "${BOSSFALL_PACKAGES[@]}"; do
+    for package in "$@"; do
         # dpkg -s also knows removed packages whose configuration is left; only "installed" counts.
         if ! dpkg -s "$package" 2>/dev/null | grep -q '^Status: install ok installed$'; then
             missing+=("$package")

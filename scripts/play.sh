@@ -24,6 +24,17 @@ if [[ $# -gt 0 ]]; then
 fi
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
     echo "bossfall: no display to open a window on; running the demo scenario headless (scripts/demo.script)" >&2
-    exec "$build/bossfall" --headless --script "$root/scripts/demo.script"
+    # A save folder of its own, so that the demo never touches the player's progress.
+    demo_save="$(mktemp -d "${TMPDIR:-/tmp}/bossfall-demo.XXXXXX")"
+    trap 'rm -rf "$demo_save"' EXIT
+    status=0
+    "$build/bossfall" --headless --script "$root/scripts/demo.script" --save-dir "$demo_save" || status=$?
+    if [[ $status -eq 0 ]]; then
+        echo "demo done: visited the menu, the level select, the shop and a battle headless;" \
+            "its save went to a temporary folder (now removed), yours is untouched" >&2
+    else
+        echo "demo failed with exit status $status" >&2
+    fi
+    exit "$status"
 fi
 exec "$build/bossfall"

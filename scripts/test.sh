@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds Bossfall and passes every test: installs missing packages, builds and
 # runs the tests in build/, builds and runs them again under AddressSanitizer
-# and UndefinedBehaviorSanitizer in build-asan/, and runs the benchmarks once
-# briefly. Stops at the first failure.
+# and UndefinedBehaviorSanitizer in build-asan/, runs the benchmarks once
+# briefly, and tests the web version (scripts/web-test.sh). Stops at the first failure.
 #
 #   scripts/test.sh
 #   BOSSFALL_BUILD_DIR=/tmp/b BOSSFALL_ASAN_BUILD_DIR=/tmp/b-asan scripts/test.sh
@@ -35,4 +35,5 @@ if [[ -x "$build/bossfall_bench" ]]; then
 else
     echo "== no benchmarks in this build"
 fi
+"$root/scripts/web-test.sh" # the web build: traces in wasm under node, browser tests in chromium
 echo "== all passed"

@@ -51,6 +51,8 @@ int DigitsOf(const SeenWidget* widget) {
 size_t HeapInUse() {
 #if defined(__SANITIZE_ADDRESS__)
     return __sanitizer_get_current_allocated_bytes();
+#elif defined(__EMSCRIPTEN__)
+    return static_cast<size_t>(mallinfo().uordblks); // the web build's allocator has no mallinfo2
 #else
     return mallinfo2().uordblks;
 #endif

@@ -81,7 +81,8 @@ struct SimulatedCore {
     std::optional<OnScreen> showing;
 
     SimulatedAdObserver observer; // main thread only
-    std::thread worker;
+    std::thread worker;           // not started with AdNetworkThreading::MainThread
+    bool runningInline = false;   // a batch runs inside AdvanceClock() (no worker)
 
     // Call with the mutex held.
     void Schedule(double due, std::function<void()> work) { pending.emplace(due, std::move(work)); }
@@ -258,8 +259,11 @@ void Load(const std::shared_ptr<SimulatedCore>& core, AdKind kind, const std::st
 
 } // namespace detail
 
-SimulatedAdNetwork::SimulatedAdNetwork() : core(std::make_shared<detail::SimulatedCore>()) {
-    core->worker = std::thread([c = core.get()] { c->WorkerLoop(); });
+SimulatedAdNetwork::SimulatedAdNetwork(AdNetworkThreading threading)
+    : core(std::make_shared<detail::SimulatedCore>()) {
+    if (threading == AdNetworkThreading::Worker) {
+        core->worker = std::thread([c = core.get()] { c->WorkerLoop(); });
+    }
 }
 
 SimulatedAdNetwork::~SimulatedAdNetwork() {
@@ -269,7 +273,9 @@ SimulatedAdNetwork::~SimulatedAdNetwork() {
         core->showing.reset();
     }
     core->workReady.notify_all();
-    core->worker.join();
+    if (core->worker.joinable()) {
+        core->worker.join();
+    }
     std::lock_guard<std::mutex> lock(core->mutex);
     core->pending.clear();
 }
@@ -312,6 +318,9 @@ void SimulatedAdNetwork::AdvanceClock(double seconds) {
         return;
     }
     std::unique_lock<std::mutex> lock(core->mutex);
+    if (core->runningInline) {
+        return; // called from a callback that AdvanceClock() is running
+    }
     if (seconds > 0 && std::isfinite(seconds)) {
         core->now += seconds;
     }
@@ -321,6 +330,20 @@ void SimulatedAdNetwork::AdvanceClock(double seconds) {
     }
     core->pending.erase(core->pending.begin(), end);
     if (core->batch.empty()) {
+        return;
+    }
+    if (!core->worker.joinable()) {
+        // No worker: the batch runs here, unlocked, as the worker would run it.
+        std::vector<std::function<void()>> work;
+        work.swap(core->batch);
+        core->runningInline = true;
+        lock.unlock();
+        for (auto& job : work) {
+            job();
+        }
+        work.clear();
+        lock.lock();
+        core->runningInline = false;
         return;
     }
     const uint64_t ticket = ++core->batchesSent;

@@ -27,6 +27,12 @@
 // Callbacks scheduled while a batch runs wait for the next AdvanceClock(),
 // so nothing completes inside the call that asked for it.
 //
+// Without threads (a web page without cross-origin isolation cannot start
+// one), AdNetworkThreading::MainThread runs each batch inside AdvanceClock() on
+// the calling thread instead, in the same order and at the same moments. The
+// callbacks still post to MainThreadQueue, so the game sees the same frames.
+// That is the default of a build without thread support.
+//
 // Showing: one ad is on the screen at a time. Show() of an ad that can be
 // shown puts it on the screen (opened, impression and paid events follow),
 // unless its load was made under AdFill::FailShow or another ad is on the
@@ -64,6 +70,16 @@ enum class AdFill { Fill, NoFill, FailShow };
 // How the ad on the screen ends.
 enum class AdEnding { Reward, Close };
 
+// Where due callbacks run: on the network's worker thread, or inside
+// AdvanceClock() on the caller's thread (builds without threads).
+enum class AdNetworkThreading { Worker, MainThread };
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr AdNetworkThreading kDefaultAdNetworkThreading = AdNetworkThreading::MainThread;
+#else
+inline constexpr AdNetworkThreading kDefaultAdNetworkThreading = AdNetworkThreading::Worker;
+#endif
+
 // What the network tells a watcher (the scenario runner's trace), on the main
 // thread, at the moment it happens.
 struct SimulatedAdObserver {
@@ -96,7 +112,7 @@ public:
     static constexpr const char* kAnotherAdShowingMessage = "Another ad is already showing.";
     static constexpr const char* kAlreadyShownMessage = "The ad has already been shown.";
 
-    SimulatedAdNetwork();
+    explicit SimulatedAdNetwork(AdNetworkThreading threading = kDefaultAdNetworkThreading);
     ~SimulatedAdNetwork() override;
     SimulatedAdNetwork(const SimulatedAdNetwork&) = delete;
     SimulatedAdNetwork& operator=(const SimulatedAdNetwork&) = delete;
@@ -111,7 +127,8 @@ public:
     void SetObserver(SimulatedAdObserver observer);
 
     // Moves the network clock on and runs what has come due on the worker
-    // thread (see above). Called on the worker thread it does nothing.
+    // thread (see above). Called on the worker thread, or from a callback it
+    // is running, it does nothing.
     void AdvanceClock(double seconds);
     double Now() const;
     // Callbacks scheduled and not yet run.

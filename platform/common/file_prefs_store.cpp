@@ -3,8 +3,9 @@
 // that never throws a player's progress away.
 #include "platform/common/file_prefs_store.h"
 
+#include "platform/common/prefs_json.h"
+
 #include <fcntl.h>
-#include <nlohmann/json.hpp>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,10 +27,9 @@ namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::json;
+using Decoded = DecodedPrefs;
+using DecodeStatus = PrefsDecodeStatus;
 using Values = engine::PrefMap;
-
-constexpr int FormatVersion = 1;
 
 std::string ErrnoText(int error) {
     return std::strerror(error);
@@ -58,23 +58,6 @@ std::string UtcStamp() {
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
     return text;
-}
-
-// Quoted excerpt of outside text for a message: at most `limit` bytes, control characters escaped.
-std::string Excerpt(std::string_view text, size_t limit = 40) {
-    std::string out = "\"";
-    for (size_t i = 0; i < text.size() && i < limit; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || c == 0x7f) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-            out += escaped;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    out += text.size() > limit ? "...\"" : "\"";
-    return out;
 }
 
 enum class ReadStatus { Ok, Missing, NotRegular, TooLarge, IoError };
@@ -218,181 +201,6 @@ bool WriteNewFile(const fs::path& path, const std::string& text, bool exclusive,
     return true;
 }
 
-// Float as a JSON number. The short decimal form keeps the file readable ("0.1", not
-// 0.10000000149011612); the exact value is kept where the short form would not read back.
-Json FloatJson(float value) {
-    if (!std::isfinite(value)) {
-        return engine::FormatFloat(value); // JSON has no number for these
-    }
-    const double shortest = std::strtod(engine::FormatFloat(value).c_str(), nullptr);
-    if (std::fabs(shortest) <= std::numeric_limits<float>::max() && static_cast<float>(shortest) == value) {
-        return shortest;
-    }
-    return static_cast<double>(value);
-}
-
-// One value as {"int": 5}, {"float": 0.5} or {"string": "x"}.
-struct EncodeValue {
-    Json operator()(int32_t value) const { return Json{{"int", value}}; }
-    Json operator()(float value) const { return Json{{"float", FloatJson(value)}}; }
-    Json operator()(const std::string& value) const { return Json{{"string", value}}; }
-};
-
-std::string Encode(const Values& values) {
-    Json entries = Json::object();
-    for (const auto& [key, value] : values) {
-        entries[key] = std::visit(EncodeValue{}, value);
-    }
-    Json root = Json::object();
-    root["version"] = FormatVersion;
-    root["values"] = std::move(entries);
-    // Replacing bad UTF-8 keeps the save from failing; the game only writes valid text.
-    return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-}
-
-bool DecodeInt(const Json& json, engine::PrefValue& out) {
-    if (json.is_number_unsigned()) {
-        const uint64_t value = json.get<uint64_t>();
-        if (value > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
-            return false;
-        }
-        out = static_cast<int32_t>(value);
-        return true;
-    }
-    if (json.is_number_integer()) {
-        const int64_t value = json.get<int64_t>();
-        if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
-            return false;
-        }
-        out = static_cast<int32_t>(value);
-        return true;
-    }
-    if (json.is_number_float()) {
-        // A hand-edited whole number such as 777.0; the range is checked before converting.
-        const double value = json.get<double>();
-        if (!(value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max()) ||
-            value != std::trunc(value)) {
-            return false;
-        }
-        out = static_cast<int32_t>(value);
-        return true;
-    }
-    return false;
-}
-
-bool DecodeFloat(const Json& json, engine::PrefValue& out) {
-    if (json.is_number()) {
-        const double value = json.get<double>();
-        if (!(std::fabs(value) <= std::numeric_limits<float>::max())) {
-            return false;
-        }
-        out = static_cast<float>(value);
-        return true;
-    }
-    if (json.is_string()) {
-        const std::string& text = json.get_ref<const std::string&>();
-        if (text == "nan" || text == "inf" || text == "-inf") {
-            out = std::strtof(text.c_str(), nullptr);
-            return true;
-        }
-    }
-    return false;
-}
-
-const char* TypeName(engine::PrefType type) {
-    switch (type) {
-    case engine::PrefType::Int:
-        return "int";
-    case engine::PrefType::Float:
-        return "float";
-    case engine::PrefType::Text:
-        return "string";
-    }
-    return "?";
-}
-
-// One entry; empty when it decoded, else why not.
-std::string DecodeEntry(const Json& entry, std::optional<engine::PrefType> expected, engine::PrefValue& out) {
-    if (!entry.is_object() || entry.size() != 1) {
-        return "not one typed value";
-    }
-    const auto member = entry.begin();
-    bool decoded = false;
-    if (member.key() == "int") {
-        decoded = DecodeInt(member.value(), out);
-    } else if (member.key() == "float") {
-        decoded = DecodeFloat(member.value(), out);
-    } else if (member.key() == "string") {
-        decoded = member.value().is_string();
-        if (decoded) {
-            out = member.value().get<std::string>();
-        }
-    } else {
-        return "unknown type " + Excerpt(member.key(), 20);
-    }
-    if (!decoded) {
-        return "not a usable " + member.key() + " value";
-    }
-    if (expected && out.index() != static_cast<size_t>(*expected)) {
-        return std::string("the game reads it as ") + TypeName(*expected);
-    }
-    return {};
-}
-
-enum class DecodeStatus { Ok, Unparseable, Newer };
-
-struct Decoded {
-    Values values;
-    std::vector<std::string> skipped; // one description per skipped entry
-    int64_t newerVersion = 0;
-};
-
-DecodeStatus Decode(const std::string& text, const engine::PrefsStore& schema, Decoded& result,
-                    std::string& error) {
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::exception& exception) {
-        error = Excerpt(exception.what(), 160);
-        return DecodeStatus::Unparseable;
-    }
-    if (!root.is_object()) {
-        error = "not a JSON object";
-        return DecodeStatus::Unparseable;
-    }
-    const auto version = root.find("version");
-    if (version == root.end() || !version->is_number_integer()) {
-        error = "no format version";
-        return DecodeStatus::Unparseable;
-    }
-    if (version->is_number_unsigned() && version->get<uint64_t>() > static_cast<uint64_t>(FormatVersion)) {
-        const uint64_t newer = version->get<uint64_t>();
-        result.newerVersion = newer > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
-                                  ? std::numeric_limits<int64_t>::max()
-                                  : static_cast<int64_t>(newer);
-        return DecodeStatus::Newer;
-    }
-    if (version->get<int64_t>() != FormatVersion) {
-        error = "unknown format version";
-        return DecodeStatus::Unparseable;
-    }
-    const auto entries = root.find("values");
-    if (entries == root.end() || !entries->is_object()) {
-        error = "no \"values\" object";
-        return DecodeStatus::Unparseable;
-    }
-    for (auto entry = entries->begin(); entry != entries->end(); ++entry) {
-        engine::PrefValue value;
-        const std::string why = DecodeEntry(entry.value(), schema.KnownType(entry.key()), value);
-        if (!why.empty()) {
-            result.skipped.push_back(Excerpt(entry.key()) + " (" + why + ")");
-            continue;
-        }
-        result.values.emplace(entry.key(), std::move(value));
-    }
-    return DecodeStatus::Ok;
-}
-
 bool SyncDirectory(const fs::path& dir, std::string& error) {
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) {
@@ -455,13 +263,13 @@ bool FilePrefsStore::Load() {
     }
 
     Decoded decoded;
-    switch (Decode(contents, *this, decoded, error)) {
+    switch (DecodePrefs(contents, *this, decoded, error)) {
     case DecodeStatus::Newer:
         outcome = LoadOutcome::Untouchable;
         savesBlocked = true;
         PrintLine(where + " was saved by a newer version of the game (format " +
                   std::to_string(decoded.newerVersion) + "; this one reads format " +
-                  std::to_string(FormatVersion) + "); playing with defaults and leaving it untouched");
+                  std::to_string(kPrefsFormatVersion) + "); playing with defaults and leaving it untouched");
         return false;
     case DecodeStatus::Unparseable: {
         const fs::path kept = KeepAside(contents);
@@ -508,7 +316,7 @@ bool FilePrefsStore::LoadBackup(const std::string& why) {
     const ReadStatus read = ReadFile(backupPath, contents, error);
     DecodeStatus decodedStatus = DecodeStatus::Unparseable;
     if (read == ReadStatus::Ok) {
-        decodedStatus = Decode(contents, *this, decoded, error);
+        decodedStatus = DecodePrefs(contents, *this, decoded, error);
         if (decodedStatus == DecodeStatus::Newer) {
             error = "saved by a newer version";
         }
@@ -541,7 +349,7 @@ bool FilePrefsStore::Persist(const engine::PrefMap& stored) {
     const fs::path realFile = FollowLinks(filePath);
     const fs::path tempPath = realFile.string() + ".tmp";
     std::string error;
-    if (!WriteNewFile(tempPath, Encode(stored), false, error)) {
+    if (!WriteNewFile(tempPath, EncodePrefs(stored), false, error)) {
         std::error_code removeError;
         fs::remove(tempPath, removeError);
         return Fail(error);

@@ -16,7 +16,7 @@
 //
 // Input (PollEvents with an InputState): the left mouse button is a touch
 // (press began, drag moved, hold stationary, release ended; see
-// platform/sdl/pointer_tracker.h) and so are the fingers of a touch screen; the
+// platform/common/pointer_tracker.h) and so are the fingers of a touch screen; the
 // mouse also sets mouseDown and mousePosition. Keys: Escape (or a device's back
 // key), the arrows, W A S D, 1 to 5 (also on the keypad), J K L U I and P are
 // the game's keys, pressed, held and released (a key's auto-repeat is no new
@@ -39,7 +39,7 @@
 #pragma once
 
 #include "engine/world.h"
-#include "platform/sdl/pointer_tracker.h"
+#include "platform/common/pointer_tracker.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,8 @@
 // Sprite textures: SVG files rasterised by SDL_image at the drawn size.
 #include "platform/sdl/texture_cache.h"
 
+#include "platform/common/raster_size.h"
+
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -13,15 +15,6 @@
 
 namespace platform {
 
-namespace {
-
-constexpr float kStepTolerance = 1.25f; // drawn up to this much larger than the raster: no new raster
-constexpr int kLargestStep = 8;
-constexpr int kLargestRaster = 4096; // pixels on a side
-constexpr float kBaseScaleSteps = 8;
-
-} // namespace
-
 TextureCache::TextureCache(SDL_Renderer* target, std::string folder)
     : renderer(target), dataDir(std::move(folder)) {}
 
@@ -33,8 +26,7 @@ void TextureCache::SetBaseScale(float pixelsPerCanvasUnit) {
     if (!(pixelsPerCanvasUnit > 0)) {
         return;
     }
-    // Rounded up to an eighth: a window being resized does not rasterise everything anew every frame.
-    const float rounded = std::ceil(pixelsPerCanvasUnit * kBaseScaleSteps) / kBaseScaleSteps;
+    const float rounded = RoundedBaseScale(pixelsPerCanvasUnit);
     if (rounded == baseScale) {
         return;
     }
@@ -43,14 +35,7 @@ void TextureCache::SetBaseScale(float pixelsPerCanvasUnit) {
 }
 
 int TextureCache::SizeStep(float scale, float base) {
-    int step = 1;
-    if (!(base > 0)) {
-        return step;
-    }
-    while (step < kLargestStep && scale > base * static_cast<float>(step) * kStepTolerance) {
-        step *= 2;
-    }
-    return step;
+    return RasterStep(scale, base);
 }
 
 SDL_Texture* TextureCache::Get(const engine::Sprite& sprite, float scale, bool* opaque) {
@@ -68,11 +53,8 @@ SDL_Texture* TextureCache::Get(const engine::Sprite& sprite, float scale, bool* 
             return e.texture;
         }
     }
-    const float wanted = std::ceil(sprite.width * baseScale * static_cast<float>(step));
-    const float widest = static_cast<float>(kLargestRaster) * std::min(1.0f, sprite.width / sprite.height);
-    const int width = std::max(1, static_cast<int>(std::min(wanted, widest)));
     bool isOpaque = false;
-    SDL_Texture* texture = Rasterise(sprite, width, isOpaque);
+    SDL_Texture* texture = Rasterise(sprite, RasterWidth(sprite, baseScale, step), isOpaque);
     // A failure is kept too: it is not tried again every frame.
     entries.push_back({step, texture, frame, isOpaque});
     if (opaque != nullptr) {

@@ -5,12 +5,10 @@
 //   textures.SetBaseScale(720.0f / 1080);              // screen pixels per canvas unit
 //   SDL_Texture* t = textures.Get(*image->sprite, rect.width / image->sprite->width);
 //
-// Size steps: a sprite is rasterised at its native size times the base scale,
-// or at 2, 4 or 8 times that when it is drawn more than 1.25 times as large
-// (stretched backgrounds), so a popup that grows by a scale tween is
-// rasterised once, not once per frame. The base scale is rounded up to an
-// eighth; a new one (the window was resized) drops every texture. A file that cannot be read is reported once
-// on standard error and draws nothing.
+// Size steps (platform/common/raster_size.h): a sprite is rasterised at its
+// native size times the base scale, or at 2, 4 or 8 times that when drawn much
+// larger; a new base scale (the window was resized) drops every texture. A file that cannot be read is
+// reported once on standard error and draws nothing.
 //
 // Memory: a texture not drawn for kKeepFrames frames (about a second) is
 // released at the end of a frame (EndFrame), and the renderer releases every

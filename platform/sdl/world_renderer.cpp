@@ -3,7 +3,8 @@
 
 #include "engine/sprite_renderer.h"
 #include "engine/ui.h"
-#include "platform/sdl/sprite_geometry.h"
+#include "platform/common/sprite_geometry.h"
+#include "platform/common/widget_drawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +12,6 @@
 namespace platform {
 
 namespace {
-
-constexpr float kKnobHeightPerTrack = 1.6f;
 
 Uint8 Channel(float value) {
     return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
@@ -27,18 +26,6 @@ void Tint(SDL_Texture* texture, engine::Color color, bool opaque) {
 
 SDL_FRect ToSdl(const engine::Rect& r) {
     return {r.x, r.y, r.width, r.height};
-}
-
-// How much larger than at rest the widget is drawn (the scale of the objects above it).
-float DrawnScale(const engine::RectWidget& widget, const engine::Rect& rect, float factor) {
-    const engine::Vec2 size = engine::LayoutSize(widget);
-    if (size.y != 0 && factor > 0) {
-        return rect.height / std::fabs(size.y * factor);
-    }
-    if (size.x != 0 && factor > 0) {
-        return rect.width / std::fabs(size.x * factor);
-    }
-    return 1;
 }
 
 } // namespace
@@ -74,7 +61,7 @@ void WorldRenderer::DrawSprites(const engine::World& world, int screenWidth, int
         if (texture == nullptr) {
             continue;
         }
-        Tint(texture, r->color, opaque);
+        Tint(texture, SpriteTint(*r->sprite, r->color), opaque);
         const SDL_FRect dst{quad.centerX - quad.width * 0.5f, quad.centerY - quad.height * 0.5f, quad.width,
                             quad.height};
         SDL_RenderCopyExF(renderer, texture, nullptr, &dst, quad.angle, nullptr,

@@ -6,7 +6,7 @@
 //
 // What is drawn, back to front:
 // - every active, enabled sprite renderer with a sprite, in
-//   SpriteRenderersInDrawOrder(), placed by platform/sdl/sprite_geometry.h and
+//   SpriteRenderersInDrawOrder(), placed by platform/common/sprite_geometry.h and
 //   tinted by its colour;
 // - every widget in VisitWidgetsInDrawOrder(), at its ScreenRect(): an image
 //   (a button too) shows its sprite tinted by its colour and filled from the

@@ -292,6 +292,35 @@ TEST_F(AdLayerTest, AnAdThatOutlivesItsNetworkCannotBeShown) {
     ad->Destroy();
 }
 
+// Without threads (the web build) the same schedule runs inside AdvanceClock() on
+// the caller's thread: never inside the call that asked, in the order of the
+// moments, and a callback that advances the clock again changes nothing.
+TEST(AdLayerMainThread, DueCallbacksRunInsideAdvanceClockOnTheCallersThreadInOrder) {
+    SimulatedAdNetwork network(AdNetworkThreading::MainThread);
+    std::vector<std::string> order;
+    std::thread::id calledOn;
+    network.SetLatency(2);
+    network.LoadRewarded("slow", {}, [&](std::shared_ptr<RewardedAd> ad, std::optional<AdError> error) {
+        order.push_back("slow");
+        calledOn = std::this_thread::get_id();
+        EXPECT_TRUE(ad && ad->CanShow());
+        EXPECT_FALSE(error.has_value());
+        network.AdvanceClock(100); // inside a callback: ignored
+    });
+    network.SetLatency(0.5);
+    network.LoadInterstitial("fast", {}, [&](std::shared_ptr<InterstitialAd>, std::optional<AdError>) {
+        order.push_back("fast");
+    });
+    EXPECT_TRUE(order.empty()) << "never inside the call that asked";
+    network.AdvanceClock(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"fast"}));
+    network.AdvanceClock(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"fast", "slow"}));
+    EXPECT_EQ(calledOn, std::this_thread::get_id());
+    EXPECT_DOUBLE_EQ(network.Now(), 2.0);
+    EXPECT_EQ(network.PendingCallbacks(), 0u);
+}
+
 TEST(AdLayerHeadless, ThePlatformInstallsTheNetworkAndAdvancesItsClockBeforeEachFrame) {
     platform::HeadlessPlatform headless;
     {

@@ -31,6 +31,10 @@ struct Shape {
     int width, height;
 };
 
+void PrintTo(const Shape& shape, std::ostream* out) {
+    *out << shape.name;
+}
+
 const std::vector<Shape>& Shapes() {
     static const std::vector<Shape> shapes = {
         {"4x3_1024x768", 1024, 768},    {"16x10_1280x800", 1280, 800},    {"16x9_1280x720", 1280, 720},
@@ -45,6 +49,10 @@ struct Insets {
     engine::SafeAreaInsets insets;
 };
 
+void PrintTo(const Insets& insets, std::ostream* out) {
+    *out << insets.name;
+}
+
 // None (a desktop), and a landscape phone's: notch on the left, rounded corner
 // on the right, the home bar at the bottom.
 const std::vector<Insets>& SafeAreas() {
@@ -57,6 +65,10 @@ struct PopupState {
     const char* scene;
     std::function<void(engine::World&)> open; // nothing: the scene at rest
 };
+
+void PrintTo(const PopupState& state, std::ostream* out) {
+    *out << state.name;
+}
 
 template <class T> void Call(engine::World& world, void (T::*method)()) {
     T* component = world.FindComponent<T>();
@@ -333,6 +345,50 @@ INSTANTIATE_TEST_SUITE_P(EveryShape, BattleHudCheck,
                          [](const ::testing::TestParamInfo<std::tuple<Shape, Insets>>& info) {
                              std::string name = std::string(std::get<0>(info.param).name) + "_" +
                                                 std::get<1>(info.param).name;
+                             std::replace(name.begin(), name.end(), '.', '_');
+                             return name;
+                         });
+
+// The level map covers the screen and the camera keeps the marker of the
+// current level on it, wherever on the map that level lies.
+class LevelMapCheck : public ::testing::TestWithParam<std::tuple<Shape, int>> {};
+
+TEST_P(LevelMapCheck, TheCurrentLevelsMarkerIsOnTheScreen) {
+    const auto& [shape, level] = GetParam();
+    apptest::TempFolder folder("map");
+    app::GameConfig config;
+    config.saveDir = folder.Path();
+    app::GameApp game(config);
+    ASSERT_TRUE(game.Platform().SetScreenSize(shape.width, shape.height));
+    engine::World& world = game.GetWorld();
+    world.Prefs().SetInt("SelectManageridLevel", level);
+    world.Prefs().SetInt("SelectManageridLevelOld", level);
+    for (int i = 0; i < 6; ++i) {
+        game.StepFrame();
+    }
+    world.LoadScene("SelectLevel");
+    for (int i = 0; i < 3 * 60; ++i) { // the marker has moved on to the level's slot
+        game.StepFrame();
+    }
+    ASSERT_EQ(world.ActiveSceneName(), "SelectLevel");
+    const engine::Object* marker = world.Find("frameBoss");
+    ASSERT_NE(marker, nullptr);
+    const engine::Vec3 p = marker->GetTransform().Position();
+    const engine::Vec3 pixel = world.MainCamera().WorldToScreen(p, shape.width, shape.height);
+    EXPECT_GE(pixel.x, 0);
+    EXPECT_LE(pixel.x, shape.width);
+    EXPECT_GE(pixel.y, 0);
+    EXPECT_LE(pixel.y, shape.height);
+    const auto* map = world.Find("Map")->GetComponent<engine::SpriteRenderer>();
+    const engine::Rect rect = SpriteScreenRect(world, *map);
+    EXPECT_TRUE(Inside({0, 0, float(shape.width), float(shape.height)}, rect)) << "the map covers the screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryShapeAndLevel, LevelMapCheck,
+                         ::testing::Combine(::testing::ValuesIn(Shapes()), ::testing::Values(0, 7, 14, 21)),
+                         [](const ::testing::TestParamInfo<std::tuple<Shape, int>>& info) {
+                             std::string name = std::string(std::get<0>(info.param).name) + "_level" +
+                                                std::to_string(std::get<1>(info.param));
                              std::replace(name.begin(), name.end(), '.', '_');
                              return name;
                          });

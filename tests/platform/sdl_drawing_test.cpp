@@ -2,7 +2,7 @@
 // and at which size step it rasterises a sprite.
 #ifdef BOSSFALL_HAVE_SDL
 
-#include "platform/sdl/sprite_geometry.h"
+#include "platform/common/sprite_geometry.h"
 #include "platform/sdl/texture_cache.h"
 
 #include <gtest/gtest.h>

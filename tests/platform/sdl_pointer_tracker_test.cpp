@@ -1,7 +1,7 @@
 // The desktop's mouse and fingers as the game's touches, frame by frame.
 #ifdef BOSSFALL_HAVE_SDL
 
-#include "platform/sdl/pointer_tracker.h"
+#include "platform/common/pointer_tracker.h"
 
 #include <gtest/gtest.h>
 

@@ -101,7 +101,10 @@ TEST(ShopManagerScene, ANewPlayerSeesCardZeroInFrontWithItsDetailsAndTheWallet) 
     for (size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(scene.shop->listSkinCharacter[i]->ActiveSelf(), i == 0) << "preview " << i;
         const auto* picture = scene.shop->listCard[i]->GetComponent<engine::SpriteRenderer>();
-        EXPECT_EQ(picture->sprite->name, i == 0 ? "card_fighter_0" : "card_locked_overlay") << "card " << i;
+        EXPECT_EQ(picture->sprite->name,
+                  i == 0 ? "card_fighter_0" : "card_fighter_" + std::to_string(i) + "_silhouette")
+            << "card " << i << ": locked cards show the dark silhouette of their fighter";
+        EXPECT_EQ(picture->sprite->silhouette, i != 0);
     }
     // The sound manager started before the shop: the first card's sound was played.
     ASSERT_EQ(scene.w.PlaysOn(1).size(), 1u);

@@ -1,5 +1,5 @@
 // World sprite placement: the transform's axes projected onto the screen.
-#include "platform/sdl/sprite_geometry.h"
+#include "platform/common/sprite_geometry.h"
 
 #include <cmath>
 

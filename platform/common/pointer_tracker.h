@@ -1,4 +1,4 @@
-// The desktop's pointers as the game's touches: the mouse (left button) and real
+// Pointers as the game's touches: the mouse (left button) and real
 // touch-screen fingers, turned into per-frame touch phases.
 //
 //   platform::PointerTracker pointers;

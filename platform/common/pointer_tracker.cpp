@@ -1,5 +1,5 @@
 // Pointer events to touch phases, one frame at a time.
-#include "platform/sdl/pointer_tracker.h"
+#include "platform/common/pointer_tracker.h"
 
 #include <algorithm>
 

@@ -1,0 +1,166 @@
+// The web build's entry point: the game played in the page, or, with a command
+// line, the same runs as the desktop's bossfall (the page's scenario runner and
+// the tests under node use `--headless --script FILE`).
+//
+// Playing: one frame per animation frame of the browser (requestAnimationFrame
+// through emscripten_set_main_loop), at real frame times of at most 0.1 s; the
+// page's pointers and keys (platform/web/web_platform.h), the browser's UTC
+// clock, the save in local storage (platform/web/web_prefs_store.h), the
+// simulated ad network shown as a notice for two seconds, and the frame drawn
+// into the page's canvas (platform/web/canvas_renderer.h). A hidden page runs
+// no frames (the browser stops them) and counts no time for them.
+#include "app/app_main.h"
+#include "app/clip_recipes.h"
+#include "app/data_folder_choice.h"
+#include "app/game_app.h"
+#include "app/simulated_ad_screen.h"
+#include "core/prefs_keys.h"
+#include "platform/web/canvas_renderer.h"
+#include "platform/web/page_calls.h"
+#include "platform/web/web_audio.h"
+#include "platform/web/web_platform.h"
+#include "platform/web/web_prefs_store.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+struct WebGame;
+WebGame* theGame = nullptr; // for the page's inspection calls below
+
+struct WebGame {
+    platform::WebPrefsStore prefs;             // before the game: it outlives it
+    std::unique_ptr<platform::WebAudio> audio; // before the game: sources stop through it
+    std::unique_ptr<app::GameApp> game;
+    platform::CanvasRenderer renderer;
+    app::SimulatedAdScreen adScreen;
+    bool quitTold = false;
+};
+
+void Frame(void* context) {
+    auto& web = *static_cast<WebGame*>(context);
+    platform::WebPlatform& page = platform::WebPlatform::Instance();
+    engine::World& world = web.game->GetWorld();
+    if (world.QuitRequested()) {
+        if (!web.quitTold) {
+            web.quitTold = true;
+            web.prefs.Flush();
+            bossfall_page_quit();
+        }
+        return;
+    }
+    if (!page.Visible()) {
+        return; // hidden, or a phone held upright: the game waits where it is
+    }
+    const double seconds = page.FrameSeconds(emscripten_get_now());
+    page.FillInput(world.Input());
+    platform::ads::SimulatedAdNetwork& ads = web.game->Platform().Ads();
+    web.adScreen.BeforeFrame(world.Input(), ads, seconds);
+    ads.AdvanceClock(seconds);
+    world.Step(seconds);
+    web.renderer.Draw(world, page.ScreenWidth(), page.ScreenHeight());
+    web.renderer.Present(app::SimulatedAdScreen::Notice(ads));
+}
+
+int Play() {
+    DataFolder::Use(app::ChooseDataFolder(std::nullopt)); // /data, in the module's package
+    auto* web = new WebGame;                              // the page's whole life: never destroyed
+    PrefsKeys::RegisterKnownKeys(web->prefs);
+    web->prefs.Load();
+    app::GameConfig config;
+    config.prefsStore = &web->prefs;
+    web->game = std::make_unique<app::GameApp>(config);
+    engine::World& world = web->game->GetWorld();
+    world.SetClock(nullptr); // the browser's UTC clock
+    if (const int rate = bossfall_page_audio_rate(); rate > 0) {
+        web->audio = std::make_unique<platform::WebAudio>(rate, app::LookUpRecipe);
+        world.SetAudio(&web->audio->Backend());
+    }
+    world.Hooks().sceneLoaded = [](const std::string& name) { bossfall_page_scene(name.c_str()); };
+    theGame = web;
+    emscripten_set_main_loop_arg(Frame, web, 0, 1);
+    return 0;
+}
+
+} // namespace
+
+// What the page's tests and players' bug reports may ask of the running game
+// (window.bossfallInspect in platform/web/page/game.js): the first object of
+// that name, active or not ("MainPlayer/0": its first child), as 10 floats:
+// found, active in the scene, world x and y, its widget's screen rectangle in
+// device pixels (x, y, width, height; width -1 without a widget), the world's
+// time scale, and an image's fill amount (-1 for other objects).
+engine::Object* FindByPath(engine::World& world, const std::string& path) {
+    size_t slash = path.find('/');
+    engine::Object* object = world.FindIncludingInactive(path.substr(0, slash));
+    while (object != nullptr && slash != std::string::npos) {
+        const size_t next = path.find('/', slash + 1);
+        const std::string part =
+            path.substr(slash + 1, next == std::string::npos ? std::string::npos : next - slash - 1);
+        const int index = std::atoi(part.c_str());
+        object =
+            index >= 0 && index < static_cast<int>(object->ChildCount()) ? object->Child(index) : nullptr;
+        slash = next;
+    }
+    return object;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const float* bossfall_web_inspect(const char* name) {
+    static float out[10];
+    for (float& f : out) {
+        f = 0;
+    }
+    if (theGame == nullptr || !theGame->game) {
+        return out;
+    }
+    engine::World& world = theGame->game->GetWorld();
+    out[8] = world.Time().TimeScale();
+    out[9] = -1;
+    engine::Object* object = FindByPath(world, name);
+    if (object == nullptr) {
+        return out;
+    }
+    const engine::Vec3 p = object->GetTransform().Position();
+    out[0] = 1;
+    out[1] = object->ActiveInHierarchy() ? 1 : 0;
+    out[2] = p.x;
+    out[3] = p.y;
+    out[6] = -1;
+    if (const auto* widget = object->GetComponent<engine::RectWidget>()) {
+        const engine::Rect r = engine::ScreenRect(*widget);
+        out[4] = r.x;
+        out[5] = r.y;
+        out[6] = r.width;
+        out[7] = r.height;
+    }
+    if (const auto* image = object->GetComponent<engine::Image>()) {
+        out[9] = image->FillAmount();
+    }
+    return out;
+}
+
+// The text shown by that object's text widget ("" when it has none).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bossfall_web_inspect_text(const char* name) {
+    static std::string text;
+    text.clear();
+    if (theGame != nullptr && theGame->game) {
+        if (engine::Object* object = FindByPath(theGame->game->GetWorld(), name)) {
+            if (const auto* widget = object->GetComponent<engine::Text>()) {
+                text = widget->text;
+            }
+        }
+    }
+    return text.c_str();
+}
+
+int main(int argc, char** argv) {
+    if (argc > 1) {
+        return app::RunBossfall(argc, argv);
+    }
+    return Play();
+}

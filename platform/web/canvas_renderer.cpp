@@ -1,0 +1,160 @@
+// The web frame as drawing commands: sprites through the camera, then the canvases' widgets.
+#include "platform/web/canvas_renderer.h"
+
+#include "engine/sprite_renderer.h"
+#include "engine/ui.h"
+#include "platform/common/raster_size.h"
+#include "platform/common/sprite_geometry.h"
+#include "platform/common/widget_drawing.h"
+#include "platform/web/page_calls.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+float Alignment(engine::TextAlignment alignment) {
+    return static_cast<float>(static_cast<int>(alignment));
+}
+
+} // namespace
+
+void CanvasRenderer::Push(std::initializer_list<float> record) {
+    const size_t start = commands.size();
+    commands.insert(commands.end(), record.begin(), record.end());
+    commands.resize(start + kRecordFloats, 0.0f);
+}
+
+int CanvasRenderer::SpriteId(const engine::Sprite& sprite) {
+    const auto found = spriteIds.find(&sprite);
+    if (found != spriteIds.end()) {
+        return found->second;
+    }
+    const int id = static_cast<int>(spriteIds.size());
+    spriteIds.emplace(&sprite, id);
+    bossfall_page_sprite(id, sprite.file.c_str(), sprite.width, sprite.height);
+    return id;
+}
+
+int CanvasRenderer::RasterWidthFor(const engine::Sprite& sprite, float scale) const {
+    return RasterWidth(sprite, baseScale, RasterStep(scale, baseScale));
+}
+
+void CanvasRenderer::Draw(engine::World& world, int screenWidth, int screenHeight) {
+    commands.clear();
+    texts.clear();
+    baseScale = RoundedBaseScale(static_cast<float>(screenHeight) / 1080.0f);
+    DrawSprites(world, screenWidth, screenHeight);
+    engine::VisitWidgetsInDrawOrder(world, [this](engine::RectWidget& widget) { DrawWidget(widget); });
+}
+
+void CanvasRenderer::Present(const std::string& overlay) {
+    textPointers.clear();
+    for (const std::string& text : texts) {
+        textPointers.push_back(text.c_str());
+    }
+    bossfall_page_present(commands.data(), static_cast<int>(CommandCount()), textPointers.data(),
+                          overlay.c_str());
+}
+
+void CanvasRenderer::DrawSprites(const engine::World& world, int screenWidth, int screenHeight) {
+    const engine::Camera& camera = world.MainCamera();
+    for (const engine::SpriteRenderer* r : engine::SpriteRenderersInDrawOrder(world)) {
+        const engine::Transform& t = r->GetObject().GetTransform();
+        const SpriteQuad quad = WorldSpriteQuad(camera, screenWidth, screenHeight, *r->sprite, t.Position(),
+                                                t.Rotation(), t.LossyScale(), r->flipX);
+        if (quad.width < 0.5f || quad.height < 0.5f || r->color.a <= 0 ||
+            !QuadOnScreen(quad, screenWidth, screenHeight) || r->sprite->width <= 0 ||
+            r->sprite->height <= 0) {
+            continue;
+        }
+        const int id = SpriteId(*r->sprite);
+        const int raster = RasterWidthFor(*r->sprite, quad.width / r->sprite->width);
+        const engine::Color tint = SpriteTint(*r->sprite, r->color);
+        Push({1, static_cast<float>(id), static_cast<float>(raster), quad.centerX, quad.centerY, quad.width,
+              quad.height, quad.angle, quad.mirrored ? 1.0f : 0.0f, tint.r, tint.g, tint.b, tint.a});
+    }
+}
+
+void CanvasRenderer::DrawWidget(engine::RectWidget& widget) {
+    const engine::Canvas* canvas = widget.GetCanvas();
+    if (canvas == nullptr) {
+        return;
+    }
+    const engine::Rect rect = engine::ScreenRect(widget);
+    if (rect.width <= 0 || rect.height <= 0) {
+        return;
+    }
+    const float factor = canvas->ScaleFactor();
+    if (const auto* text = dynamic_cast<const engine::Text*>(&widget)) {
+        DrawText(*text, rect, factor);
+    } else if (const auto* slider = dynamic_cast<const engine::Slider*>(&widget)) {
+        DrawSlider(*slider, rect);
+    } else if (const auto* image = dynamic_cast<const engine::Image*>(&widget)) {
+        DrawImage(*image, rect);
+    }
+}
+
+void CanvasRenderer::DrawImage(const engine::Image& image, const engine::Rect& rect) {
+    const float fill = image.FillAmount();
+    if (fill <= 0 || image.color.a <= 0) {
+        return;
+    }
+    if (image.sprite == nullptr) {
+        // An image without a picture is a plain rectangle of its colour.
+        Push({3, rect.x, rect.y, rect.width * fill, rect.height, image.color.r, image.color.g, image.color.b,
+              image.color.a});
+        return;
+    }
+    DrawSpriteRect(*image.sprite, image.color, rect, rect.width / std::max(image.sprite->width, 1.0f), fill);
+}
+
+void CanvasRenderer::DrawSlider(const engine::Slider& slider, const engine::Rect& rect) {
+    const engine::Sprite* const track = engine::Sprites::Get("slider_track");
+    const engine::Sprite* const fill = engine::Sprites::Get("slider_fill");
+    const engine::Sprite* const knob = engine::Sprites::Get("slider_knob");
+    const engine::Color white = engine::Color::White();
+    if (track != nullptr) {
+        DrawSpriteRect(*track, white, rect, rect.width / std::max(track->width, 1.0f), 1);
+    }
+    const float value = slider.Value();
+    if (fill != nullptr && value > 0) {
+        DrawSpriteRect(*fill, white, rect, rect.width / std::max(fill->width, 1.0f), value);
+    }
+    if (knob != nullptr && knob->height > 0) {
+        const float h = rect.height * kKnobHeightPerTrack;
+        const float w = h * knob->width / knob->height;
+        const engine::Rect at{rect.x + rect.width * value - w * 0.5f, rect.y + (rect.height - h) * 0.5f, w,
+                              h};
+        DrawSpriteRect(*knob, white, at, h / knob->height, 1);
+    }
+}
+
+void CanvasRenderer::DrawText(const engine::Text& text, const engine::Rect& rect, float factor) {
+    if (text.text.empty() || text.color.a <= 0) {
+        return;
+    }
+    const float scale = DrawnScale(text, rect, factor);
+    if (!(scale > 0)) {
+        return;
+    }
+    const int pixelSize = static_cast<int>(std::lround(text.FittedFontSize() * factor));
+    const float index = static_cast<float>(texts.size());
+    texts.push_back(text.text);
+    Push({4, index, static_cast<float>(pixelSize), rect.x, rect.y, rect.width, rect.height, scale,
+          Alignment(text.alignment), text.color.r, text.color.g, text.color.b, text.color.a});
+}
+
+void CanvasRenderer::DrawSpriteRect(const engine::Sprite& sprite, engine::Color color,
+                                    const engine::Rect& dst, float scale, float fill) {
+    if (sprite.width <= 0 || sprite.height <= 0) {
+        return;
+    }
+    const int id = SpriteId(sprite);
+    Push({2, static_cast<float>(id), static_cast<float>(RasterWidthFor(sprite, scale)), dst.x, dst.y,
+          dst.width, dst.height, std::min(fill, 1.0f), 0, color.r, color.g, color.b, color.a});
+}
+
+} // namespace platform

@@ -1,0 +1,302 @@
+// The page around the game: loading (progress bar, pictures and module in
+// parallel, a message without WebAssembly), the canvas at the device's pixel
+// ratio, the fingers, mouse and keys, the phone's ways (safe area, landscape,
+// fullscreen on the first tap, the back gesture, hidden pages), the offline
+// worker, and window.bossfallRunScript(text).
+'use strict';
+
+(() => {
+  const $ = (id) => document.getElementById(id);
+  const canvas = $('game');
+  const bar = $('progress-bar');
+  const loading = $('loading');
+  const touchDevice = matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
+  const androidLike = /Android/i.test(navigator.userAgent);
+  if (touchDevice) document.documentElement.classList.add('touch');
+  let module = null;
+  let drawer = null;
+  let firstTapDone = false;
+  let quitting = false;
+
+  function fail(message) {
+    $('loading-text').textContent = message;
+    loading.classList.add('failed');
+  }
+
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    fail('Bossfall needs a browser with WebAssembly. Please open it in a current Chrome, Firefox, Safari or Edge.');
+    return;
+  }
+
+  // Progress: pictures and the module's data, then the first menu frame.
+  const progress = { art: 0, data: 0, ready: 0 };
+  function showProgress() {
+    const share = 0.45 * progress.art + 0.45 * progress.data + 0.1 * progress.ready;
+    bar.style.width = Math.round(share * 100) + '%';
+  }
+
+  // The canvas covers the page in device pixels; the safe area is read from CSS.
+  const safeProbe = $('safe-area');
+  function screenChanged() {
+    const dpr = window.devicePixelRatio || 1;
+    const w = Math.max(1, Math.round(canvas.clientWidth * dpr));
+    const h = Math.max(1, Math.round(canvas.clientHeight * dpr));
+    if (canvas.width !== w || canvas.height !== h) {
+      canvas.width = w;
+      canvas.height = h;
+    }
+    const style = getComputedStyle(safeProbe);
+    const inset = (name) => (parseFloat(style[name]) || 0) * dpr;
+    if (module) {
+      module._bossfall_web_screen(w, h, inset('paddingLeft'), inset('paddingTop'), inset('paddingRight'), inset('paddingBottom'));
+      module._bossfall_web_visible(isPlaying() ? 1 : 0);
+    }
+    soundFollowsPage();
+  }
+  const portrait = matchMedia('(orientation: portrait)');
+  function isPlaying() {
+    return document.visibilityState === 'visible' && !(touchDevice && portrait.matches);
+  }
+
+  // Pointers: every finger its own, the mouse as pointer -1; positions in device pixels.
+  function pixel(clientX, clientY) {
+    const r = canvas.getBoundingClientRect();
+    const dpr = canvas.width / Math.max(1, r.width);
+    return [(clientX - r.left) * dpr, (clientY - r.top) * (canvas.height / Math.max(1, r.height))];
+  }
+  function onTouch(phase) {
+    return (event) => {
+      event.preventDefault();
+      if (!module) return;
+      for (const t of event.changedTouches) {
+        const [x, y] = pixel(t.clientX, t.clientY);
+        module._bossfall_web_pointer(phase, t.identifier, x, y);
+      }
+      if (phase === 0) firstTap();
+    };
+  }
+  canvas.addEventListener('touchstart', onTouch(0), { passive: false });
+  canvas.addEventListener('touchmove', onTouch(1), { passive: false });
+  canvas.addEventListener('touchend', onTouch(2), { passive: false });
+  canvas.addEventListener('touchcancel', onTouch(2), { passive: false });
+  let mouseDown = false;
+  canvas.addEventListener('mousedown', (e) => {
+    if (!module || e.button !== 0) return;
+    mouseDown = true;
+    const [x, y] = pixel(e.clientX, e.clientY);
+    module._bossfall_web_pointer(0, -1, x, y);
+    firstTap();
+  });
+  window.addEventListener('mousemove', (e) => {
+    if (!module) return;
+    const [x, y] = pixel(e.clientX, e.clientY);
+    module._bossfall_web_pointer(1, -1, x, y);
+  });
+  window.addEventListener('mouseup', (e) => {
+    if (!module || !mouseDown || e.button !== 0) return;
+    mouseDown = false;
+    const [x, y] = pixel(e.clientX, e.clientY);
+    module._bossfall_web_pointer(2, -1, x, y);
+  });
+  window.addEventListener('blur', () => module && module._bossfall_web_pointer(3, 0, 0, 0));
+  // The desktop's keys, by the game's names for them (engine::KeyName).
+  const ARROWS = { ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down' };
+  function keyName(e) {
+    if (e.key === 'Escape' || e.key === 'Home') return e.key;
+    if (ARROWS[e.key]) return ARROWS[e.key];
+    if (/^Key[A-Z]$/.test(e.code)) return e.code.slice(3);
+    if (/^Digit[0-9]$/.test(e.code)) return e.code.slice(5);
+    return null;
+  }
+  function onKey(down) {
+    return (e) => {
+      const name = keyName(e);
+      if (!module || !name || e.ctrlKey || e.metaKey || e.altKey) return;
+      e.preventDefault();
+      key(name, down);
+    };
+  }
+  const key = (name, down) => module.ccall('bossfall_web_key', null, ['string', 'number'], [name, down ? 1 : 0]);
+  window.addEventListener('keydown', onKey(true));
+  window.addEventListener('keyup', onKey(false));
+  document.addEventListener('contextmenu', (e) => e.preventDefault());
+
+  // The back gesture of Android-like phones is the game's back key: one page of history catches it.
+  if (androidLike) {
+    history.pushState({ bossfall: 'back' }, '');
+    window.addEventListener('popstate', () => {
+      if (quitting) return;
+      if (module) {
+        key('Escape', true);
+        key('Escape', false);
+      }
+      history.pushState({ bossfall: 'back' }, '');
+    });
+  }
+
+  // Sound: the mixer in the module fills each block of a script processor on this thread.
+  let audio = null;
+  const AUDIO_BLOCK = 2048;
+  function audioRate() {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return 0;
+    audio = new Context({ latencyHint: 'interactive' });
+    const node = audio.createScriptProcessor(AUDIO_BLOCK, 0, 2);
+    node.onaudioprocess = (event) => {
+      const out = event.outputBuffer;
+      const left = out.getChannelData(0), right = out.getChannelData(1);
+      const at = module ? module._bossfall_web_audio_render(out.length) >> 2 : 0;
+      if (!at) {
+        left.fill(0);
+        right.fill(0);
+        return;
+      }
+      const f = module.HEAPF32;
+      for (let i = 0; i < out.length; ++i) {
+        left[i] = f[at + 2 * i];
+        right[i] = f[at + 2 * i + 1];
+      }
+    };
+    node.connect(audio.destination);
+    return audio.sampleRate;
+  }
+  function soundFollowsPage() {
+    if (!audio || !firstTapDone) return;
+    if (isPlaying()) audio.resume().catch(() => {});
+    else audio.suspend().catch(() => {});
+  }
+
+  // First tap: sound may start, and a phone goes fullscreen in landscape where the browser allows it.
+  function firstTap() {
+    if (firstTapDone) return;
+    firstTapDone = true;
+    soundFollowsPage();
+    if (!touchDevice) return;
+    const root = document.documentElement;
+    if (root.requestFullscreen && !document.fullscreenElement) {
+      root
+        .requestFullscreen({ navigationUI: 'hide' })
+        .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock('landscape'))
+        .catch(() => {});
+    }
+  }
+
+  document.addEventListener('visibilitychange', screenChanged);
+  window.addEventListener('resize', screenChanged);
+  portrait.addEventListener('change', screenChanged);
+  window.addEventListener('pagehide', () => module && module._bossfall_web_visible(0));
+
+  // What the module calls (platform/web/page_library.js).
+  const page = {
+    sprite: (id, file, width, height) => drawer.sprite(id, file, width, height),
+    present(f32, at, count, u32, textsAt, overlay) {
+      drawer.present(f32, at, count, u32, textsAt, overlay, (ptr) => module.UTF8ToString(ptr));
+      window.bossfallOverlay = overlay; // the simulated ad's notice while one is on the screen
+      if (drawer.framesDrawn === 1) firstFrame();
+    },
+    saveFailed(message) {
+      const note = $('save-note');
+      note.textContent = message;
+      note.classList.add('shown');
+      setTimeout(() => note.classList.remove('shown'), 6000);
+    },
+    quit() {
+      quitting = true;
+      $('ended').classList.add('shown');
+      if (androidLike) history.go(-2);
+    },
+    scene(name) {
+      window.bossfallScene = name;
+    },
+    audioRate,
+  };
+
+  // The running game's object of that name (see bossfall_web_inspect): null when there is
+  // none; its widget's rectangle in CSS pixels of the page.
+  window.bossfallInspect = (name) => {
+    if (!module) return null;
+    const at = module.ccall('bossfall_web_inspect', 'number', ['string'], [name]) >> 2;
+    const f = module.HEAPF32.subarray(at, at + 10);
+    if (!f[0]) return { found: false, timeScale: f[8] };
+    const r = canvas.getBoundingClientRect();
+    const k = r.width / canvas.width;
+    const rect = f[6] < 0 ? null : { x: r.left + f[4] * k, y: r.top + f[5] * k, width: f[6] * k, height: f[7] * k };
+    const text = module.ccall('bossfall_web_inspect_text', 'string', ['string'], [name]);
+    return { found: true, active: !!f[1], x: f[2], y: f[3], rect, timeScale: f[8], fill: f[9] < 0 ? null : f[9], text };
+  };
+
+  function firstFrame() {
+    progress.ready = 1;
+    showProgress();
+    loading.classList.add('done');
+    window.bossfallFirstFrameMs = performance.now();
+    document.documentElement.dataset.bossfall = 'playing';
+  }
+
+  // The module and the pictures load side by side; the game starts once both are there.
+  async function start() {
+    const art = await fetch('art/index.json').then((r) => r.json());
+    drawer = new BossfallCanvas(canvas, 'BossfallText');
+    const pictures = drawer.preload(art, (done, total) => {
+      progress.art = done / total;
+      showProgress();
+    });
+    const font = new FontFace('BossfallText', 'url(font/bossfall-text.ttf)');
+    const fontReady = font.load().then((f) => document.fonts.add(f)).catch(() => {});
+    const moduleArgs = {
+      page,
+      noInitialRun: true,
+      setStatus(text) {
+        const m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
+        if (m) progress.data = Number(m[1]) / Math.max(1, Number(m[2]));
+        showProgress();
+      },
+      printErr: (text) => console.warn(text),
+    };
+    const ready = createBossfall(moduleArgs);
+    const [instance] = await Promise.all([ready, pictures, fontReady]);
+    module = instance;
+    progress.data = 1;
+    screenChanged();
+    module._bossfall_web_platform(touchDevice ? 1 : 0);
+    module.callMain([]);
+  }
+  start().catch((error) => {
+    console.error(error);
+    fail('Bossfall could not start: ' + error);
+  });
+
+  // A scenario script run in a fresh module of its own (fixed step, scripted clock, its own
+  // empty save, never the player's); resolves with the trace: standard output, then
+  // "--- stderr", standard error and "--- exit N", like the recorded traces.
+  window.bossfallRunScript = (text) =>
+    new Promise((resolve, reject) => {
+      const out = [];
+      const err = [];
+      let status = null;
+      const args = {
+        arguments: ['--headless', '--script', '/run.script', '--save-dir', '/save'],
+        print: (line) => out.push(line),
+        printErr: (line) => err.push(line),
+        preRun: [
+          () => {
+            args.FS.writeFile('/run.script', text);
+          },
+        ],
+        onExit: (code) => finish(code),
+        quit: (code) => finish(code),
+      };
+      const lines = (list) => list.map((l) => l + '\n').join('');
+      function finish(code) {
+        if (status !== null) return;
+        status = code;
+        resolve(lines(out) + '--- stderr\n' + lines(err) + '--- exit ' + code + '\n');
+      }
+      createBossfall(args).catch(reject);
+    });
+
+  // Offline: the worker keeps every file of this version.
+  if ('serviceWorker' in navigator && (location.protocol === 'https:' || location.hostname === 'localhost' || location.hostname === '127.0.0.1')) {
+    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('no offline play:', e));
+  }
+})();

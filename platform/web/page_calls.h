@@ -1,0 +1,34 @@
+// The calls from the game into the page's JavaScript (platform/web/page_library.js,
+// linked into the module), and from the page into the game (the exported
+// bossfall_web_* functions of platform/web/web_platform.cpp).
+//
+// Strings are UTF-8, owned by the caller for the length of the call.
+#pragma once
+
+extern "C" {
+
+// The sprite numbered `id` is the SVG `file` (under the site's folder), `width` x `height` canvas units.
+void bossfall_page_sprite(int id, const char* file, float width, float height);
+// Draws a frame: `count` commands of platform::CanvasRenderer::kRecordFloats floats, the texts they
+// name by index, and an overlay text over a dimmed screen when not empty.
+void bossfall_page_present(const float* commands, int count, const char* const* texts, const char* overlay);
+
+// The text stored under `key` in local storage, allocated with malloc (the caller frees it), or
+// nullptr when there is none or storage cannot be read.
+char* bossfall_page_storage_read(const char* key);
+// 1 when `value` is stored under `key`, 0 when the browser refused (quota, private mode).
+int bossfall_page_storage_write(const char* key, const char* value);
+void bossfall_page_storage_remove(const char* key);
+// Tells the player, once, on the screen, that their progress cannot be saved.
+void bossfall_page_save_failed(const char* message);
+
+// A scene has been loaded (the page tells its tests, see window.bossfallScene).
+void bossfall_page_scene(const char* name);
+
+// The sample rate of the page's audio output (the audio context is made, suspended, if it
+// was not yet); 0 when the browser has no Web Audio.
+int bossfall_page_audio_rate();
+
+// The game asked to quit: the page leaves it.
+void bossfall_page_quit();
+}

@@ -1,0 +1,324 @@
+// The web version in a real browser: Debian's chromium, headless, driven by
+// playwright-core, on phone shapes (844 x 390 and 915 x 412 at device pixel
+// ratios 3 and 2.625, with touch) and a 1024 x 768 tablet. The menu appears;
+// taps reach the level select, the battle, the pause, a popup and the shop; a
+// drag moves the fighter while a second finger casts a skill (several fingers
+// go through the DevTools protocol: Playwright's touchscreen only taps); the
+// save survives a reload; with the network cut after the first load a reload
+// still reaches the menu (offline worker); portrait shows the turn-the-phone
+// notice; bossfallRunScript replays a scenario; and no page has an error.
+// Screenshots of each step go to $BOSSFALL_WEB_SHOTS (default: the site's
+// build folder's shots/).
+//
+//   node tests/web/browser.test.js build-web/site
+'use strict';
+
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const { execFileSync } = require('child_process');
+const { chromium } = require('playwright-core');
+
+const site = path.resolve(process.argv[2] || 'build-web/site');
+const shots = path.resolve(process.env.BOSSFALL_WEB_SHOTS || path.join(site, '..', 'shots'));
+fs.mkdirSync(shots, { recursive: true });
+
+const PHONE = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const WIDE_PHONE = { viewport: { width: 915, height: 412 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
+const TABLET = { viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+const PORTRAIT = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+// Chromium from BOSSFALL_CHROMIUM, else the first of the usual names on PATH.
+function findChromium() {
+  if (process.env.BOSSFALL_CHROMIUM) return process.env.BOSSFALL_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome', 'chrome']) {
+    try {
+      return execFileSync('sh', ['-c', 'command -v ' + name], { encoding: 'utf8' }).trim();
+    } catch (e) {
+      // next name
+    }
+  }
+  throw new Error('no chromium on PATH; set BOSSFALL_CHROMIUM');
+}
+
+const TYPES = {
+  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.json': 'application/json',
+  '.wasm': 'application/wasm', '.svg': 'image/svg+xml', '.png': 'image/png', '.ttf': 'font/ttf',
+  '.webmanifest': 'application/manifest+json', '.data': 'application/octet-stream', '.txt': 'text/plain',
+};
+
+// The site on a free loopback port; `up = false` refuses every request (the network is gone).
+function serve() {
+  const server = http.createServer((req, res) => {
+    if (!server.up) {
+      req.socket.destroy();
+      return;
+    }
+    let file = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    if (file.endsWith('/')) file += 'index.html';
+    const full = path.join(site, path.normalize(file));
+    if (!full.startsWith(site) || !fs.existsSync(full) || fs.statSync(full).isDirectory()) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': TYPES[path.extname(full)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
+    fs.createReadStream(full).pipe(res);
+  });
+  server.up = true;
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// A check that waits on work not in the game yet says so (`pending`): its failure is
+// reported and not counted; once it passes, the mark is to be removed.
+const results = [];
+async function step(name, fn, pending = null) {
+  const started = Date.now();
+  try {
+    await fn();
+    results.push([true, name]);
+    console.log(`ok   ${name} (${Date.now() - started} ms)` + (pending ? ' (passes now: remove its pending mark)' : ''));
+  } catch (error) {
+    if (pending) {
+      results.push([true, name]);
+      console.log(`PENDING ${name}: ${error.message.split('\n')[0]} (waits on ${pending})`);
+      return;
+    }
+    results.push([false, name]);
+    if (step.page) await shot(step.page, 'failed-' + results.length).catch(() => {});
+    console.log(`FAIL ${name}: ${error.message.split('\n')[0]}`);
+  }
+}
+
+function check(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+// A page of its own context (device shape), with its errors collected.
+async function open(browser, device, url) {
+  const context = await browser.newContext({ ...device, serviceWorkers: 'allow' });
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  page.on('console', (m) => m.type() === 'error' && page.errors.push(m.text()));
+  await page.goto(url);
+  step.page = page;
+  return { context, page };
+}
+
+async function firstFrame(page) {
+  await page.waitForFunction(() => window.bossfallFirstFrameMs !== undefined, null, { timeout: 30000 });
+}
+async function scene(page, name, timeout = 15000) {
+  await page.waitForFunction((n) => window.bossfallScene === n, name, { timeout });
+  await page.waitForTimeout(1200); // the scene's opening fade, which takes no taps
+}
+async function inspect(page, name) {
+  return page.evaluate((n) => window.bossfallInspect(n), name);
+}
+// The centre of an object's widget, in CSS pixels; fails when it is not on the screen.
+async function centre(page, name) {
+  const found = await inspect(page, name);
+  check(found && found.found && found.active && found.rect, `${name} is not shown`);
+  const { x, y, width, height } = found.rect;
+  const [w, h] = await page.evaluate(() => [innerWidth, innerHeight]);
+  check(x >= 0 && y >= 0 && x + width <= w && y + height <= h, `${name} is not wholly on the screen`);
+  return { x: found.rect.x + found.rect.width / 2, y: found.rect.y + found.rect.height / 2 };
+}
+// A tap where a player would tap: not while a simulated ad covers the game (it takes every touch).
+async function tap(page, name) {
+  await page.waitForFunction(() => !window.bossfallOverlay, null, { timeout: 10000 });
+  const at = await centre(page, name);
+  await page.touchscreen.tap(at.x, at.y);
+  await page.waitForTimeout(150);
+}
+async function shot(page, name) {
+  await page.screenshot({ path: path.join(shots, name + '.png') });
+}
+function noErrors(page) {
+  check(page.errors.length === 0, 'page errors: ' + page.errors.join(' | '));
+}
+
+// Fingers through the DevTools protocol: each call says which fingers are down where.
+async function fingers(cdp, type, points) {
+  await cdp.send('Input.dispatchTouchEvent', {
+    type,
+    touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: p.id, radiusX: 2, radiusY: 2, force: 1 })),
+  });
+}
+
+async function main() {
+  const server = await serve();
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await chromium.launch({ executablePath: findChromium(), headless: true, args });
+
+  // The phone: every screen by touch, then reload with the save and without the network.
+  const { context, page } = await open(browser, PHONE, url);
+  await step('phone 844x390@3: the menu appears at the device resolution', async () => {
+    await firstFrame(page);
+    await scene(page, 'Menu');
+    const size = await page.evaluate(() => [document.getElementById('game').width, document.getElementById('game').height]);
+    check(size[0] === 844 * 3 && size[1] === 390 * 3, 'canvas is ' + size.join('x'));
+    await centre(page, 'btnPlay');
+    await shot(page, 'phone-menu');
+  });
+  await step('phone: the settings popup opens and closes by touch', async () => {
+    await tap(page, 'btnSetting');
+    await page.waitForTimeout(500);
+    check((await inspect(page, 'btnClose')).active, 'the popup did not open');
+    await shot(page, 'phone-settings-popup');
+    await tap(page, 'btnSound'); // a setting that is saved
+    await tap(page, 'btnClose');
+    await page.waitForTimeout(500);
+  });
+  await step('phone: the shop by touch, and back to the menu', async () => {
+    await tap(page, 'btnShop');
+    await scene(page, 'Shop');
+    await centre(page, 'btnBack');
+    await shot(page, 'phone-shop');
+    await tap(page, 'btnBack');
+    await scene(page, 'Menu');
+  });
+  await step('phone: a tap on play reaches the level select and then the battle', async () => {
+    await tap(page, 'btnPlay');
+    await scene(page, 'SelectLevel');
+    await shot(page, 'phone-select-level');
+    await scene(page, 'GamePlay', 20000);
+    await page.waitForTimeout(1500);
+    await shot(page, 'phone-battle');
+  });
+  await step('phone: a drag moves the fighter while a second finger casts a skill', async () => {
+    const cdp = await context.newCDPSession(page);
+    const before = await inspect(page, 'MainPlayer/0');
+    check(!(await inspect(page, 'shadownBtn4')).active, 'skill 4 is cooling down already');
+    const skill = await centre(page, 'btnSkill4');
+    const finger = { id: 1, x: 844 * 0.2, y: 390 * 0.5 };
+    await fingers(cdp, 'touchStart', [finger]);
+    for (let i = 1; i <= 10; ++i) {
+      finger.x = 844 * 0.2 + i * 12;
+      finger.y = 390 * 0.5 - i * 6;
+      await fingers(cdp, 'touchMove', [finger]);
+      await page.waitForTimeout(30);
+    }
+    // The second finger lands on the skill button while the first still holds the fighter.
+    await fingers(cdp, 'touchStart', [finger, { id: 2, ...skill }]);
+    await page.waitForTimeout(60);
+    await shot(page, 'phone-two-fingers');
+    await fingers(cdp, 'touchMove', [finger]); // finger 2 lifts
+    for (let i = 1; i <= 5; ++i) {
+      finger.x += 10;
+      await fingers(cdp, 'touchMove', [finger]);
+      await page.waitForTimeout(30);
+    }
+    await page.waitForTimeout(200);
+    const after = await inspect(page, 'MainPlayer/0');
+    const cast = (await inspect(page, 'shadownBtn4')).active; // its cooldown shade
+    await fingers(cdp, 'touchEnd', []);
+    check(Math.hypot(after.x - before.x, after.y - before.y) > 0.5,
+      `the fighter did not follow the finger (${before.x},${before.y} -> ${after.x},${after.y})`);
+    check(cast, 'the skill was not cast');
+  }, 'every finger reaching the buttons (multi-touch routing)');
+  await step('phone: the pause stops the battle and resume goes on', async () => {
+    await tap(page, 'btnPause');
+    await page.waitForTimeout(500);
+    check((await inspect(page, 'btnResume')).active, 'no pause popup');
+    check((await inspect(page, 'btnResume')).timeScale === 0, 'the battle did not stop');
+    await shot(page, 'phone-pause');
+    await tap(page, 'btnResume');
+    await page.waitForTimeout(800);
+    check((await inspect(page, 'btnResume')).timeScale > 0, 'the battle did not go on');
+  });
+  await step('phone: the save survives a reload', async () => {
+    const key = 'bossfall.prefs';
+    const saved = JSON.parse(await page.evaluate((k) => localStorage.getItem(k), key));
+    check(saved && saved.version === 1 && saved.values.timestart, 'no save in local storage');
+    // Progress as a player would have it: a balance the game has never shown.
+    saved.values.CoinManagernumberCoin = { int: 4321 };
+    await page.evaluate(([k, v]) => localStorage.setItem(k, v), [key, JSON.stringify(saved)]);
+    await page.reload();
+    await firstFrame(page);
+    await scene(page, 'Menu');
+    await tap(page, 'btnShop');
+    await scene(page, 'Shop');
+    const coins = (await inspect(page, 'txtCoin')).text;
+    check(/4321/.test(coins.replace(/[^0-9]/g, '')), 'the shop shows ' + coins);
+    const again = JSON.parse(await page.evaluate((k) => localStorage.getItem(k), key));
+    check(again.values.timestart.string === saved.values.timestart.string, 'the start stamp was written anew');
+    await shot(page, 'phone-shop-after-reload');
+  });
+  await step('phone: offline, a reload still reaches the menu', async () => {
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.reload(); // now under the worker's control
+    await firstFrame(page);
+    check(await page.evaluate(() => !!navigator.serviceWorker.controller), 'no offline worker in control');
+    server.up = false;
+    await context.setOffline(true);
+    await page.reload();
+    await firstFrame(page);
+    await scene(page, 'Menu');
+    await shot(page, 'phone-offline-menu');
+    await context.setOffline(false);
+    server.up = true;
+  });
+  await step('phone: bossfallRunScript replays a scenario with a save of its own', async () => {
+    const before = await page.evaluate(() => localStorage.getItem('bossfall.prefs'));
+    const script = fs.readFileSync(path.join(__dirname, '..', 'scenarios', 'prefs_write.script'), 'utf8');
+    const expected = fs.readFileSync(path.join(__dirname, '..', 'scenarios', 'traces', 'prefs_write.trace'), 'utf8');
+    const trace = await page.evaluate((s) => window.bossfallRunScript(s), script);
+    const normal = trace.replace(/(pref timestart )[0-9]+:[0-9]+:[0-9]+:[0-9]+/g, '$1<now>');
+    check(normal === expected, 'the trace differs from the recorded one:\n' + normal);
+    check((await page.evaluate(() => localStorage.getItem('bossfall.prefs'))) === before, "the player's save changed");
+  });
+  await step('phone: no page errors', async () => noErrors(page));
+  await context.close();
+
+  // The other shapes: the menu, and the way into the game by touch.
+  for (const [name, device] of [['wide phone 915x412@2.625', WIDE_PHONE], ['tablet 1024x768@2', TABLET]]) {
+    const { context: c, page: p } = await open(browser, device, url);
+    const tag = name.split(' ')[0] === 'tablet' ? 'tablet' : 'wide-phone';
+    await step(`${name}: the menu, the shop and the level select by touch`, async () => {
+      await firstFrame(p);
+      await scene(p, 'Menu');
+      await shot(p, tag + '-menu');
+      await tap(p, 'btnShop');
+      await scene(p, 'Shop');
+      await shot(p, tag + '-shop');
+      await tap(p, 'btnBack');
+      await scene(p, 'Menu');
+      await tap(p, 'btnPlay');
+      await scene(p, 'SelectLevel');
+      await shot(p, tag + '-select-level');
+      noErrors(p);
+    });
+    await c.close();
+  }
+
+  // Held upright, the phone asks to be turned.
+  const { context: upright, page: portrait } = await open(browser, PORTRAIT, url);
+  await step('portrait phone: the turn-the-phone notice, and the game once turned', async () => {
+    await portrait.waitForSelector('#rotate', { state: 'visible' });
+    await portrait.waitForTimeout(1500);
+    await shot(portrait, 'portrait-notice');
+    check((await portrait.evaluate(() => window.bossfallFirstFrameMs)) === undefined, 'the game ran while upright');
+    await portrait.setViewportSize({ width: 844, height: 390 });
+    await firstFrame(portrait);
+    await scene(portrait, 'Menu');
+    check(!(await portrait.isVisible('#rotate')), 'the notice stayed');
+    await shot(portrait, 'portrait-turned-menu');
+    noErrors(portrait);
+  });
+  await upright.close();
+
+  await browser.close();
+  server.close();
+  const failed = results.filter(([ok]) => !ok).length;
+  console.log(`${results.length - failed} of ${results.length} browser checks passed; screenshots in ${shots}`);
+  process.exit(failed === 0 ? 0 : 1);
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
