@@ -1,6 +1,7 @@
 // Reading the command line: options with their values, checked in full.
 #include "app/command_line.h"
 
+#include "app/excerpt.h"
 #include "app/number_parse.h"
 #include "core/levels.h"
 
@@ -9,11 +10,6 @@
 namespace app {
 
 namespace {
-
-// At most the first 40 bytes of an argument, for a message.
-std::string Excerpt(const std::string& text) {
-    return text.size() <= 40 ? text : text.substr(0, 40) + "...";
-}
 
 bool TakeValue(const std::vector<std::string>& args, size_t& i, std::string& value, std::string& error) {
     if (i + 1 >= args.size()) {

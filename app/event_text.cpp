@@ -1,6 +1,7 @@
 // Payload fields of each event: names, reading from words, writing as text.
 #include "app/event_text.h"
 
+#include "app/excerpt.h"
 #include "app/number_parse.h"
 
 #include <cstdio>
@@ -86,7 +87,8 @@ bool ReadInts(const std::vector<std::string>& fields, size_t first,
     size_t i = first;
     for (int32_t* target : targets) {
         if (!ParseInt32(fields[i], *target)) {
-            error = "field " + std::string(names[i]) + " is not a 32-bit integer: \"" + fields[i] + "\"";
+            error =
+                "field " + std::string(names[i]) + " is not a 32-bit integer: \"" + Excerpt(fields[i]) + "\"";
             return false;
         }
         ++i;

@@ -3,6 +3,7 @@
 #include "app/script.h"
 
 #include "app/event_text.h"
+#include "app/excerpt.h"
 #include "app/number_parse.h"
 
 #include <cmath>
@@ -116,11 +117,6 @@ bool ReadWords(LineCursor& cursor, std::vector<std::string>& words, std::string&
 bool Usage(std::string& error, const char* usage) {
     error = std::string("usage: ") + usage;
     return false;
-}
-
-// At most the first 40 bytes of the script's text, for a message.
-std::string Excerpt(std::string_view text) {
-    return text.size() <= 40 ? std::string(text) : std::string(text.substr(0, 40)) + "...";
 }
 
 bool Bad(std::string& error, const std::string& what, const std::string& word, const char* usage) {

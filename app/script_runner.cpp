@@ -1,6 +1,7 @@
 // Running scripts: the trace hooks, the frame loop and one step per command.
 #include "app/script_runner.h"
 
+#include "app/excerpt.h"
 #include "app/widget_lines.h"
 #include "core/event_dispatcher.h"
 #include "core/scene_names.h"
@@ -73,11 +74,11 @@ struct ScriptRunner::Executor {
     bool operator()(const CallCommand& c) const {
         engine::Component* component = runner.world.FindComponentByClass(c.className);
         if (component == nullptr) {
-            error = "call: no active component of class \"" + c.className + "\"";
+            error = "call: no active component of class \"" + Excerpt(c.className) + "\"";
             return false;
         }
         if (!component->CallHandler(c.method, c.argument)) {
-            error = "call: " + c.className + " has no handler \"" + c.method + "\"";
+            error = "call: " + Excerpt(c.className) + " has no handler \"" + Excerpt(c.method) + "\"";
             return false;
         }
         return true;
@@ -273,7 +274,7 @@ constexpr int kLoadAttempts = 4;
 
 bool ScriptRunner::LoadAndStart(const std::string& scene, std::string& error) {
     if (!world.HasScene(scene)) {
-        error = "load: no scene named \"" + scene + "\"";
+        error = "load: no scene named \"" + Excerpt(scene) + "\"";
         return false;
     }
     world.LoadScene(scene);
@@ -292,7 +293,7 @@ bool ScriptRunner::LoadAndStart(const std::string& scene, std::string& error) {
         return true;
     }
     if (loadsSeen == before || lastLoaded != scene) {
-        error = "load: scene \"" + scene + "\" was not loaded";
+        error = "load: scene \"" + Excerpt(scene) + "\" was not loaded";
         return false;
     }
     // The scene's start steps run in the first frame after its load.

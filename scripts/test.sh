@@ -126,6 +126,7 @@ for stage in "${stages[@]}"; do
     cpu_after=$children_cpu
     summary+=("$(printf '%-10s %6d s wall %8.1f s CPU' "$stage" $((SECONDS - started)) \
         "$(awk -v a="$cpu_after" -v b="$cpu_before" 'BEGIN { print a - b }')")")
+    echo "-- ${summary[-1]}"
 done
 echo "== all passed ($jobs cores)"
 printf '   %s\n' "${summary[@]}"

@@ -342,6 +342,8 @@ TEST(ScriptParser, HugeScriptsLinesAndWordsAreRefusedWithAShortExcerpt) {
     EXPECT_LT(FormatScriptError(error).size(), 200u) << "an unknown command is quoted short";
     ASSERT_FALSE(ParseScript("frames " + std::string(5000, '9') + "\n", script, error));
     EXPECT_LT(FormatScriptError(error).size(), 200u) << "a bad word is quoted short";
+    ASSERT_FALSE(ParseScript("post OnChangeCoin " + std::string(5000, '7') + "\n", script, error));
+    EXPECT_LT(FormatScriptError(error).size(), 200u) << "a bad payload field is quoted short";
 }
 
 TEST(ScriptParser, AnEmptyScriptHasNoCommands) {
