@@ -57,8 +57,9 @@ void BM_BattleFrame(benchmark::State& state) {
     }
     const int32_t bossId = boss->idBoss;
     Crowd crowd(bossId, shotCount, flight);
-    // Warm: thirty seconds of the crowded fight grow the pools and lists to their size.
-    for (int i = 0; i < 30 * 60; ++i) {
+    // Warm: a minute of the crowded fight grows the pools (shots, clash effects)
+    // and lists to the size their busiest moments need.
+    for (int i = 0; i < 60 * 60; ++i) {
         KeepBothAlive(*boss);
         crowd.Maintain();
         world.Step(kFrame);

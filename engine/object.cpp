@@ -73,10 +73,13 @@ void Transform::Translate(Vec3 localDelta) {
         SetLocalPosition(localPosition + step);
         return;
     }
+    // A division by a scale of exactly 1 changes nothing, so the usual case skips it.
+    auto along = [](float from, float by, float scale) {
+        return scale == 0 ? 0 : (scale == 1 ? from + by : from + by / scale);
+    };
     const Vec3 s = parent->GetTransform().LossyScale();
-    SetLocalPosition({s.x == 0 ? 0 : localPosition.x + step.x / s.x,
-                      s.y == 0 ? 0 : localPosition.y + step.y / s.y,
-                      s.z == 0 ? 0 : localPosition.z + step.z / s.z});
+    SetLocalPosition({along(localPosition.x, step.x, s.x), along(localPosition.y, step.y, s.y),
+                      along(localPosition.z, step.z, s.z)});
 }
 
 // --- Object --------------------------------------------------------------------

@@ -312,7 +312,7 @@ void World::CompactUpdateList(bool destroyedOnly) {
 // visited: one enabled by an earlier update this frame still runs when it comes
 // later; one attached during this phase waits for the next frame.
 void World::RunUpdates() {
-    if (staleUpdateEntries > 64 && staleUpdateEntries * 2 > updateList.size()) {
+    if (staleUpdateEntries > 8 && staleUpdateEntries * 4 > updateList.size()) {
         CompactUpdateList(false);
     }
     const uint64_t limit = nextAttachOrder;

@@ -94,6 +94,9 @@ void Mixer::SetVolume(VoiceId voice, float volume) {
     if (Voice* v = Find(voice); v != nullptr && !v->fading) {
         v->target = ClampVolume(volume);
         v->step = rampStep;
+        if (v->position == 0) {
+            v->gain = v->target; // nothing heard yet: a stored volume of 0 must not let the start through
+        }
     }
 }
 

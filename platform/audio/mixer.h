@@ -71,7 +71,8 @@ public:
     VoiceId Play(int channel, ClipSamples clip, bool loop, float volume);
     // Fades the voice out; nothing when it has ended or was replaced already.
     void Stop(VoiceId voice);
-    // Ramps the voice's volume to `volume` (clamped to 0..1; NaN is 0).
+    // Ramps the voice's volume to `volume` (clamped to 0..1; NaN is 0); before
+    // the voice's first sample is rendered the volume is set at once.
     void SetVolume(VoiceId voice, float volume);
     // True while the voice plays and has not been stopped or replaced.
     bool IsPlaying(VoiceId voice) const;

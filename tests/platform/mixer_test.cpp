@@ -123,6 +123,14 @@ TEST(Mixer, VolumeChangesRampOverTheRampTime) {
     EXPECT_NEAR(Render(mixer, 0.05f).back(), 0.5f, 1e-6f) << "volumes are clamped to 0..1";
 }
 
+TEST(Mixer, AVolumeSetBeforeTheFirstSampleHoldsFromTheStart) {
+    UnityMixer mixer; // a scene's music starts, then the stored music volume of 0 is applied
+    const Mixer::VoiceId voice = mixer.Play(0, Constant(0.5f, 1), true, 1);
+    mixer.SetVolume(voice, 0);
+    const std::vector<float> out = Render(mixer, 0.05f);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float s) { return s == 0; }));
+}
+
 TEST(Mixer, LoopsRepeatAndOneShotsEndAndFreeTheirChannel) {
     UnityMixer mixer;
     std::vector<float> ramp(100);
