@@ -55,6 +55,10 @@ void SdlAudio::Close() {
     if (device == 0) {
         return;
     }
+    // What still plays fades out first: closing the device mid-wave would click.
+    mixer.StopAll();
+    SDL_Delay(static_cast<Uint32>((Mixer::kFadeSeconds + Mixer::kLookAheadSeconds) * 1000) +
+              2 * 1000 * kBufferFrames / kSampleRate);
     SDL_CloseAudioDevice(device); // waits for the callback to return
     device = 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -12,7 +12,8 @@
 // a script in the window still traces its plays), also when there is no device.
 //
 // Lifetime: must outlive every world it is given to (sources stop through it
-// while their objects are destroyed). The destructor closes the device.
+// while their objects are destroyed). The destructor fades out what still
+// plays (about 40 ms) and closes the device.
 #pragma once
 
 #include "engine/audio.h"

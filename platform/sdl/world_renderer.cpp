@@ -126,7 +126,10 @@ void WorldRenderer::DrawRadial(const engine::Sprite& sprite, engine::Color color
         const float ty = std::fabs(dy) > 1e-6f ? dst.h * 0.5f / std::fabs(dy) : 1e9f;
         const float t = std::min(tx, ty);
         const float x = cx + dx * t, y = cy + dy * t;
-        return SDL_Vertex{{x, y}, tint, {(x - dst.x) / dst.w, (y - dst.y) / dst.h}};
+        // Kept in 0..1: SDL refuses a texture coordinate rounded past the edge.
+        const float u = std::clamp((x - dst.x) / dst.w, 0.0f, 1.0f);
+        const float v = std::clamp((y - dst.y) / dst.h, 0.0f, 1.0f);
+        return SDL_Vertex{{x, y}, tint, {u, v}};
     };
     constexpr int kStepsPerTurn = 72;
     const float sweep = fill * 6.2831853f;
