@@ -178,7 +178,7 @@ function serve() {
 }
 
 // A check that waits on work not in the game yet says so (`pending`): its failure is
-// reported and not counted; once it passes, the mark is to be removed.
+// reported and not counted; once it passes, the mark is to be removed (none waits now).
 const results = [];
 async function step(name, fn, pending = null) {
   const started = Date.now();
@@ -296,6 +296,9 @@ async function main() {
     check(size[0] === 844 * 3 && size[1] === 390 * 3, 'canvas is ' + size.join('x'));
     await centre(page, 'btnPlay');
     await shot(page, 'phone-menu');
+    // The app-open ad of a first start comes within a few seconds and covers the menu for two.
+    await page.waitForFunction(() => !!window.bossfallOverlay, null, { timeout: 5000 }).catch(() => {});
+    await page.waitForFunction(() => !window.bossfallOverlay, null, { timeout: 10000 });
   });
   await step('phone: the settings popup opens and closes by touch', async () => {
     await tap(page, 'btnSetting');
@@ -335,11 +338,13 @@ async function main() {
       await fingers(cdp, 'touchMove', [finger]);
       await page.waitForTimeout(30);
     }
-    // The second finger lands on the skill button while the first still holds the fighter.
-    await fingers(cdp, 'touchStart', [finger, { id: 2, ...skill }]);
-    await page.waitForTimeout(60);
+    // The second finger lands on the skill button while the first still holds the fighter,
+    // and lifts (a touchEnd naming only it: the protocol keeps the others down).
+    const second = { id: 2, ...skill };
+    await fingers(cdp, 'touchStart', [finger, second]);
+    await page.waitForTimeout(80);
     await shot(page, 'phone-two-fingers');
-    await fingers(cdp, 'touchMove', [finger]); // finger 2 lifts
+    await fingers(cdp, 'touchEnd', [second]);
     for (let i = 1; i <= 5; ++i) {
       finger.x += 10;
       await fingers(cdp, 'touchMove', [finger]);
@@ -352,7 +357,7 @@ async function main() {
     check(Math.hypot(after.x - before.x, after.y - before.y) > 0.5,
       `the fighter did not follow the finger (${before.x},${before.y} -> ${after.x},${after.y})`);
     check(cast, 'the skill was not cast');
-  }, 'every finger reaching the buttons (multi-touch routing)');
+  });
   await step('phone: the pause stops the battle and resume goes on', async () => {
     await tap(page, 'btnPause');
     await page.waitForTimeout(500);
