@@ -10,6 +10,11 @@ namespace app {
 
 namespace {
 
+// At most the first 40 bytes of an argument, for a message.
+std::string Excerpt(const std::string& text) {
+    return text.size() <= 40 ? text : text.substr(0, 40) + "...";
+}
+
 bool TakeValue(const std::vector<std::string>& args, size_t& i, std::string& value, std::string& error) {
     if (i + 1 >= args.size()) {
         error = "option " + args[i] + " needs a value";
@@ -96,8 +101,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
             if (!TakeValue(args, i, value, error)) {
                 return false;
             }
-            if (!ParseDouble(value, step) || !std::isfinite(step) || step <= 0) {
-                error = "--step needs a number of seconds above 0, not \"" + value + "\"";
+            if (!ParseDouble(value, step) || !(step >= kMinFrameStep && step <= kMaxFrameStep)) {
+                error = "--step needs a number of seconds from 0.0001 to 1, not \"" + Excerpt(value) + "\"";
                 return false;
             }
             line.step = step;

@@ -33,6 +33,10 @@ struct AutoplayRequest {
     bool soak = false; // --soak: flaky ads and the soak checks between battles
 };
 
+// The frame steps a scripted run accepts: a step outside these is no frame.
+inline constexpr double kMinFrameStep = 1e-4;
+inline constexpr double kMaxFrameStep = 1.0;
+
 struct CommandLine {
     bool headless = false;
     bool help = false;
@@ -40,7 +44,7 @@ struct CommandLine {
     std::optional<std::string> saveDir; // the default save folder when empty
     std::optional<std::string> dataDir; // $BOSSFALL_DATA_DIR or the built-in folder when empty
     std::optional<uint64_t> seed;
-    std::optional<double> step;                   // real seconds per frame, > 0
+    std::optional<double> step;                   // real seconds per frame, kMinFrameStep..kMaxFrameStep
     std::optional<engine::PlatformKind> platform; // the platform the game sees (desktop when empty)
     std::optional<AutoplayRequest> autoplay;
     std::optional<std::string> record;      // --record FILE: the run written as a script

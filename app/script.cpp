@@ -118,8 +118,13 @@ bool Usage(std::string& error, const char* usage) {
     return false;
 }
 
+// At most the first 40 bytes of the script's text, for a message.
+std::string Excerpt(std::string_view text) {
+    return text.size() <= 40 ? std::string(text) : std::string(text.substr(0, 40)) + "...";
+}
+
 bool Bad(std::string& error, const std::string& what, const std::string& word, const char* usage) {
-    error = what + ": \"" + word + "\" (usage: " + usage + ")";
+    error = what + ": \"" + Excerpt(word) + "\" (usage: " + usage + ")";
     return false;
 }
 
@@ -249,8 +254,8 @@ bool ParseWait(LineCursor& cursor, CommandBody& body, std::string& error) {
         return Usage(error, "wait SECONDS");
     }
     double seconds = 0;
-    if (!ParseDouble(args[0], seconds) || !std::isfinite(seconds) || seconds < 0) {
-        return Bad(error, "not a number of seconds (0 or more)", args[0], "wait SECONDS");
+    if (!ParseDouble(args[0], seconds) || !(seconds >= 0 && seconds <= kMaxWaitSeconds)) {
+        return Bad(error, "not a number of seconds (0 to 86400)", args[0], "wait SECONDS");
     }
     body = WaitCommand{seconds};
     return true;
@@ -265,8 +270,8 @@ bool ParseFrames(LineCursor& cursor, CommandBody& body, std::string& error) {
         return Usage(error, "frames N");
     }
     int64_t count = 0;
-    if (!ParseInt64(args[0], count) || count < 0) {
-        return Bad(error, "not a number of frames (0 or more)", args[0], "frames N");
+    if (!ParseInt64(args[0], count) || count < 0 || count > kMaxFrames) {
+        return Bad(error, "not a number of frames (0 to 5184000)", args[0], "frames N");
     }
     body = FramesCommand{count};
     return true;
@@ -574,12 +579,17 @@ LineKind ParseLine(std::string_view line, Command& command, std::string& error) 
             return LineKind::Command;
         }
     }
-    error = "unknown command \"" + name + "\"";
+    error = "unknown command \"" + Excerpt(name) + "\"";
     return LineKind::Error;
 }
 
 bool ParseScript(std::string_view text, Script& script, ScriptError& error) {
     script.commands.clear();
+    if (text.size() > kMaxScriptBytes) {
+        error.line = 0;
+        error.message = "the script is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB";
+        return false;
+    }
     int lineNumber = 0;
     size_t start = 0;
     while (start < text.size()) {
@@ -592,6 +602,12 @@ bool ParseScript(std::string_view text, Script& script, ScriptError& error) {
         ++lineNumber;
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
+        }
+        if (line.size() > kMaxLineBytes) {
+            error.line = lineNumber;
+            error.message =
+                "line longer than " + std::to_string(kMaxLineBytes) + " bytes: \"" + Excerpt(line) + "\"";
+            return false;
         }
         Command command;
         command.line = lineNumber;
@@ -612,6 +628,9 @@ bool ParseScript(std::string_view text, Script& script, ScriptError& error) {
 }
 
 std::string FormatScriptError(const ScriptError& error) {
+    if (error.line == 0) {
+        return "script: " + error.message; // the whole script, no line of it
+    }
     return "script:" + std::to_string(error.line) + ": " + error.message;
 }
 

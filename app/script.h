@@ -126,6 +126,13 @@ LineKind ParseLine(std::string_view line, Command& command, std::string& error);
 // at the first bad line; false then, with its line number and message.
 bool ParseScript(std::string_view text, Script& script, ScriptError& error);
 
+// What a script may ask: larger scripts, longer lines, longer waits and more
+// frames are refused when it is read (a day of frames at 60 per second).
+inline constexpr size_t kMaxScriptBytes = 4u << 20;
+inline constexpr size_t kMaxLineBytes = 16u << 10;
+inline constexpr double kMaxWaitSeconds = 86400;
+inline constexpr int64_t kMaxFrames = 5184000;
+
 // "script:LINE: message"
 std::string FormatScriptError(const ScriptError& error);
 

@@ -268,6 +268,9 @@ bool ScriptRunner::Frame() {
     return !world.QuitRequested();
 }
 
+// Loads of the game's own that a script's load may follow before it gives up.
+constexpr int kLoadAttempts = 4;
+
 bool ScriptRunner::LoadAndStart(const std::string& scene, std::string& error) {
     if (!world.HasScene(scene)) {
         error = "load: no scene named \"" + scene + "\"";
@@ -276,6 +279,15 @@ bool ScriptRunner::LoadAndStart(const std::string& scene, std::string& error) {
     world.LoadScene(scene);
     const int before = loadsSeen;
     Frame(); // the load takes place at the end of the frame
+    // The game may ask for a load of its own in that same frame (the win routine's);
+    // the later request wins, so the script's load is asked again and happens after it.
+    for (int again = 0; again < kLoadAttempts && loadsSeen != before && lastLoaded != scene; ++again) {
+        if (world.QuitRequested()) {
+            return true;
+        }
+        world.LoadScene(scene);
+        Frame();
+    }
     if (world.QuitRequested()) {
         return true;
     }

@@ -37,12 +37,13 @@ void BossManager::SelectBoss(int32_t level) {
 }
 
 void BossManager::NextBoss(int32_t n) {
-    const int32_t b = n + 1;
+    // In 64 bits: NextBoss(2147483647) names no boss instead of overflowing.
+    const int64_t b = static_cast<int64_t>(n) + 1;
     // An event payload is not authored data: a number without a boss spawns nothing.
-    if (b < 0 || static_cast<size_t>(b) >= listBoss.size()) {
+    if (b < 0 || static_cast<uint64_t>(b) >= listBoss.size()) {
         return;
     }
-    Spawn(b);
+    Spawn(static_cast<int32_t>(b));
     imgIconBoss->sprite = listIconBoss[static_cast<size_t>(b)];
 }
 

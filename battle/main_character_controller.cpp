@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 using Observer::EventCallback;
 using Observer::EventDispatcherExtension;
@@ -214,8 +215,19 @@ void MainCharacterController::LoadStat(int32_t id) {
 
 // --- health and mana ------------------------------------------------------------
 
+namespace {
+
+// The fighter's health and mana saturate at the ends of 32 bits: a posted damage of
+// -2147483648 or a heal on top of a huge health is a full bar, never a wrap to death.
+int32_t Saturated(int64_t value) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+} // namespace
+
 void MainCharacterController::ChangeHP(int32_t valueHP) {
-    statHP += valueHP;
+    statHP = Saturated(static_cast<int64_t>(statHP) + valueHP);
     EventDispatcherExtension::PostEvent(this, EventID::OnChangeBarHpMC,
                                         Observer::UIHpMain{statHP, statHPMax});
     if (statHP <= 0) {
@@ -224,7 +236,7 @@ void MainCharacterController::ChangeHP(int32_t valueHP) {
 }
 
 void MainCharacterController::ChangeMana(int32_t valueMana) {
-    statMana = std::min(statMana + valueMana, statManaMax);
+    statMana = std::min(Saturated(static_cast<int64_t>(statMana) + valueMana), statManaMax);
     EventDispatcherExtension::PostEvent(this, EventID::OnChangeBarManaMC,
                                         Observer::UIManaMain{statMana, statManaMax});
 }
@@ -244,7 +256,7 @@ engine::Routine MainCharacterController::delay_regen_mana(int32_t amount) {
 
 void MainCharacterController::TakeDamge(int32_t damge) {
     if (!isDie && !isArmor) {
-        ChangeHP(-damge);
+        ChangeHP(Saturated(-static_cast<int64_t>(damge)));
     }
 }
 
@@ -253,16 +265,16 @@ void MainCharacterController::TakeDamge(int32_t damge) {
 void MainCharacterController::TakeItem(int32_t idItem) {
     switch (idItem) {
     case 0:
-        ChangeHP(statHPMax - statHP);
+        ChangeHP(Saturated(static_cast<int64_t>(statHPMax) - statHP));
         StartRoutine(delay_Item_Hp());
         break;
     case 1:
-        ChangeMana(statManaMax - statMana);
+        ChangeMana(Saturated(static_cast<int64_t>(statManaMax) - statMana));
         StartRoutine(delay_Item_Mana());
         break;
     case 2:
-        ChangeHP(statHPMax - statHP);
-        ChangeMana(statManaMax - statMana);
+        ChangeHP(Saturated(static_cast<int64_t>(statHPMax) - statHP));
+        ChangeMana(Saturated(static_cast<int64_t>(statManaMax) - statMana));
         StartRoutine(delay_Item_RegenAll());
         break;
     case 3:
@@ -451,8 +463,8 @@ engine::Routine MainCharacterController::delay_Skill_4() {
     Sounds::Post(this, Sounds::FighterSkill4, inforSound);
     co_await engine::WaitSeconds(1.3f);
 
-    ChangeHP(statHPMax - statHP);
-    ChangeMana(statManaMax - statMana);
+    ChangeHP(Saturated(static_cast<int64_t>(statHPMax) - statHP));
+    ChangeMana(Saturated(static_cast<int64_t>(statManaMax) - statMana));
     co_await engine::WaitSeconds(0.7f);
 
     isDoingSkill = false;

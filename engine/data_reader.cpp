@@ -115,7 +115,14 @@ DataReader::DataReader(const std::string& path, std::string shown) : shownName(s
         Fault("", "cannot read file");
         return;
     }
-    const std::string content = text.str();
+    Parse(text.str());
+}
+
+DataReader::DataReader(FromText, const std::string& text, std::string shown) : shownName(std::move(shown)) {
+    Parse(text);
+}
+
+void DataReader::Parse(const std::string& content) {
     SyntaxErrorCatcher catcher;
     if (!Json::sax_parse(content, &catcher)) {
         Fault("", "not valid JSON: " + catcher.message);

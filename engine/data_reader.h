@@ -142,6 +142,9 @@ public:
     // Reads `path`; `shownName` names the file in messages. A file that cannot
     // be read or parsed records a fault at once.
     DataReader(const std::string& path, std::string shownName);
+    // Parses `text` itself, as if it were a file's contents (tests, fuzzing).
+    struct FromText {};
+    DataReader(FromText, const std::string& text, std::string shownName);
     ~DataReader();
     DataReader(const DataReader&) = delete;
     DataReader& operator=(const DataReader&) = delete;
@@ -160,6 +163,8 @@ public:
     }
 
 private:
+    void Parse(const std::string& content);
+
     std::string shownName;
     std::unique_ptr<nlohmann::json> document;
     std::string error;

@@ -7,7 +7,7 @@ set -euo pipefail
 BOSSFALL_PACKAGES=(
     cmake g++ libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-dejavu-core clang-format
-    python3 xvfb xauth
+    python3 xvfb xauth clang-14 libclang-rt-14-dev
 )
 
 # The web build (scripts/web.sh) and its browser tests (scripts/web-test.sh).

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -75,7 +76,8 @@ struct SimulatedCore {
     double latency = 0;
     std::array<AdFill, 3> fills{AdFill::Fill, AdFill::Fill, AdFill::Fill};
     AdValue paid{25000, "USD"};
-    std::vector<SimulatedLoad> loads;
+    std::deque<SimulatedLoad> loads; // the most recent kKeptLoads
+    uint64_t loadCount = 0;
     int initializeCount = 0;
     uint64_t nextAdId = 0;
     std::optional<OnScreen> showing;
@@ -235,6 +237,10 @@ void Load(const std::shared_ptr<SimulatedCore>& core, AdKind kind, const std::st
     }
     std::lock_guard<std::mutex> lock(core->mutex);
     core->loads.push_back({kind, unit, request, orientation, core->now});
+    ++core->loadCount;
+    if (core->loads.size() > SimulatedAdNetwork::kKeptLoads) {
+        core->loads.pop_front();
+    }
     const double due = core->now + core->latency;
     const AdFill fill = core->fills[KindIndex(kind)];
     if (!onLoaded) {
@@ -428,7 +434,12 @@ bool SimulatedAdNetwork::ClickShownAd() {
 
 std::vector<SimulatedLoad> SimulatedAdNetwork::Loads() const {
     std::lock_guard<std::mutex> lock(core->mutex);
-    return core->loads;
+    return std::vector<SimulatedLoad>(core->loads.begin(), core->loads.end());
+}
+
+uint64_t SimulatedAdNetwork::LoadCount() const {
+    std::lock_guard<std::mutex> lock(core->mutex);
+    return core->loadCount;
 }
 
 int SimulatedAdNetwork::InitializeCount() const {

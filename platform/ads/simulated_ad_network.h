@@ -143,8 +143,12 @@ public:
     // The viewer taps the ad on the screen (a clicked event); false when none is.
     bool ClickShownAd();
 
-    // Every load request so far, in order, and how often Initialize() was called.
+    // The most recent load requests (at most kKeptLoads, oldest first), how many
+    // there were in all, and how often Initialize() was called. Older requests
+    // are forgotten, so a long session's memory stays bounded.
+    static constexpr size_t kKeptLoads = 64;
     std::vector<SimulatedLoad> Loads() const;
+    uint64_t LoadCount() const;
     int InitializeCount() const;
 
     // AdNetwork.

@@ -261,6 +261,20 @@ TEST_F(AdLayerTest, LoadsAreRecordedAndCompleteInTheOrderOfTheirMoments) {
     EXPECT_EQ(network.Latency(), 0.5);
 }
 
+// A long session asks for thousands of ads; the network keeps only the latest requests.
+TEST_F(AdLayerTest, AnsweredRequestsAreForgottenSoMemoryStaysBounded) {
+    for (int i = 0; i < 1000; ++i) {
+        network.LoadInterstitial("unit-" + std::to_string(i), {},
+                                 [](std::shared_ptr<InterstitialAd>, std::optional<AdError>) {});
+        network.AdvanceClock(0.1);
+    }
+    EXPECT_EQ(network.LoadCount(), 1000u);
+    const std::vector<SimulatedLoad> loads = network.Loads();
+    ASSERT_EQ(loads.size(), SimulatedAdNetwork::kKeptLoads);
+    EXPECT_EQ(loads.front().unit, "unit-" + std::to_string(1000 - SimulatedAdNetwork::kKeptLoads));
+    EXPECT_EQ(loads.back().unit, "unit-999");
+}
+
 TEST_F(AdLayerTest, TheObserverHearsLoadsShowsRewardsAndClosesAsTheyHappen) {
     std::vector<std::string> seen;
     SimulatedAdObserver observer;

@@ -332,19 +332,19 @@ TEST_P(BattleHudCheck, NoBossPositionIsUnderAHudWidget) {
 INSTANTIATE_TEST_SUITE_P(EveryShapeAndPopup, LayoutCheck,
                          ::testing::Combine(::testing::ValuesIn(Shapes()), ::testing::ValuesIn(SafeAreas()),
                                             ::testing::ValuesIn(States())),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                             std::string name = std::string(std::get<0>(info.param).name) + "_" +
-                                                std::get<1>(info.param).name + "_" +
-                                                std::get<2>(info.param).name;
+                         [](const ::testing::TestParamInfo<Case>& param) {
+                             std::string name = std::string(std::get<0>(param.param).name) + "_" +
+                                                std::get<1>(param.param).name + "_" +
+                                                std::get<2>(param.param).name;
                              std::replace(name.begin(), name.end(), '.', '_');
                              return name;
                          });
 
 INSTANTIATE_TEST_SUITE_P(EveryShape, BattleHudCheck,
                          ::testing::Combine(::testing::ValuesIn(Shapes()), ::testing::ValuesIn(SafeAreas())),
-                         [](const ::testing::TestParamInfo<std::tuple<Shape, Insets>>& info) {
-                             std::string name = std::string(std::get<0>(info.param).name) + "_" +
-                                                std::get<1>(info.param).name;
+                         [](const ::testing::TestParamInfo<std::tuple<Shape, Insets>>& param) {
+                             std::string name = std::string(std::get<0>(param.param).name) + "_" +
+                                                std::get<1>(param.param).name;
                              std::replace(name.begin(), name.end(), '.', '_');
                              return name;
                          });
@@ -386,9 +386,9 @@ TEST_P(LevelMapCheck, TheCurrentLevelsMarkerIsOnTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(EveryShapeAndLevel, LevelMapCheck,
                          ::testing::Combine(::testing::ValuesIn(Shapes()), ::testing::Values(0, 7, 14, 21)),
-                         [](const ::testing::TestParamInfo<std::tuple<Shape, int>>& info) {
-                             std::string name = std::string(std::get<0>(info.param).name) + "_level" +
-                                                std::to_string(std::get<1>(info.param));
+                         [](const ::testing::TestParamInfo<std::tuple<Shape, int>>& param) {
+                             std::string name = std::string(std::get<0>(param.param).name) + "_level" +
+                                                std::to_string(std::get<1>(param.param));
                              std::replace(name.begin(), name.end(), '.', '_');
                              return name;
                          });

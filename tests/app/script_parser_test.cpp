@@ -207,6 +207,10 @@ TEST(ScriptParser, RefusesBadLinesWithAMessage) {
         {"wait nan", "not a number of seconds"},
         {"frames -1", "not a number of frames"},
         {"frames 1.5", "not a number of frames"},
+        {"wait 86400.5", "not a number of seconds (0 to 86400)"},
+        {"wait 1e300", "not a number of seconds (0 to 86400)"},
+        {"frames 5184001", "not a number of frames (0 to 5184000)"},
+        {"frames 9223372036854775807", "not a number of frames (0 to 5184000)"},
         {"call", "usage: call Class.Method [INT]"},
         {"call PopupPause", "not Class.Method"},
         {"call .ClickBtnPause", "not Class.Method"},
@@ -308,8 +312,36 @@ TEST(ScriptParser, NamesTheFirstBadLine) {
     ScriptError error;
     ASSERT_FALSE(ParseScript(text, script, error));
     EXPECT_EQ(error.line, 5);
-    EXPECT_EQ(FormatScriptError(error), "script:5: frames: not a number of frames (0 or more): \"one\" "
+    EXPECT_EQ(FormatScriptError(error), "script:5: frames: not a number of frames (0 to 5184000): \"one\" "
                                         "(usage: frames N)");
+}
+
+TEST(ScriptParser, TheLargestWaitsAndFramesStillRead) {
+    Script script;
+    ScriptError error;
+    EXPECT_TRUE(ParseScript("wait 86400\nframes 5184000\n", script, error)) << error.message;
+}
+
+TEST(ScriptParser, HugeScriptsLinesAndWordsAreRefusedWithAShortExcerpt) {
+    Script script;
+    ScriptError error;
+    const std::string longLine = "pref string K " + std::string(kMaxLineBytes, 'x') + "\n";
+    ASSERT_FALSE(ParseScript("frames 1\n" + longLine, script, error));
+    EXPECT_EQ(error.line, 2);
+    EXPECT_NE(error.message.find("line longer than 16384 bytes"), std::string::npos);
+    EXPECT_LT(FormatScriptError(error).size(), 200u);
+
+    std::string huge;
+    while (huge.size() <= kMaxScriptBytes) {
+        huge += "frames 1\n";
+    }
+    ASSERT_FALSE(ParseScript(huge, script, error));
+    EXPECT_EQ(FormatScriptError(error), "script: the script is larger than 4 MB");
+
+    ASSERT_FALSE(ParseScript(std::string(5000, 'j') + "\n", script, error));
+    EXPECT_LT(FormatScriptError(error).size(), 200u) << "an unknown command is quoted short";
+    ASSERT_FALSE(ParseScript("frames " + std::string(5000, '9') + "\n", script, error));
+    EXPECT_LT(FormatScriptError(error).size(), 200u) << "a bad word is quoted short";
 }
 
 TEST(ScriptParser, AnEmptyScriptHasNoCommands) {

@@ -59,6 +59,8 @@ public:
                               "T" + TwoDigits(t.hour) + ":" + TwoDigits(t.minute) + ":" +
                               TwoDigits(t.second));
         });
+        // The next frame's update asks for a load of its own, as the win routine does.
+        RegisterHandler("LoadScreenInUpdate", [this](int) { loadScreen = true; });
         RegisterHandler("Roll",
                         [](int) { engine::Log::Info(std::to_string(engine::Random::Range(0, 1000000))); });
         RegisterHandler("Animate", [this](int) {
@@ -83,6 +85,10 @@ public:
     }
 
     void Update() override {
+        if (loadScreen) {
+            loadScreen = false;
+            GetWorld().LoadScene("Screen");
+        }
         const engine::InputState& input = GetWorld().Input();
         std::string seen = input.platform == engine::PlatformKind::Android ? "android" : "desktop";
         seen += " " + std::to_string(input.screenWidth) + "x" + std::to_string(input.screenHeight);
@@ -118,6 +124,8 @@ public:
         }
         record->frames.push_back(seen);
     }
+
+    bool loadScreen = false;
 };
 
 // Marks an object; nothing else.
@@ -280,6 +288,23 @@ TEST_F(RunnerTest, WaitRunsFramesOfRealTimeAndLoadRunsTheStartSteps) {
     EXPECT_EQ(frameCount, 1u + 2u + 60u + 3u);
     // The probe's first update came in the frame of its start steps, so `load` returned after it.
     EXPECT_EQ(probe.frames.size(), 1u + 60u + 3u);
+}
+
+// A script's load in the frame in which the game asks for a load of its own is not
+// lost: the game's scene loads first, then the script's.
+TEST_F(RunnerTest, AScriptLoadInTheFrameOfAGameLoadHappensAfterIt) {
+    const RunResult run = Run("load Probe\n"
+                              "call RunnerProbe.LoadScreenInUpdate\n"
+                              "load Menu\n"
+                              "print object Menu\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const size_t screen = run.out.find("scene Screen");
+    const size_t menu = run.out.rfind("scene Menu");
+    ASSERT_NE(screen, std::string::npos) << run.out;
+    ASSERT_NE(menu, std::string::npos) << run.out;
+    EXPECT_LT(screen, menu) << run.out;
+    EXPECT_NE(run.out.find("object Menu active=1"), std::string::npos) << run.out;
 }
 
 TEST_F(RunnerTest, TheClockIsSetByTheScriptAndAdvancesWithTheFrames) {

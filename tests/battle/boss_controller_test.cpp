@@ -7,6 +7,7 @@
 #include "engine/random.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 #include <algorithm>
 #include <ostream>
@@ -75,6 +76,18 @@ TEST(BossControllerHealth, PostsEveryChangeAndStartsTheDeathAtZeroOrBelow) {
     EXPECT_EQ(arena.log.hp[2].valueHp, -20);
     EXPECT_EQ(arena.log.hp[2].valueHpMax, 300);
     EXPECT_EQ(arena.log.CountSound(3, 8), 1) << "the death routine's first step runs at once";
+}
+
+// The boss's side wraps on purpose, in defined arithmetic: a hit of -2^31 is a
+// heal of 2^31, which wraps its 300 to 300 - 2^31 (a death).
+TEST(BossControllerHealth, HugeHitsWrapWithoutUndefinedBehaviour) {
+    BossArena arena;
+    arena.Build(0);
+    arena.Step();
+    BossController* boss = arena.Current();
+    boss->TakeDamge(std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(arena.log.hp.back().valueHp, static_cast<int32_t>(300u + 2147483648u));
+    EXPECT_TRUE(arena.log.hp.back().valueHp < 0);
 }
 
 TEST(BossControllerHealth, ExactlyZeroIsDeath) {

@@ -5,6 +5,7 @@
 #include "core/prefs_keys.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 #include <ostream>
 #include <string>
@@ -166,7 +167,7 @@ TEST(BossManagerSpawn, ANextBossNumberWithoutABossSpawnsNothing) {
     BossArena arena;
     arena.Build(0);
     arena.Step();
-    for (int32_t n : {7, 20, -2}) {
+    for (int32_t n : {7, 20, -2, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()}) {
         Observer::EventDispatcherExtension::PostEvent(nullptr, Observer::EventID::OnNextBoss, n);
     }
     EXPECT_EQ(arena.Bosses().size(), 1u);

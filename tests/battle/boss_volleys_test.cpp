@@ -129,9 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "(\"boss 5 skill 0\"): field \"volleys\": entry 1: field \"soundFirst\": needs a sound"},
         FaultCase{"an angle that is no number",
                   [](Json& f) { Volley(f, 4, 1, 1)["shots"][1]["angle"] = "ten"; }, "field \"angle\""}),
-    [](const ::testing::TestParamInfo<FaultCase>& info) {
+    [](const ::testing::TestParamInfo<FaultCase>& param) {
         std::string name;
-        for (const char* p = info.param.what; *p; ++p) {
+        for (const char* p = param.param.what; *p; ++p) {
             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
         }
         return name;

@@ -7,6 +7,7 @@
 #include "engine/ui.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 #include <ostream>
 
@@ -221,6 +222,27 @@ TEST(MainCharacterDamage, AHitPastZeroPostsTheNegativeValueAndDiesOnce) {
     EXPECT_EQ(mc->statHP, -50);
     EXPECT_EQ(HpValues(w).size(), 1u);
     EXPECT_EQ(w.Of(EventID::OnDieMainCharacter).size(), 1u);
+}
+
+// The fighter's side saturates: no payload or heal reaches undefined behaviour.
+TEST(MainCharacterDamage, HugeHealsAndDamagesSaturateAtTheEndsOf32Bits) {
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    FighterWorld w;
+    MainCharacterController* mc = w.Spawn(0);
+    FighterWorld::Post(EventID::OnSkillBoss, kMin); // a damage of -2^31 heals
+    EXPECT_EQ(mc->statHP, kMax);
+    for (int i = 0; i < 3; ++i) {
+        FighterWorld::Post(EventID::OnSkillBoss, kMin + 1);
+        mc->TakeItem(0); // the health item heals up to the maximum: down from kMax
+        FighterWorld::Post(EventID::OnSkillBoss, kMin);
+        EXPECT_EQ(mc->statHP, kMax);
+    }
+    EXPECT_FALSE(mc->isDie);
+    FighterWorld::Post(EventID::OnSkillBoss, kMax);
+    FighterWorld::Post(EventID::OnSkillBoss, kMax);
+    EXPECT_TRUE(mc->isDie);
+    EXPECT_EQ(HpValues(w).back(), 0) << "kMax - kMax, and then the dying fighter ignores hits";
 }
 
 TEST(MainCharacterDamage, LastBossDeathSwitchesTheColliderOff) {

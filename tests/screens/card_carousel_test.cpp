@@ -137,7 +137,6 @@ public:
 
 constexpr auto kBegan = engine::TouchPhase::Began;
 constexpr auto kMoved = engine::TouchPhase::Moved;
-constexpr auto kEnded = engine::TouchPhase::Ended;
 
 // ---- layout ----
 

@@ -105,6 +105,6 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredCase{"Stored25", 25, 0}, StoredCase{"StoredMinus3", -3, 0},
                       StoredCase{"Stored2000000", 2000000, 0}, StoredCase{"StoredIntMax", INT32_MAX, 0},
                       StoredCase{"StoredIntMin", INT32_MIN, 0}),
-    [](const ::testing::TestParamInfo<StoredCase>& info) { return std::string(info.param.what); });
+    [](const ::testing::TestParamInfo<StoredCase>& param) { return std::string(param.param.what); });
 
 } // namespace
