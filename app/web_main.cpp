@@ -13,6 +13,8 @@
 #include "app/clip_recipes.h"
 #include "app/data_folder_choice.h"
 #include "app/game_app.h"
+#include "app/script.h"
+#include "app/script_runner.h"
 #include "app/simulated_ad_screen.h"
 #include "core/prefs_keys.h"
 #include "platform/web/canvas_renderer.h"
@@ -23,6 +25,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -158,7 +161,53 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bossfall_web_inspect_text(const char
     return text.c_str();
 }
 
+namespace {
+
+// `--draw FILE`: runs the script like `--headless --script FILE` (the trace on
+// standard output, a save of its own in /save) and then draws its last frame,
+// at the script's screen size, into the page's canvas: the same frame the
+// desktop window draws for `bossfall --script FILE` (the frame comparison).
+int RunDrawn(const char* path) {
+    std::string text;
+    if (std::FILE* file = std::fopen(path, "rb")) {
+        char buffer[4096];
+        size_t count = 0;
+        while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+            text.append(buffer, count);
+        }
+        std::fclose(file);
+    } else {
+        std::fprintf(stderr, "bossfall: cannot open script %s\n", path);
+        return 2;
+    }
+    app::Script script;
+    app::ScriptError error;
+    if (!app::ParseScript(text, script, error)) {
+        std::fprintf(stderr, "%s\n", app::FormatScriptError(error).c_str());
+        return 2;
+    }
+    DataFolder::Use(app::ChooseDataFolder(std::nullopt));
+    app::GameConfig config;
+    config.saveDir = "/save";
+    app::GameApp game(config);
+    int status = 0;
+    {
+        app::ScriptRunner runner(game, stdout, stderr);
+        status = runner.Run(script);
+    }
+    platform::CanvasRenderer renderer;
+    renderer.Draw(game.GetWorld(), game.Platform().ScreenWidth(), game.Platform().ScreenHeight());
+    renderer.Present(app::SimulatedAdScreen::Notice(game.Platform().Ads()));
+    game.Shutdown();
+    return status;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--draw") {
+        return RunDrawn(argv[2]);
+    }
     if (argc > 1) {
         return app::RunBossfall(argc, argv);
     }

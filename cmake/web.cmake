@@ -38,3 +38,20 @@ add_custom_command(
   DEPENDS bossfall ${BOSSFALL_PAGE_FILES} ${BOSSFALL_ART_FILES} "${CMAKE_CURRENT_SOURCE_DIR}/tools/web_site.py"
   COMMENT "Assembling the web site")
 add_custom_target(bossfall_site ALL DEPENDS "${CMAKE_BINARY_DIR}/site/index.html")
+
+# The browser benchmark of the crowded battle frame (bench/web/web_bench.js runs it).
+add_executable(bossfall_web_bench bench/web/web_frame_bench.cpp)
+target_link_libraries(bossfall_web_bench PRIVATE bossfall_app bossfall_platform_web)
+set_target_properties(bossfall_web_bench PROPERTIES SUFFIX ".js" LINK_DEPENDS "${BOSSFALL_WEB_LIBRARY}")
+target_link_options(
+  bossfall_web_bench PRIVATE
+  -sMODULARIZE=1
+  -sEXPORT_NAME=createBossfallBench
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1
+  -sEXIT_RUNTIME=1
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString
+  "--js-library=${BOSSFALL_WEB_LIBRARY}"
+  "--preload-file=${CMAKE_CURRENT_SOURCE_DIR}/data@/data"
+  "--exclude-file=*.svg"
+  "--exclude-file=*.md")

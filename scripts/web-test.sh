@@ -3,7 +3,9 @@
 # site's tools, and playwright-core from tests/web/package-lock.json), builds
 # the site in build-web/ (scripts/web.sh --build), runs every scenario script
 # in the WebAssembly under node against the recorded traces, and then the
-# browser tests in headless chromium (tests/web/browser.test.js).
+# browser tests in headless chromium (tests/web/browser.test.js), with the
+# frame comparison against the desktop build's picture (under Xvfb, from the
+# native build in build/ or BOSSFALL_BUILD_DIR, when both are there).
 #
 #   scripts/web-test.sh
 #   BOSSFALL_CHROMIUM=/path/to/chrome BOSSFALL_WEB_SHOTS=/tmp/shots scripts/web-test.sh
@@ -22,6 +24,19 @@ echo "== web build ($build)"
 
 echo "== scenario traces in wasm under node"
 node --no-experimental-fetch "$root/tests/web/scenario_traces.test.js" "$build/bossfall.js"
+
+# The desktop renderer's picture of the comparison frame, when the desktop build and Xvfb are there.
+native="${BOSSFALL_BUILD_DIR:-$root/build}/bossfall"
+frame="$build/shots/desktop-frame.png"
+rm -f "$frame"
+if [[ -x "$native" ]] && command -v xvfb-run >/dev/null 2>&1; then
+    mkdir -p "$build/shots"
+    save="$(mktemp -d)"
+    SDL_AUDIODRIVER=dummy BOSSFALL_SCREENSHOT="$frame" xvfb-run -a -s "-screen 0 1280x720x24" \
+        "$native" --script "$root/tests/web/compare_frame.script" --save-dir "$save" >/dev/null 2>&1 || true
+    rm -rf "$save"
+fi
+export BOSSFALL_DESKTOP_FRAME="$frame"
 
 echo "== browser tests (headless chromium)"
 (cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)

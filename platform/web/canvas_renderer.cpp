@@ -108,7 +108,8 @@ void CanvasRenderer::DrawImage(const engine::Image& image, const engine::Rect& r
               image.color.a});
         return;
     }
-    DrawSpriteRect(*image.sprite, image.color, rect, rect.width / std::max(image.sprite->width, 1.0f), fill);
+    DrawSpriteRect(*image.sprite, image.color, rect, rect.width / std::max(image.sprite->width, 1.0f), fill,
+                   image.fillMethod == engine::FillMethod::Radial);
 }
 
 void CanvasRenderer::DrawSlider(const engine::Slider& slider, const engine::Rect& rect) {
@@ -148,13 +149,14 @@ void CanvasRenderer::DrawText(const engine::Text& text, const engine::Rect& rect
 }
 
 void CanvasRenderer::DrawSpriteRect(const engine::Sprite& sprite, engine::Color color,
-                                    const engine::Rect& dst, float scale, float fill) {
+                                    const engine::Rect& dst, float scale, float fill, bool radial) {
     if (sprite.width <= 0 || sprite.height <= 0) {
         return;
     }
     const int id = SpriteId(sprite);
     Push({2, static_cast<float>(id), static_cast<float>(RasterWidthFor(sprite, scale)), dst.x, dst.y,
-          dst.width, dst.height, std::min(fill, 1.0f), 0, color.r, color.g, color.b, color.a});
+          dst.width, dst.height, std::min(fill, 1.0f), radial ? 1.0f : 0.0f, color.r, color.g, color.b,
+          color.a});
 }
 
 } // namespace platform

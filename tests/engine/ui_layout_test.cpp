@@ -14,6 +14,16 @@ namespace {
 
 using namespace engine;
 
+// A world with one canvas at the root.
+struct CanvasWorld {
+    World world;
+    ObjectRef canvas = world.CreateObject("Canvas");
+    CanvasWorld() { canvas->AddComponent<Canvas>(); }
+    template <class T> T* Add(const std::string& name, Object* parent = nullptr) {
+        return world.CreateObject(name, parent ? parent : canvas.Get())->AddComponent<T>();
+    }
+};
+
 struct Screen {
     int width, height;
     SafeAreaInsets insets;
@@ -34,147 +44,43 @@ TEST(UiLayout, AnchorsPlaceWidgetsInTheSafeArea) {
     const Screen tablet{1024, 768, {}};              // 4:3: 1440 x 1080 canvas units
     const Screen narrow{1000, 1080, {}};             // narrower than 4:3: the width sets the scale
     const float s = 1059.0f / 1080.0f;
+    // clang-format off
     const std::vector<AnchorCase> cases = {
-        {"centre at rest",
-         hd,
-         {.5f, .5f},
-         {.5f, .5f},
-         {.5f, .5f},
-         {0, 0},
-         {200, 100},
-         AspectMode::None,
-         false,
+        {"centre at rest", hd, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {200, 100}, AspectMode::None, false,
          {860, 490, 200, 100}},
-        {"top-left corner",
-         hd,
-         {0, 1},
-         {0, 1},
-         {0, 1},
-         {16, -16},
-         {120, 120},
-         AspectMode::None,
-         false,
+        {"top-left corner", hd, {0, 1}, {0, 1}, {0, 1}, {16, -16}, {120, 120}, AspectMode::None, false,
          {16, 16, 120, 120}},
-        {"bottom-right corner",
-         hd,
-         {1, 0},
-         {1, 0},
-         {1, 0},
-         {-16, 16},
-         {410, 270},
-         AspectMode::None,
-         false,
+        {"bottom-right corner", hd, {1, 0}, {1, 0}, {1, 0}, {-16, 16}, {410, 270}, AspectMode::None, false,
          {1920 - 16 - 410, 1080 - 16 - 270, 410, 270}},
-        {"top edge",
-         tablet,
-         {.5f, 1},
-         {.5f, 1},
-         {.5f, 1},
-         {0, -16},
-         {110, 110},
-         AspectMode::None,
-         false,
+        {"top edge", tablet, {.5f, 1}, {.5f, 1}, {.5f, 1}, {0, -16}, {110, 110}, AspectMode::None, false,
          {512 - 55 * 768 / 1080.0f, 16 * 768 / 1080.0f, 110 * 768 / 1080.0f, 110 * 768 / 1080.0f}},
-        {"top-left inside a notch",
-         phone,
-         {0, 1},
-         {0, 1},
-         {0, 1},
-         {16, -16},
-         {120, 120},
-         AspectMode::None,
-         false,
-         {88 + 16 * s, 16 * s, 120 * s, 120 * s}},
-        {"bottom-right above the home bar",
-         phone,
-         {1, 0},
-         {1, 0},
-         {1, 0},
-         {0, 0},
-         {100, 100},
-         AspectMode::None,
-         false,
-         {2340 - 44 - 100 * s, 1080 - 21 - 100 * s, 100 * s, 100 * s}},
-        {"stretched over the safe area",
-         phone,
-         {0, 0},
-         {1, 1},
-         {.5f, .5f},
-         {0, 0},
-         {0, 0},
-         AspectMode::None,
-         false,
-         {88, 0, 2208, 1059}},
-        {"stretched with insets of 10",
-         hd,
-         {0, 0},
-         {1, 1},
-         {.5f, .5f},
-         {0, 0},
-         {-20, -20},
-         AspectMode::None,
-         false,
-         {10, 10, 1900, 1060}},
-        {"over the whole screen",
-         phone,
-         {0, 0},
-         {1, 1},
-         {.5f, .5f},
-         {0, 0},
-         {0, 0},
-         AspectMode::None,
-         true,
+        {"top-left inside a notch", phone, {0, 1}, {0, 1}, {0, 1}, {16, -16}, {120, 120}, AspectMode::None,
+         false, {88 + 16 * s, 16 * s, 120 * s, 120 * s}},
+        {"bottom-right above the home bar", phone, {1, 0}, {1, 0}, {1, 0}, {0, 0}, {100, 100}, AspectMode::None,
+         false, {2340 - 44 - 100 * s, 1080 - 21 - 100 * s, 100 * s, 100 * s}},
+        {"stretched over the safe area", phone, {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}, AspectMode::None,
+         false, {88, 0, 2208, 1059}},
+        {"stretched with insets of 10", hd, {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -20}, AspectMode::None,
+         false, {10, 10, 1900, 1060}},
+        {"over the whole screen", phone, {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}, AspectMode::None, true,
          {0, 0, 2340, 1080}},
-        {"cover crops the sides of 4:3",
-         tablet,
-         {.5f, .5f},
-         {.5f, .5f},
-         {.5f, .5f},
-         {0, 0},
-         {1920, 1080},
-         AspectMode::Cover,
-         true,
-         {512 - 682.666f, 0, 1365.333f, 768}},
-        {"cover crops top and bottom of 19.5:9",
-         Screen{2340, 1080, {}},
-         {.5f, .5f},
-         {.5f, .5f},
-         {.5f, .5f},
-         {0, 0},
-         {1920, 1080},
-         AspectMode::Cover,
-         true,
-         {0, 540 - 658.125f, 2340, 1316.25f}},
-        {"fit shows all of it",
-         tablet,
-         {.5f, .5f},
-         {.5f, .5f},
-         {.5f, .5f},
-         {0, 0},
-         {1920, 1080},
-         AspectMode::Fit,
-         true,
-         {0, 384 - 288, 1024, 576}},
-        {"the floor: a narrow screen scales by its width",
-         narrow,
-         {0, 1},
-         {0, 1},
-         {0, 1},
-         {0, 0},
-         {1440, 100},
-         AspectMode::None,
-         false,
-         {0, 0, 1000, 100 * 1000 / 1440.0f}},
+        {"cover crops the sides of 4:3", tablet, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {1920, 1080},
+         AspectMode::Cover, true, {512 - 682.666f, 0, 1365.333f, 768}},
+        {"cover crops top and bottom of 19.5:9", Screen{2340, 1080, {}}, {.5f, .5f}, {.5f, .5f}, {.5f, .5f},
+         {0, 0}, {1920, 1080}, AspectMode::Cover, true, {0, 540 - 658.125f, 2340, 1316.25f}},
+        {"fit shows all of it", tablet, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {1920, 1080}, AspectMode::Fit,
+         true, {0, 384 - 288, 1024, 576}},
+        {"the floor: a narrow screen scales by its width", narrow, {0, 1}, {0, 1}, {0, 1}, {0, 0}, {1440, 100},
+         AspectMode::None, false, {0, 0, 1000, 100 * 1000 / 1440.0f}},
     };
+    // clang-format on
     for (const AnchorCase& c : cases) {
         SCOPED_TRACE(c.name);
-        World world;
-        world.Input().screenWidth = c.screen.width;
-        world.Input().screenHeight = c.screen.height;
-        world.Input().safeArea = c.screen.insets;
-        ObjectRef canvas = world.CreateObject("Canvas");
-        canvas->AddComponent<Canvas>();
-        auto* w = world.CreateObject("w", canvas.Get())->AddComponent<Image>();
+        CanvasWorld ui;
+        ui.world.Input().screenWidth = c.screen.width;
+        ui.world.Input().screenHeight = c.screen.height;
+        ui.world.Input().safeArea = c.screen.insets;
+        auto* w = ui.Add<Image>("w");
         w->anchorMin = c.anchorMin;
         w->anchorMax = c.anchorMax;
         w->pivot = c.pivot;
@@ -191,12 +97,10 @@ TEST(UiLayout, AnchorsPlaceWidgetsInTheSafeArea) {
 }
 
 TEST(UiLayout, ChildrenAnchorToTheirParentAndScaleWithIt) {
-    World world;
-    ObjectRef canvas = world.CreateObject("Canvas");
-    canvas->AddComponent<Canvas>();
-    auto* panel = world.CreateObject("panel", canvas.Get())->AddComponent<Image>();
+    CanvasWorld ui;
+    auto* panel = ui.Add<Image>("panel");
     panel->size = {880, 620};
-    auto* close = world.CreateObject("close", &panel->GetObject())->AddComponent<Button>();
+    auto* close = ui.Add<Button>("close", &panel->GetObject());
     close->AnchorAt({1, 1}, {-20, -20});
     close->size = {100, 100};
     EXPECT_NEAR(ScreenRect(*close).x, 960 + 440 - 20 - 100, 0.01f) << "inside the panel's top-right corner";
@@ -208,10 +112,8 @@ TEST(UiLayout, ChildrenAnchorToTheirParentAndScaleWithIt) {
 }
 
 TEST(UiLayout, TextsShrinkToFitTheirBoxes) {
-    World world;
-    ObjectRef canvas = world.CreateObject("Canvas");
-    canvas->AddComponent<Canvas>();
-    auto* name = world.CreateObject("txtName", canvas.Get())->AddComponent<Text>();
+    CanvasWorld ui;
+    auto* name = ui.Add<Text>("txtName");
     name->size = {360, 70};
     name->fontSize = 48;
     name->text = "Pell";

@@ -20,6 +20,9 @@ const { execFileSync } = require('child_process');
 const { chromium } = require('playwright-core');
 
 const site = path.resolve(process.argv[2] || 'build-web/site');
+// The desktop renderer's picture of tests/web/compare_frame.script (scripts/web-test.sh makes it
+// under Xvfb); without it the frame comparison is skipped.
+const desktopFrame = process.env.BOSSFALL_DESKTOP_FRAME || '';
 const shots = path.resolve(process.env.BOSSFALL_WEB_SHOTS || path.join(site, '..', 'shots'));
 fs.mkdirSync(shots, { recursive: true });
 
@@ -47,6 +50,108 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json', '.data': 'application/octet-stream', '.txt': 'text/plain',
 };
 
+// A page of the site's own scripts with a canvas of the comparison's size and no game.
+const COMPARE_PAGE = `<!doctype html><link rel="icon" href="data:,"><body style="margin:0"><canvas id="c" width="1280" height="720"
+  style="width:1280px;height:720px;display:block"></canvas>
+<script src="canvas.js"></script><script src="bossfall.js"></script></body>`;
+
+// The frame comparison's tolerance: anti-aliasing and the two font rasterisers differ a little.
+const MAX_MEAN = 2;
+const MAX_BAD = 0.009;
+
+// In the page: runs the script with `--draw` into the canvas, keeps the frame's commands, and
+// compares the canvas with the desktop's picture (a data URL), also after each change of the
+// frame that a renderer fault would make. For each: the mean difference per channel (0..255)
+// and the share of pixels that differ by more than 64 in some channel.
+async function compareInPage(script, desktopUrl) {
+  const R = 14;
+  const canvas = document.getElementById('c');
+  const drawer = new BossfallCanvas(canvas, 'BossfallText');
+  const font = new FontFace('BossfallText', 'url(font/bossfall-text.ttf)');
+  document.fonts.add(await font.load());
+  await drawer.preload(await (await fetch('art/index.json')).json(), () => {});
+  let frame = null;
+  const args = {
+    arguments: ['--draw', '/frame.script'],
+    print: () => {},
+    printErr: () => {},
+    preRun: [() => args.FS.writeFile('/frame.script', script)],
+    page: {
+      sprite: (id, file, w, h) => drawer.sprite(id, file, w, h),
+      present(f32, at, count, u32, textsAt, overlay) {
+        const texts = [];
+        for (let i = 0; i < count; ++i) {
+          const p = at + i * R;
+          if (f32[p] === 4) texts[f32[p + 1]] = args.UTF8ToString(u32[textsAt + f32[p + 1]]);
+        }
+        frame = { commands: f32.slice(at, at + count * R), count, texts, overlay };
+      },
+    },
+  };
+  const exited = new Promise((resolve) => {
+    args.onExit = resolve;
+    args.quit = resolve;
+  });
+  createBossfall(args);
+  await exited;
+  const draw = (commands, count) =>
+    drawer.present(commands, 0, count, frame.texts.map((_, i) => i), 0, frame.overlay, (i) => frame.texts[i]);
+  const img = new Image();
+  img.src = desktopUrl;
+  await img.decode();
+  const ref = document.createElement('canvas');
+  ref.width = 1280;
+  ref.height = 720;
+  ref.getContext('2d').drawImage(img, 0, 0);
+  const want = ref.getContext('2d').getImageData(0, 0, 1280, 720).data;
+  function measure() {
+    const got = canvas.getContext('2d').getImageData(0, 0, 1280, 720).data;
+    let sum = 0;
+    let bad = 0;
+    for (let i = 0; i < got.length; i += 4) {
+      const a = Math.abs(got[i] - want[i]), b = Math.abs(got[i + 1] - want[i + 1]), c = Math.abs(got[i + 2] - want[i + 2]);
+      sum += a + b + c;
+      if (a > 64 || b > 64 || c > 64) ++bad;
+    }
+    const pixels = got.length / 4;
+    return { mean: sum / pixels / 3, bad: bad / pixels };
+  }
+  const records = (keep) => {
+    const list = [];
+    for (let i = 0; i < frame.count; ++i) {
+      const rec = frame.commands.slice(i * R, i * R + R);
+      if (keep(rec)) list.push(rec);
+    }
+    return list;
+  };
+  const pack = (list) => {
+    const out = new Float32Array(list.length * R);
+    list.forEach((rec, i) => out.set(rec, i * R));
+    return [out, list.length];
+  };
+  const file = (rec) => (drawer.sprites[rec[1]] || {}).file || '';
+  const result = {};
+  draw(frame.commands, frame.count);
+  result.same = measure();
+  // A missing sprite: the fighter in front is not drawn.
+  draw(...pack(records((rec) => !((rec[0] === 1 || rec[0] === 2) && /(^|\/)fighter_\d\.svg$/.test(file(rec))))));
+  result.missingSprite = measure();
+  // A wrong layer order: the world's sprites drawn front to back.
+  const world = records((rec) => rec[0] === 1);
+  const rest = records((rec) => rec[0] !== 1);
+  draw(...pack(world.reverse().concat(rest)));
+  result.wrongOrder = measure();
+  // A wrong tint: the sprites' tints left out (drawn in their own colours).
+  draw(...pack(records(() => true).map((rec) => {
+    const out = rec.slice();
+    if (rec[0] === 1 || rec[0] === 2) out.fill(1, 9, 12);
+    return out;
+  })));
+  result.wrongTint = measure();
+  draw(frame.commands, frame.count);
+  return result;
+}
+
 // The site on a free loopback port; `up = false` refuses every request (the network is gone).
 function serve() {
   const server = http.createServer((req, res) => {
@@ -55,6 +160,10 @@ function serve() {
       return;
     }
     let file = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    if (file === '/compare.html') {
+      res.writeHead(200, { 'Content-Type': 'text/html' }).end(COMPARE_PAGE);
+      return;
+    }
     if (file.endsWith('/')) file += 'index.html';
     const full = path.join(site, path.normalize(file));
     if (!full.startsWith(site) || !fs.existsSync(full) || fs.statSync(full).isDirectory()) {
@@ -69,7 +178,7 @@ function serve() {
 }
 
 // A check that waits on work not in the game yet says so (`pending`): its failure is
-// reported and not counted; once it passes, the mark is to be removed.
+// reported and not counted; once it passes, the mark is to be removed (none waits now).
 const results = [];
 async function step(name, fn, pending = null) {
   const started = Date.now();
@@ -154,6 +263,30 @@ async function main() {
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await chromium.launch({ executablePath: findChromium(), headless: true, args });
 
+  // The same frame from the desktop renderer and the web renderer.
+  if (desktopFrame && fs.existsSync(desktopFrame)) {
+    const { context: cc, page: cp } = await open(browser, { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 }, url + 'compare.html');
+    await step("the web renderer draws the desktop renderer's frame (and a fault would show)", async () => {
+      const script = fs.readFileSync(path.join(__dirname, 'compare_frame.script'), 'utf8');
+      const png = 'data:image/png;base64,' + fs.readFileSync(desktopFrame).toString('base64');
+      const run = new Function('a', 'return (' + compareInPage.toString() + ')(a.script, a.png);');
+      const r = await cp.evaluate(run, { script, png });
+      await shot(cp, 'compare-web-frame');
+      fs.copyFileSync(desktopFrame, path.join(shots, 'compare-desktop-frame.png'));
+      const f = (m) => `mean ${m.mean.toFixed(2)}, ${(m.bad * 100).toFixed(2)}% of pixels off`;
+      console.log(`     same frame: ${f(r.same)}; without the fighter: ${f(r.missingSprite)}; ` +
+        `order reversed: ${f(r.wrongOrder)}; tints left out: ${f(r.wrongTint)}`);
+      check(r.same.mean <= MAX_MEAN && r.same.bad <= MAX_BAD, 'the frames differ: ' + f(r.same));
+      for (const [name, m] of [['a missing sprite', r.missingSprite], ['a wrong layer order', r.wrongOrder], ['a wrong tint', r.wrongTint]]) {
+        check(m.mean > MAX_MEAN || m.bad > MAX_BAD, `${name} would pass the tolerance: ${f(m)}`);
+      }
+      noErrors(cp);
+    });
+    await cc.close();
+  } else {
+    console.log('skip the frame comparison (no desktop frame: BOSSFALL_DESKTOP_FRAME)');
+  }
+
   // The phone: every screen by touch, then reload with the save and without the network.
   const { context, page } = await open(browser, PHONE, url);
   await step('phone 844x390@3: the menu appears at the device resolution', async () => {
@@ -163,6 +296,9 @@ async function main() {
     check(size[0] === 844 * 3 && size[1] === 390 * 3, 'canvas is ' + size.join('x'));
     await centre(page, 'btnPlay');
     await shot(page, 'phone-menu');
+    // The app-open ad of a first start comes within a few seconds and covers the menu for two.
+    await page.waitForFunction(() => !!window.bossfallOverlay, null, { timeout: 5000 }).catch(() => {});
+    await page.waitForFunction(() => !window.bossfallOverlay, null, { timeout: 10000 });
   });
   await step('phone: the settings popup opens and closes by touch', async () => {
     await tap(page, 'btnSetting');
@@ -202,11 +338,13 @@ async function main() {
       await fingers(cdp, 'touchMove', [finger]);
       await page.waitForTimeout(30);
     }
-    // The second finger lands on the skill button while the first still holds the fighter.
-    await fingers(cdp, 'touchStart', [finger, { id: 2, ...skill }]);
-    await page.waitForTimeout(60);
+    // The second finger lands on the skill button while the first still holds the fighter,
+    // and lifts (a touchEnd naming only it: the protocol keeps the others down).
+    const second = { id: 2, ...skill };
+    await fingers(cdp, 'touchStart', [finger, second]);
+    await page.waitForTimeout(80);
     await shot(page, 'phone-two-fingers');
-    await fingers(cdp, 'touchMove', [finger]); // finger 2 lifts
+    await fingers(cdp, 'touchEnd', [second]);
     for (let i = 1; i <= 5; ++i) {
       finger.x += 10;
       await fingers(cdp, 'touchMove', [finger]);
@@ -219,7 +357,7 @@ async function main() {
     check(Math.hypot(after.x - before.x, after.y - before.y) > 0.5,
       `the fighter did not follow the finger (${before.x},${before.y} -> ${after.x},${after.y})`);
     check(cast, 'the skill was not cast');
-  }, 'every finger reaching the buttons (multi-touch routing)');
+  });
   await step('phone: the pause stops the battle and resume goes on', async () => {
     await tap(page, 'btnPause');
     await page.waitForTimeout(500);

@@ -164,6 +164,19 @@ class BossfallCanvas {
     const x = f[p + 3], y = f[p + 4], w = f[p + 5], h = f[p + 6], fill = f[p + 7];
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = Math.min(1, Math.max(0, f[p + 12]));
+    if (f[p + 8] === 1 && fill < 1) {
+      // A radial fill: a clockwise sweep from twelve o'clock over that share of a turn.
+      const cx = x + w / 2, cy = y + h / 2, r = Math.hypot(w, h) / 2, top = -Math.PI / 2;
+      ctx.save();
+      ctx.beginPath();
+      ctx.moveTo(cx, cy);
+      ctx.arc(cx, cy, r, top, top + fill * 2 * Math.PI);
+      ctx.closePath();
+      ctx.clip();
+      ctx.drawImage(img, x, y, w, h);
+      ctx.restore();
+      return;
+    }
     if (fill >= 1) {
       ctx.drawImage(img, x, y, w, h);
       return;

@@ -1,0 +1,65 @@
+// The crowded battle frame in the browser (bench/battle_crowd.h: level 21, 300
+// skill objects and 10 items in flight, warmed for ten seconds), at 1920 x
+// 1080, its two halves timed apart as bench/desktop_frame_bench.cpp does on
+// the desktop: the logic (one World::Step) and the drawing (the web renderer's
+// commands drawn by the page's canvas code). Built only in the web build, as
+// bossfall_web_bench.js; bench/web/web_bench.js runs it in chromium and prints
+// one JSON line: {"frames", "logicMs", "drawMs", "commands"} (means per frame).
+#if defined(__EMSCRIPTEN__)
+#include "app/art_manifest.h"
+#include "app/data_folder_choice.h"
+#include "bench/battle_crowd.h"
+#include "engine/random.h"
+#include "platform/web/canvas_renderer.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+int main() {
+    constexpr int kWidth = 1920;
+    constexpr int kHeight = 1080;
+    constexpr int kFrames = 600;
+    DataFolder::Use(app::ChooseDataFolder(std::nullopt));
+    app::RegisterArtManifest();
+    engine::Random::Seed(7);
+    engine::World world;
+    world.Input().screenWidth = kWidth;
+    world.Input().screenHeight = kHeight;
+    bench::StartBattle(world, 21);
+    auto* boss = world.FindComponent<BossController>();
+    if (boss == nullptr) {
+        std::fprintf(stderr, "no boss in the battle\n");
+        return 1;
+    }
+    bench::Crowd crowd(boss->idBoss, 300, bench::Flight::Apart);
+    platform::CanvasRenderer renderer;
+    auto frame = [&] {
+        bench::KeepBothAlive(*boss);
+        crowd.Maintain();
+        world.Step(bench::kFrame);
+    };
+    for (int i = 0; i < 10 * 60; ++i) {
+        frame();
+    }
+    for (int i = 0; i < 30; ++i) { // every raster made once before timing
+        renderer.Draw(world, kWidth, kHeight);
+        renderer.Present("");
+    }
+    double logic = 0, draw = 0;
+    for (int i = 0; i < kFrames; ++i) {
+        const double t0 = emscripten_get_now();
+        frame();
+        const double t1 = emscripten_get_now();
+        renderer.Draw(world, kWidth, kHeight);
+        renderer.Present("");
+        draw += emscripten_get_now() - t1;
+        logic += t1 - t0;
+    }
+    std::printf("{\"frames\": %d, \"logicMs\": %.4f, \"drawMs\": %.4f, \"commands\": %zu}\n", kFrames,
+                logic / kFrames, draw / kFrames, renderer.CommandCount());
+    return 0;
+}
+#endif
