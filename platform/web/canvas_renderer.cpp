@@ -79,22 +79,13 @@ void CanvasRenderer::DrawSprites(const engine::World& world, int screenWidth, in
 }
 
 void CanvasRenderer::DrawWidget(engine::RectWidget& widget) {
-    const engine::Canvas* canvas = widget.GetCanvas();
-    if (canvas == nullptr) {
-        return;
-    }
-    const engine::Rect rect = engine::ScreenRect(widget);
-    if (rect.width <= 0 || rect.height <= 0) {
-        return;
-    }
-    const float factor = canvas->ScaleFactor();
-    if (const auto* text = dynamic_cast<const engine::Text*>(&widget)) {
-        DrawText(*text, rect, factor);
-    } else if (const auto* slider = dynamic_cast<const engine::Slider*>(&widget)) {
-        DrawSlider(*slider, rect);
-    } else if (const auto* image = dynamic_cast<const engine::Image*>(&widget)) {
-        DrawImage(*image, rect);
-    }
+    DrawWidgetWith(
+        widget,
+        [this](const engine::Text& text, const engine::Rect& rect, float factor) {
+            DrawText(text, rect, factor);
+        },
+        [this](const engine::Slider& slider, const engine::Rect& rect) { DrawSlider(slider, rect); },
+        [this](const engine::Image& image, const engine::Rect& rect) { DrawImage(image, rect); });
 }
 
 void CanvasRenderer::DrawImage(const engine::Image& image, const engine::Rect& rect) {
