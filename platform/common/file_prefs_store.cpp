@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -49,15 +48,6 @@ void PrintLine(const std::string& text) {
     const std::string line = OneLine(text) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
-}
-
-std::string UtcStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
 }
 
 enum class ReadStatus { Ok, Missing, NotRegular, TooLarge, IoError };
@@ -400,7 +390,7 @@ void FilePrefsStore::KeepBackupOf(const fs::path& realFile) {
 fs::path FilePrefsStore::KeepAside(const std::string& contents) {
     // A copy, not a link: the file itself stays in place until the next save replaces it,
     // and an editor writing into it then must not change the kept copy.
-    const std::string base = filePath.string() + ".bad-" + UtcStamp();
+    const std::string base = filePath.string() + ".bad-" + UtcFileStamp();
     for (int n = 1; n < 1000; ++n) {
         const fs::path candidate = n == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
         std::string error;

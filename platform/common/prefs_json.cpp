@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <limits>
 #include <optional>
 
@@ -183,7 +184,8 @@ PrefsDecodeStatus DecodePrefs(const std::string& text, const engine::PrefsStore&
         error = "no format version";
         return DecodeStatus::Unparseable;
     }
-    if (version->is_number_unsigned() && version->get<uint64_t>() > static_cast<uint64_t>(kPrefsFormatVersion)) {
+    if (version->is_number_unsigned() &&
+        version->get<uint64_t>() > static_cast<uint64_t>(kPrefsFormatVersion)) {
         const uint64_t newer = version->get<uint64_t>();
         result.newerVersion = newer > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
                                   ? std::numeric_limits<int64_t>::max()
@@ -209,6 +211,15 @@ PrefsDecodeStatus DecodePrefs(const std::string& text, const engine::PrefsStore&
         result.values.emplace(entry.key(), std::move(value));
     }
     return DecodeStatus::Ok;
+}
+
+std::string UtcFileStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
 }
 
 } // namespace platform

@@ -44,4 +44,7 @@ PrefsDecodeStatus DecodePrefs(const std::string& text, const engine::PrefsStore&
 // Quoted excerpt of outside text for a message: at most `limit` bytes, control characters escaped.
 std::string PrefsExcerpt(std::string_view text, size_t limit = 40);
 
+// The current UTC time as a save kept aside is named by it: 20261224T131500Z.
+std::string UtcFileStamp();
+
 } // namespace platform

@@ -6,25 +6,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 namespace platform {
 
-namespace {
-
-std::string UtcStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
-}
-
-} // namespace
-
 bool WebPrefsStore::KeepAside(const std::string& text) {
-    const std::string backup = storageKey + ".bad-" + UtcStamp();
+    const std::string backup = storageKey + ".bad-" + UtcFileStamp();
     if (bossfall_page_storage_write(backup.c_str(), text.c_str()) == 0) {
         std::fprintf(stderr,
                      "bossfall: the saved game could not be copied aside; this run will not save over it\n");
