@@ -7,9 +7,8 @@
 #include "app/data_folder_choice.h"
 #include "app/desktop_main.h"
 #include "app/game_app.h"
+#include "app/recorded_play.h"
 #include "app/script.h"
-#include "app/script_recorder.h"
-#include "app/script_runner.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -103,16 +102,7 @@ int RunHeadless(const CommandLine& line, std::FILE* record) {
     if (line.autoplay) {
         status = autoplay::RunAutoplay(game, *line.autoplay, line.seed, record);
     } else {
-        ScriptRunner runner(game, stdout, stderr);
-        std::optional<ScriptRecorder> recorder;
-        if (record != nullptr) {
-            recorder.emplace(record);
-            runner.SetCommandObserver([&](const Command& command) { recorder->Record(command.body); });
-        }
-        status = runner.Run(script);
-        if (recorder) {
-            recorder->Finish();
-        }
+        status = RunScriptRecording(game, script, record);
     }
     game.Shutdown(); // the sounds still playing stop, and fade out in the capture
     std::fflush(stdout);

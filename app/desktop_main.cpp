@@ -9,7 +9,6 @@
 #include "app/game_app.h"
 #include "app/recorded_play.h"
 #include "app/script_recorder.h"
-#include "app/script_runner.h"
 #include "app/simulated_ad_screen.h"
 #include "core/data_folder.h"
 #include "platform/ads/simulated_ad_network.h"
@@ -19,7 +18,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 #endif
@@ -187,20 +185,6 @@ int RunFixedStep(GameApp& game, platform::SdlPlatform& window, platform::SdlAudi
     return status != 0 ? status : (shotFailed ? 1 : 0);
 }
 
-int RunScript(GameApp& game, const Script& script, std::FILE* record) {
-    ScriptRunner runner(game, stdout, stderr);
-    std::optional<ScriptRecorder> recorder;
-    if (record != nullptr) {
-        recorder.emplace(record);
-        runner.SetCommandObserver([&](const Command& command) { recorder->Record(command.body); });
-    }
-    const int status = runner.Run(script);
-    if (recorder) {
-        recorder->Finish();
-    }
-    return status;
-}
-
 #endif
 
 } // namespace
@@ -237,7 +221,7 @@ int RunDesktop(const CommandLine& line, const Script* script, std::FILE* record)
     int status = 0;
     if (script != nullptr) {
         status = RunFixedStep(game, window, audio, shot, line, false,
-                              [&] { return RunScript(game, *script, record); });
+                              [&] { return RunScriptRecording(game, *script, record); });
     } else if (line.autoplay) {
         status = RunFixedStep(game, window, audio, shot, line, false,
                               [&] { return autoplay::RunAutoplay(game, *line.autoplay, line.seed, record); });

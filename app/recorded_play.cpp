@@ -51,6 +51,20 @@ bool UsesController(const engine::InputState& live) {
     return false;
 }
 
+int RunScriptRecording(GameApp& game, const Script& script, std::FILE* record) {
+    ScriptRunner runner(game, stdout, stderr);
+    std::optional<ScriptRecorder> recorder;
+    if (record != nullptr) {
+        recorder.emplace(record);
+        runner.SetCommandObserver([&](const Command& command) { recorder->Record(command.body); });
+    }
+    const int status = runner.Run(script);
+    if (recorder) {
+        recorder->Finish();
+    }
+    return status;
+}
+
 int RunRecordedPlay(GameApp& game, const std::function<bool(engine::InputState&)>& poll,
                     ScriptRecorder& recorder, std::FILE* out, std::optional<uint64_t> seed) {
     ScriptRunner runner(game, out, stderr);

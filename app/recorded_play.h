@@ -40,6 +40,10 @@ void InputCommands(const engine::InputState& live, std::vector<CommandBody>& out
 // True when the frame uses the controller (its stick or a button).
 bool UsesController(const engine::InputState& live);
 
+// Runs a script as ScriptRunner::Run does (trace on stdout); with `record`
+// (the open file of --record, or nullptr) every command is written there as it runs.
+int RunScriptRecording(GameApp& game, const Script& script, std::FILE* record);
+
 int RunRecordedPlay(GameApp& game, const std::function<bool(engine::InputState&)>& poll,
                     ScriptRecorder& recorder, std::FILE* out, std::optional<uint64_t> seed = std::nullopt);
 

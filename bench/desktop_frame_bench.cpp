@@ -92,6 +92,19 @@ void Report(benchmark::State& state, const Drawing& drawing) {
     state.counters["texture_MB"] = static_cast<double>(drawing.textures.PixelBytes()) / 1e6;
 }
 
+// Times drawing the battle's frames with `renderer`; the logic of each frame runs untimed.
+void TimeDrawing(benchmark::State& state, CrowdedBattle& battle, SDL_Renderer* renderer) {
+    Drawing drawing(renderer);
+    drawing.Frame(battle.world); // rasterises every sprite once: not timed
+    for (auto _ : state) {
+        state.PauseTiming();
+        battle.Frame();
+        state.ResumeTiming();
+        drawing.Frame(battle.world);
+    }
+    Report(state, drawing);
+}
+
 void BM_DesktopFrameLogic(benchmark::State& state) {
     CrowdedBattle battle;
     if (!battle.Ok()) {
@@ -118,17 +131,7 @@ void BM_DesktopFrameDraw(benchmark::State& state) {
         return;
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    {
-        Drawing drawing(renderer);
-        drawing.Frame(battle.world); // rasterises every sprite once: not timed
-        for (auto _ : state) {
-            state.PauseTiming();
-            battle.Frame();
-            state.ResumeTiming();
-            drawing.Frame(battle.world);
-        }
-        Report(state, drawing);
-    }
+    TimeDrawing(state, battle, renderer);
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(picture);
     TTF_Quit();
@@ -154,17 +157,7 @@ void BM_DesktopFrameDrawWindow(benchmark::State& state) {
         SDL_RendererInfo info;
         SDL_GetRendererInfo(renderer, &info);
         state.SetLabel(info.name);
-        {
-            Drawing drawing(renderer);
-            drawing.Frame(battle.world);
-            for (auto _ : state) {
-                state.PauseTiming();
-                battle.Frame();
-                state.ResumeTiming();
-                drawing.Frame(battle.world);
-            }
-            Report(state, drawing);
-        }
+        TimeDrawing(state, battle, renderer);
         SDL_DestroyRenderer(renderer);
     }
     if (window != nullptr) {

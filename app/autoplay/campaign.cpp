@@ -166,8 +166,11 @@ void Campaign::Next(std::vector<app::CommandBody>& commands) {
             SoakCheck();
         }
     }
-    if (const auto* wallet = world.FindComponent<CoinManager>()) {
-        lastWallet = wallet->numberCoin;
+    // The soak's coin check reads the wallet; a plain run has no use for it.
+    if (options.soak) {
+        if (const auto* wallet = world.FindComponent<CoinManager>()) {
+            lastWallet = wallet->numberCoin;
+        }
     }
     if (const int coins = DigitsOf(view.Widget("txtCoin")); coins >= 0 && scene != SceneNames::kGamePlay) {
         walletSeen = coins;

@@ -34,28 +34,36 @@ inline engine::Color SpriteTint(const engine::Sprite& sprite, engine::Color colo
     return {color.r * kSilhouette, color.g * kSilhouette, color.b * kSilhouette * 1.2f, color.a};
 }
 
-// Draws one widget as every renderer does: nothing for a widget without a
+// What every renderer does with a widget: nothing for a widget without a
 // canvas or with an empty rectangle; otherwise its text, slider or image (a
-// button is an image), each through the renderer's own drawing call, given
-// the widget's screen rectangle (and the canvas's scale factor for a text).
-template <class DrawText, class DrawSlider, class DrawImage>
-void DrawWidgetWith(engine::RectWidget& widget, DrawText&& drawText, DrawSlider&& drawSlider,
-                    DrawImage&& drawImage) {
-    const engine::Canvas* canvas = widget.GetCanvas();
-    if (canvas == nullptr) {
-        return;
+// button is an image) through the renderer's own drawing call, given the
+// widget's screen rectangle (and the canvas's scale factor for a text).
+class WidgetPainter {
+public:
+    virtual ~WidgetPainter() = default;
+
+    void DrawWidget(engine::RectWidget& widget) {
+        const engine::Canvas* canvas = widget.GetCanvas();
+        if (canvas == nullptr) {
+            return;
+        }
+        const engine::Rect rect = engine::ScreenRect(widget);
+        if (rect.width <= 0 || rect.height <= 0) {
+            return;
+        }
+        if (const auto* text = dynamic_cast<const engine::Text*>(&widget)) {
+            DrawText(*text, rect, canvas->ScaleFactor());
+        } else if (const auto* slider = dynamic_cast<const engine::Slider*>(&widget)) {
+            DrawSlider(*slider, rect);
+        } else if (const auto* image = dynamic_cast<const engine::Image*>(&widget)) {
+            DrawImage(*image, rect);
+        }
     }
-    const engine::Rect rect = engine::ScreenRect(widget);
-    if (rect.width <= 0 || rect.height <= 0) {
-        return;
-    }
-    if (const auto* text = dynamic_cast<const engine::Text*>(&widget)) {
-        drawText(*text, rect, canvas->ScaleFactor());
-    } else if (const auto* slider = dynamic_cast<const engine::Slider*>(&widget)) {
-        drawSlider(*slider, rect);
-    } else if (const auto* image = dynamic_cast<const engine::Image*>(&widget)) {
-        drawImage(*image, rect);
-    }
-}
+
+protected:
+    virtual void DrawImage(const engine::Image& image, const engine::Rect& rect) = 0;
+    virtual void DrawSlider(const engine::Slider& slider, const engine::Rect& rect) = 0;
+    virtual void DrawText(const engine::Text& text, const engine::Rect& rect, float factor) = 0;
+};
 
 } // namespace platform

@@ -24,6 +24,7 @@
 #pragma once
 
 #include "engine/world.h"
+#include "platform/common/widget_drawing.h"
 #include "platform/sdl/text_renderer.h"
 #include "platform/sdl/texture_cache.h"
 
@@ -34,7 +35,7 @@
 
 namespace platform {
 
-class WorldRenderer {
+class WorldRenderer : private WidgetPainter {
 public:
     WorldRenderer(SDL_Renderer* renderer, TextureCache& textures, TextRenderer& texts);
 
@@ -42,10 +43,9 @@ public:
 
 private:
     void DrawSprites(const engine::World& world, int screenWidth, int screenHeight);
-    void DrawWidget(engine::RectWidget& widget);
-    void DrawImage(const engine::Image& image, const engine::Rect& rect);
-    void DrawSlider(const engine::Slider& slider, const engine::Rect& rect);
-    void DrawText(const engine::Text& text, const engine::Rect& rect, float factor);
+    void DrawImage(const engine::Image& image, const engine::Rect& rect) override;
+    void DrawSlider(const engine::Slider& slider, const engine::Rect& rect) override;
+    void DrawText(const engine::Text& text, const engine::Rect& rect, float factor) override;
     // The share `fill` of a turn of the picture, clockwise from twelve o'clock.
     void DrawRadial(const engine::Sprite& sprite, engine::Color color, const SDL_FRect& dst, float scale,
                     float fill);

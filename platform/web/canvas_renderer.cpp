@@ -78,16 +78,6 @@ void CanvasRenderer::DrawSprites(const engine::World& world, int screenWidth, in
     }
 }
 
-void CanvasRenderer::DrawWidget(engine::RectWidget& widget) {
-    DrawWidgetWith(
-        widget,
-        [this](const engine::Text& text, const engine::Rect& rect, float factor) {
-            DrawText(text, rect, factor);
-        },
-        [this](const engine::Slider& slider, const engine::Rect& rect) { DrawSlider(slider, rect); },
-        [this](const engine::Image& image, const engine::Rect& rect) { DrawImage(image, rect); });
-}
-
 void CanvasRenderer::DrawImage(const engine::Image& image, const engine::Rect& rect) {
     const float fill = image.FillAmount();
     if (fill <= 0 || image.color.a <= 0) {

@@ -3,10 +3,9 @@
 // sprite renderer in SpriteRenderersInDrawOrder() through the battle camera
 // (placed by platform/common/sprite_geometry.h, tinted by its colour), then
 // every widget in VisitWidgetsInDrawOrder() at its ScreenRect(): images tinted
-// and filled from the left (or swept clockwise, a radial fill) up to their fill amount (a plain rectangle of their
-// colour without a sprite), texts in their colour, size and alignment, sliders
-// as track, fill and knob. Sprites are rasterised at the sizes of
-// platform/common/raster_size.h, once per size.
+// and filled from the left (or swept clockwise, a radial fill) up to their fill amount (a plain rectangle of
+// their colour without a sprite), texts in their colour, size and alignment, sliders as track, fill and knob.
+// Sprites are rasterised at the sizes of platform/common/raster_size.h, once per size.
 //
 //   platform::CanvasRenderer drawer;
 //   drawer.Draw(world, width, height);     // the world's screen size in device pixels
@@ -22,6 +21,7 @@
 
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "platform/common/widget_drawing.h"
 
 #include <cstdint>
 #include <string>
@@ -30,13 +30,13 @@
 
 namespace platform {
 
-class CanvasRenderer {
+class CanvasRenderer : private WidgetPainter {
 public:
     // One command, 14 floats: op, then its arguments (unused ones are 0).
     //   op 1 world sprite:  id, rasterWidth, centreX, centreY, width, height, angle (deg, clockwise),
-    //   mirrored, r, g, b, a, 0 op 2 widget sprite: id, rasterWidth, x, y, width, height, fill, radial (1/0), r, g, b,
-    //   a, 0 op 3 rectangle:     x, y, width, height, r, g, b, a op 4 text:          textIndex, pixelSize, x,
-    //   y, width, height, scale, alignment, r, g, b, a
+    //   mirrored, r, g, b, a, 0 op 2 widget sprite: id, rasterWidth, x, y, width, height, fill, radial (1/0),
+    //   r, g, b, a, 0 op 3 rectangle:     x, y, width, height, r, g, b, a op 4 text:          textIndex,
+    //   pixelSize, x, y, width, height, scale, alignment, r, g, b, a
     static constexpr int kRecordFloats = 14;
 
     // Builds the frame's commands (nothing is drawn yet).
@@ -48,10 +48,9 @@ public:
 
 private:
     void DrawSprites(const engine::World& world, int screenWidth, int screenHeight);
-    void DrawWidget(engine::RectWidget& widget);
-    void DrawImage(const engine::Image& image, const engine::Rect& rect);
-    void DrawSlider(const engine::Slider& slider, const engine::Rect& rect);
-    void DrawText(const engine::Text& text, const engine::Rect& rect, float factor);
+    void DrawImage(const engine::Image& image, const engine::Rect& rect) override;
+    void DrawSlider(const engine::Slider& slider, const engine::Rect& rect) override;
+    void DrawText(const engine::Text& text, const engine::Rect& rect, float factor) override;
     void DrawSpriteRect(const engine::Sprite& sprite, engine::Color color, const engine::Rect& dst,
                         float scale, float fill, bool radial = false);
     // The page's number of the sprite (told to the page the first time).
