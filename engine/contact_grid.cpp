@@ -118,6 +118,18 @@ void ContactGrid::Build(const std::vector<GridBox>& boxes,
             it.row = static_cast<uint16_t>(r0);
             it.lastColumn = static_cast<uint16_t>(c1);
             it.lastRow = static_cast<uint16_t>(r1);
+            const int dc = c1 - c0, dr = r1 - r0;
+            if (dc <= 1 && dr <= 1) {
+                // The usual box, on one to four cells: counted without a branch
+                // (a step of 0 adds nothing to the first cell).
+                uint32_t* first = &cellStart[static_cast<size_t>(r0) * static_cast<size_t>(columns) + 1 + c0];
+                const size_t up = static_cast<size_t>(dr) * static_cast<size_t>(columns);
+                first[0] += 1;
+                first[dc] += static_cast<uint32_t>(dc);
+                first[up] += static_cast<uint32_t>(dr);
+                first[up + dc] += static_cast<uint32_t>(dc & dr);
+                continue;
+            }
             for (int r = r0; r <= r1; ++r) {
                 uint32_t* row = &cellStart[static_cast<size_t>(r) * static_cast<size_t>(columns) + 1];
                 for (int c = c0; c <= c1; ++c) {
@@ -133,12 +145,28 @@ void ContactGrid::Build(const std::vector<GridBox>& boxes,
     for (size_t c = 1; c < cellStart.size(); ++c) {
         cellStart[c] += cellStart[c - 1];
     }
-    entries.resize(cellStart.back());
+    // One spare entry at the end takes the writes a box on fewer than four cells skips.
+    const uint32_t spare = cellStart.back();
+    entries.resize(spare + 1);
     // Filled in item order, so each cell lists its boxes by layer. The starts
     // move on as the cells fill and are put back after.
     for (uint32_t i = 0; i < items.size(); ++i) {
         const Item& it = items[i];
         if (it.lastColumn == kAside) {
+            continue;
+        }
+        const int dc = it.lastColumn - it.column, dr = it.lastRow - it.row;
+        if (dc <= 1 && dr <= 1) {
+            uint32_t* first = &cellStart[static_cast<size_t>(it.row) * static_cast<size_t>(columns) + it.column];
+            const size_t up = static_cast<size_t>(dr) * static_cast<size_t>(columns);
+            auto fill = [&](uint32_t& next, uint32_t taken) {
+                entries[taken ? next : spare] = i;
+                next += taken;
+            };
+            fill(first[0], 1);
+            fill(first[dc], static_cast<uint32_t>(dc));
+            fill(first[up], static_cast<uint32_t>(dr));
+            fill(first[up + dc], static_cast<uint32_t>(dc & dr));
             continue;
         }
         for (int r = it.row; r <= it.lastRow; ++r) {

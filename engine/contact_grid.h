@@ -100,6 +100,12 @@ template <class Fn> void ContactGrid::ForEachOverlap(Fn&& report) const {
             if (end - begin < 2) {
                 continue;
             }
+            // Boxes of one layer only (they are sorted by layer): nothing to do
+            // unless that layer touches itself.
+            const int firstLayer = items[entries[begin]].layer;
+            if (firstLayer == items[entries[end - 1]].layer && !((touch[firstLayer] >> firstLayer) & 1u)) {
+                continue;
+            }
             std::size_t runCount = 0;
             for (uint32_t e = begin; e < end; ++e) {
                 const int layer = items[entries[e]].layer;

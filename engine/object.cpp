@@ -64,28 +64,10 @@ void Transform::SetRotation(Quat worldRotation) {
     SetLocalRotation(parent ? parent->GetTransform().Rotation().Inverse() * worldRotation : worldRotation);
 }
 
-// The same as SetPosition(Position() + Rotation() * localDelta), worked out in the
-// parent's space: the parent's rotation cancels, so only its scale is needed.
-void Transform::Translate(Vec3 localDelta) {
-    const Vec3 step = localRotation * localDelta;
-    const Object* parent = owner.Parent();
-    if (!parent) {
-        SetLocalPosition(localPosition + step);
-        return;
-    }
-    // A division by a scale of exactly 1 changes nothing, so the usual case skips it.
-    auto along = [](float from, float by, float scale) {
-        return scale == 0 ? 0 : (scale == 1 ? from + by : from + by / scale);
-    };
-    const Vec3 s = parent->GetTransform().LossyScale();
-    SetLocalPosition({along(localPosition.x, step.x, s.x), along(localPosition.y, step.y, s.y),
-                      along(localPosition.z, step.z, s.z)});
-}
-
 // --- Object --------------------------------------------------------------------
 
 Object::Object(World& ownerWorld, std::string objectName, ObjectRef selfRef)
-    : world(ownerWorld), name(std::move(objectName)), self(selfRef), transform(*this) {}
+    : transform(*this), world(ownerWorld), self(selfRef), name(std::move(objectName)) {}
 
 Object::~Object() = default;
 

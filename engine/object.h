@@ -85,7 +85,8 @@ public:
     // Product of the scales up the parent chain (rotations ignored).
     Vec3 LossyScale() const { return WorldPose().scale; }
     // Moves along the object's own axes (a bullet flies along its local x).
-    void Translate(Vec3 localDelta);
+    // Inline: every flying shot calls it every frame.
+    inline void Translate(Vec3 localDelta);
     // Local point to world point.
     Vec3 TransformPoint(Vec3 local) const;
     Object& GetObject() const { return owner; }
@@ -118,14 +119,14 @@ private:
     void Refresh() const;
 
     Object& owner;
+    mutable bool stale = true;
     Vec3 localPosition{};
     Quat localRotation{};
     Vec3 localScale{1, 1, 1};
     mutable Pose world;
-    mutable bool stale = true;
 };
 
-class Object {
+class alignas(64) Object {
 public:
     Object(World& world, std::string name, ObjectRef self);
     ~Object();
@@ -206,21 +207,41 @@ private:
     void Attach(std::unique_ptr<Component> component, bool hasUpdate);
     void RefreshActiveInHierarchy(bool parentActive);
 
-    World& world;
-    std::string name;
-    std::string tag = "Untagged";
-    int layer = 0;
-    ObjectRef self;
+    // What every frame reads and writes (the transform, the parent, the flags,
+    // the layer) comes first, so it shares the object's first two cache lines.
     Transform transform;
+    Object* parent = nullptr;
     bool activeSelf = true;
     bool activeInHierarchy = false; // set when the world registers the object
     bool keepAcrossScenes = false;
     bool destroyPending = false;
     bool wakeQueued = false; // waits for the end of a template or scene build
-    Object* parent = nullptr;
+    int layer = 0;
     std::vector<Object*> children;
     std::vector<std::unique_ptr<Component>> components;
+    World& world;
+    ObjectRef self;
+    std::string name;
+    std::string tag = "Untagged";
 };
+
+// The same as SetPosition(Position() + Rotation() * localDelta), worked out in the
+// parent's space: the parent's rotation cancels, so only its scale is needed.
+inline void Transform::Translate(Vec3 localDelta) {
+    const Vec3 step = localRotation * localDelta;
+    const Object* parent = owner.Parent();
+    if (!parent) {
+        SetLocalPosition(localPosition + step);
+        return;
+    }
+    // A division by a scale of exactly 1 changes nothing, so the usual case skips it.
+    auto along = [](float from, float by, float scale) {
+        return scale == 0 ? 0 : (scale == 1 ? from + by : from + by / scale);
+    };
+    const Vec3 s = parent->GetTransform().LossyScale();
+    SetLocalPosition({along(localPosition.x, step.x, s.x), along(localPosition.y, step.y, s.y),
+                      along(localPosition.z, step.z, s.z)});
+}
 
 // Activates or deactivates the handle's object; an empty handle is left alone.
 inline void SetActive(const ObjectRef& object, bool active) {

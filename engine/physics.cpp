@@ -32,33 +32,46 @@ namespace {
 
 using detail::WorldShape;
 
-WorldShape ShapeOf(const Collider2D& c) {
+void ShapeOf(const Collider2D& c, WorldShape& s) {
     const Transform::Pose& pose = c.GetTransform().WorldPose();
     const Vec3& position = pose.position;
     const Vec3& scale = pose.scale;
     const bool offset = c.offset.x != 0 || c.offset.y != 0;
     const Vec3 center =
         offset ? position + pose.rotation * (scale * Vec3{c.offset.x, c.offset.y, 0}) : position;
-    WorldShape s{};
     s.cx = center.x;
     s.cy = center.y;
     if (c.shape == Collider2D::Shape::Circle) {
         s.circle = true;
         s.r = c.radius * std::max(std::fabs(scale.x), std::fabs(scale.y));
         s.ex = s.ey = s.r;
-        return s;
+        s.hx = s.hy = s.cosA = s.sinA = 0;
+        return;
     }
     // The box turns with the rotated x axis on the screen plane (no axis there: unturned);
     // that axis is the first column of the rotation's matrix.
     const Quat& q = pose.rotation;
     const Vec3 axis{1 - 2 * (q.y * q.y + q.z * q.z), 2 * (q.x * q.y + q.w * q.z), 0};
-    const float length = std::sqrt(axis.x * axis.x + axis.y * axis.y);
-    s.cosA = length > 0 ? axis.x / length : 1.0f;
-    s.sinA = length > 0 ? axis.y / length : 0.0f;
+    const float lengthSquared = axis.x * axis.x + axis.y * axis.y;
+    if (lengthSquared == 1) { // unturned or a half turn: the root and the divisions change nothing
+        s.cosA = axis.x;
+        s.sinA = axis.y;
+    } else {
+        const float length = std::sqrt(lengthSquared);
+        s.cosA = length > 0 ? axis.x / length : 1.0f;
+        s.sinA = length > 0 ? axis.y / length : 0.0f;
+    }
+    s.circle = false;
+    s.r = 0;
     s.hx = c.size.x * 0.5f * std::fabs(scale.x);
     s.hy = c.size.y * 0.5f * std::fabs(scale.y);
     s.ex = std::fabs(s.cosA) * s.hx + std::fabs(s.sinA) * s.hy;
     s.ey = std::fabs(s.sinA) * s.hx + std::fabs(s.cosA) * s.hy;
+}
+
+WorldShape ShapeOf(const Collider2D& c) {
+    WorldShape s;
+    ShapeOf(c, s);
     return s;
 }
 
@@ -164,18 +177,35 @@ void Physics2D::Step() {
     // Every collider's shape in world space, and the bounding box of each one on
     // a layer (another layer touches nothing). Kept between steps: a warm step
     // allocates nothing.
-    shapes.clear();
-    boxes.clear();
-    boxCollider.clear();
-    for (size_t i = 0; i < colliders.size(); ++i) {
-        const WorldShape s = ShapeOf(*colliders[i]);
-        shapes.push_back(s);
-        const int layer = colliders[i]->GetObject().Layer();
+    // Reads ahead: the colliders and their objects lie all over the heap.
+    constexpr size_t kAhead = 8;
+    const size_t count = colliders.size();
+    shapes.resize(count);
+    boxes.resize(count);
+    boxCollider.resize(count);
+    size_t boxCount = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+            const char* far = reinterpret_cast<const char*>(colliders[i + kAhead]);
+            __builtin_prefetch(far);
+            __builtin_prefetch(far + 64);
+        }
+        if (i + kAhead / 2 < count) {
+            const char* near = reinterpret_cast<const char*>(&colliders[i + kAhead / 2]->GetObject());
+            __builtin_prefetch(near);
+            __builtin_prefetch(near + 64);
+        }
+        const Collider2D& c = *colliders[i];
+        WorldShape& s = shapes[i];
+        ShapeOf(c, s);
+        const int layer = c.GetObject().Layer();
         if (layer >= 0 && layer < kLayerCount) {
-            boxes.push_back({s.cx - s.ex, s.cy - s.ey, s.cx + s.ex, s.cy + s.ey, layer});
-            boxCollider.push_back(static_cast<uint32_t>(i));
+            boxes[boxCount] = {s.cx - s.ex, s.cy - s.ey, s.cx + s.ex, s.cy + s.ey, layer};
+            boxCollider[boxCount] = static_cast<uint32_t>(i);
+            ++boxCount;
         }
     }
+    boxes.resize(boxCount);
     grid.Build(boxes, matrix);
 
     current.clear();
