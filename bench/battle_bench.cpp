@@ -68,6 +68,10 @@ void BM_BattleFrame(benchmark::State& state) {
         state.SkipWithError(broken);
         return;
     }
+    // A quarter more copies than the busiest moment of that minute needed: the
+    // measured frames are warm (a pool that runs dry instantiates a copy).
+    SmartPool::TopUp(0.25);
+    world.Step(kFrame);
 
     uint64_t allocs = 0;
     int64_t handedOut = 0;

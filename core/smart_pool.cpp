@@ -2,7 +2,11 @@
 
 #include "engine/world.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 // --- Pool ------------------------------------------------------------------------
 
@@ -32,6 +36,11 @@ engine::Object* Pool::Spawn(engine::Vec3 position, engine::Quat rotation) {
         object->SetName(prefab->Name() + (n < 10 ? "_0" : "_") + std::to_string(n));
         object->AddComponent<PoolIdentify>()->pool = weak_from_this();
         object->SetParent(prefabContrainer.Get(), true);
+        // Room on the stack for every copy made, reserved while we allocate
+        // anyway: returning copies then never allocates.
+        if (inactive.capacity() < static_cast<size_t>(nextId)) {
+            inactive.reserve(std::max(static_cast<size_t>(nextId), 2 * inactive.capacity()));
+        }
     }
     object->GetTransform().SetPosition(position);
     object->GetTransform().SetRotation(rotation);
@@ -123,6 +132,24 @@ void SmartPool::Preload(const engine::Template& prefab, int32_t count) {
         if (engine::Object* object = copy.Get()) {
             Despawn(*object);
         }
+    }
+}
+
+void SmartPool::TopUp(double share) {
+    SmartPool* facade = instance.Get();
+    if (!facade || !(share > 0)) {
+        return;
+    }
+    // The templates first: preloading may add pools to the table.
+    std::vector<std::pair<const engine::Template*, int32_t>> wanted;
+    for (const auto& [prefab, pool] : facade->pools) {
+        if (pool->CheckPoolExist()) {
+            const auto extra = static_cast<int32_t>(std::ceil(pool->NextId() * share));
+            wanted.emplace_back(prefab, static_cast<int32_t>(pool->InactiveCount()) + extra);
+        }
+    }
+    for (const auto& [prefab, count] : wanted) {
+        Preload(*prefab, count);
     }
 }
 

@@ -92,6 +92,9 @@ public:
     static void Despawn(engine::Object& object);
     // Makes the pool (room for `count`) and fills it with `count` inactive copies.
     static void Preload(const engine::Template& prefab, int32_t count);
+    // Adds to every pool of the scene `share` of the copies it has made so far,
+    // so that a moment busier than any before still finds copies ready.
+    static void TopUp(double share);
     static void DestroyPool(const engine::Template& prefab);
     static void ReturnPool(const engine::Template& prefab);
     // Returns every active pooled copy of the scene.

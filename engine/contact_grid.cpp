@@ -48,6 +48,7 @@ void ContactGrid::Build(const std::vector<GridBox>& boxes,
     for (int l = 0; l < kGridLayerCount; ++l) {
         layerStart[l + 1] += layerStart[l];
     }
+    MakeRoom(items, layerStart[kGridLayerCount]);
     items.resize(layerStart[kGridLayerCount]);
     std::array<uint32_t, kGridLayerCount> next{};
     std::copy(layerStart.begin(), layerStart.end() - 1, next.begin());
@@ -98,6 +99,7 @@ void ContactGrid::Build(const std::vector<GridBox>& boxes,
             const float f = (at - origin) * scale;
             return f <= 0 ? 0 : (f >= static_cast<float>(count - 1) ? count - 1 : static_cast<int>(f));
         };
+        MakeRoom(cellStart, static_cast<size_t>(columns) * static_cast<size_t>(rows) + 1);
         cellStart.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows) + 1, 0);
         for (uint32_t i = 0; i < items.size(); ++i) {
             Item& it = items[i];
@@ -147,6 +149,7 @@ void ContactGrid::Build(const std::vector<GridBox>& boxes,
     }
     // One spare entry at the end takes the writes a box on fewer than four cells skips.
     const uint32_t spare = cellStart.back();
+    MakeRoom(entries, spare + 1);
     entries.resize(spare + 1);
     // Filled in item order, so each cell lists its boxes by layer. The starts
     // move on as the cells fill and are put back after.

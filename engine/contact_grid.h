@@ -26,6 +26,14 @@ namespace engine::detail {
 
 inline constexpr int kGridLayerCount = 32;
 
+// Scratch memory kept between steps: room for `size` with half as much again
+// to spare, so a step a little busier than any before does not allocate.
+template <class Vector> void MakeRoom(Vector& scratch, std::size_t size) {
+    if (scratch.capacity() < size) {
+        scratch.reserve(size + size / 2);
+    }
+}
+
 struct GridBox {
     float minX, minY, maxX, maxY;
     int layer; // 0 to kGridLayerCount - 1

@@ -180,6 +180,9 @@ void Physics2D::Step() {
     // Reads ahead: the colliders and their objects lie all over the heap.
     constexpr size_t kAhead = 8;
     const size_t count = colliders.size();
+    detail::MakeRoom(shapes, count);
+    detail::MakeRoom(boxes, count);
+    detail::MakeRoom(boxCollider, count);
     shapes.resize(count);
     boxes.resize(count);
     boxCollider.resize(count);
@@ -217,9 +220,9 @@ void Physics2D::Step() {
             return;
         }
         if (ca->contactId < cb->contactId) {
-            current.push_back({{ca->contactId, cb->contactId}, ia, ib});
+            current.push_back({KeyOf(ca->contactId, cb->contactId), ia, ib});
         } else {
-            current.push_back({{cb->contactId, ca->contactId}, ib, ia});
+            current.push_back({KeyOf(cb->contactId, ca->contactId), ib, ia});
         }
     });
     // Contacts begin in the order of their contact ids, whatever order the grid found them in.

@@ -72,20 +72,19 @@ public:
     size_t ContactsBegunLastStep() const { return begun.size(); }
 
 private:
-    struct Pair {
-        uint32_t a, b; // contact ids, a < b
-        friend bool operator==(const Pair& x, const Pair& y) { return x.a == y.a && x.b == y.b; }
-        friend bool operator<(const Pair& x, const Pair& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; }
-    };
+    // A pair of contact ids as one number: the lower id in the high half, so
+    // pairs order by their first id, then by their second.
+    using PairKey = uint64_t;
+    static PairKey KeyOf(uint32_t lower, uint32_t higher) { return (PairKey{lower} << 32) | higher; }
     // A pair found overlapping this step, with the colliders' places in the list.
     struct Found {
-        Pair ids;
-        uint32_t first, second; // first has contact id ids.a
+        PairKey ids;
+        uint32_t first, second; // first has the lower contact id
     };
     std::array<uint32_t, kLayerCount> matrix{};
     std::vector<Collider2D*> colliders;
-    std::vector<Pair> touching;             // sorted
-    std::vector<Pair> previous;             // scratch: last step's pairs
+    std::vector<PairKey> touching;          // sorted
+    std::vector<PairKey> previous;          // scratch: last step's pairs
     std::vector<Found> current;             // scratch
     std::vector<detail::WorldShape> shapes; // scratch, in collider order
     std::vector<detail::GridBox> boxes;     // scratch, one per collider on a layer

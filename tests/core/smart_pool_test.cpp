@@ -201,6 +201,38 @@ TEST_F(SmartPoolTest, PreloadFillsThePoolWithInactiveCopies) {
     EXPECT_EQ(Spawn()->Name(), "Fireball_03") << "returned in order, so the last one comes first";
 }
 
+// Topping up adds a share of the copies made to every pool, leaves the copies
+// in flight alone, and returning every copy afterwards needs no new memory.
+TEST_F(SmartPoolTest, TopUpAddsAShareOfTheCopiesMadeToEveryPool) {
+    std::vector<Object*> flying;
+    for (int i = 0; i < 6; ++i) {
+        flying.push_back(Spawn());
+    }
+    SmartPool::Despawn(*flying.back());
+    flying.pop_back();
+    Object* coinCopy = Spawn(coin);
+    Pool* fireballs = SmartPool::FindPool(fireball);
+    Pool* coins = SmartPool::FindPool(coin);
+    ASSERT_NE(fireballs, nullptr);
+    ASSERT_NE(coins, nullptr);
+
+    SmartPool::TopUp(0.5);
+    EXPECT_EQ(fireballs->NextId(), 9) << "6 made, and half as many again";
+    EXPECT_EQ(fireballs->InactiveCount(), 4u) << "the one returned and the 3 new ones";
+    EXPECT_EQ(coins->NextId(), 2) << "a share of one copy rounds up to one";
+    for (Object* o : flying) {
+        EXPECT_TRUE(o->ActiveSelf());
+    }
+    EXPECT_TRUE(coinCopy->ActiveSelf());
+
+    SmartPool::TopUp(0);
+    EXPECT_EQ(fireballs->NextId(), 9) << "no share, no copies";
+    for (Object* o : flying) {
+        SmartPool::Despawn(*o);
+    }
+    EXPECT_EQ(fireballs->InactiveCount(), 9u);
+}
+
 TEST_F(SmartPoolTest, DestroyPoolRemovesContainerAndCopiesAtTheEndOfTheFrame) {
     Object* held = Spawn();
     ObjectRef heldRef = held->Handle();
