@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-class ItemController : public engine::Component {
+class ItemController final : public engine::Component {
 public:
     BOSSFALL_COMPONENT(ItemController)
 

@@ -29,7 +29,7 @@
 
 #include <cstdint>
 
-class SkillController : public engine::Component {
+class SkillController final : public engine::Component {
 public:
     BOSSFALL_COMPONENT(SkillController)
 

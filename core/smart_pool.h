@@ -72,7 +72,7 @@ private:
 };
 
 // Sits on every copy a pool made; names that pool.
-class PoolIdentify : public engine::Component {
+class PoolIdentify final : public engine::Component {
 public:
     BOSSFALL_COMPONENT(PoolIdentify)
 

@@ -31,6 +31,9 @@ class FrameTime;
 #define BOSSFALL_COMPONENT(ClassNameLiteral)                                                                 \
     const char* ClassName() const override {                                                                 \
         return #ClassNameLiteral;                                                                            \
+    }                                                                                                        \
+    const void* ComponentKey() const override {                                                              \
+        return &::engine::detail::kComponentKey<ClassNameLiteral>;                                           \
     }
 
 class Component {
@@ -41,6 +44,8 @@ public:
     Component& operator=(const Component&) = delete;
 
     virtual const char* ClassName() const = 0;
+    // The class's own key (BOSSFALL_COMPONENT), or nullptr.
+    virtual const void* ComponentKey() const { return nullptr; }
 
     Object& GetObject() const { return *owner; }
     [[nodiscard]] ObjectRef ObjectHandle() const { return owner->Handle(); }

@@ -13,8 +13,9 @@ constexpr int kMaxCellsPerAxis = 4096;
 // Up to this many boxes, every pair is tested (cheaper than building a grid).
 constexpr size_t kEveryPairLimit = 24;
 
+// x - x is 0 for every finite x and NaN otherwise; one test for all four.
 bool Finite(const GridBox& b) {
-    return std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) && std::isfinite(b.maxY);
+    return (b.minX - b.minX) + (b.minY - b.minY) + (b.maxX - b.maxX) + (b.maxY - b.maxY) == 0;
 }
 
 } // namespace
@@ -95,9 +96,10 @@ void ContactGrid::Build(const std::vector<GridBox>& boxes,
         }
         const float inverse = static_cast<float>(1.0 / cell);
         // Never decreasing in x, so two boxes that share a point share that point's cell.
+        // (Only finite boxes get here, so f is never NaN; clamped without a branch.)
         auto cellOf = [](float at, float origin, float scale, int count) {
             const float f = (at - origin) * scale;
-            return f <= 0 ? 0 : (f >= static_cast<float>(count - 1) ? count - 1 : static_cast<int>(f));
+            return static_cast<int>(std::min(std::max(f, 0.0f), static_cast<float>(count - 1)));
         };
         MakeRoom(cellStart, static_cast<size_t>(columns) * static_cast<size_t>(rows) + 1);
         cellStart.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows) + 1, 0);
@@ -162,9 +164,9 @@ void ContactGrid::Build(const std::vector<GridBox>& boxes,
         if (dc <= 1 && dr <= 1) {
             uint32_t* first = &cellStart[static_cast<size_t>(it.row) * static_cast<size_t>(columns) + it.column];
             const size_t up = static_cast<size_t>(dr) * static_cast<size_t>(columns);
-            auto fill = [&](uint32_t& next, uint32_t taken) {
-                entries[taken ? next : spare] = i;
-                next += taken;
+            auto fill = [&](uint32_t& cellNext, uint32_t taken) {
+                entries[taken ? cellNext : spare] = i;
+                cellNext += taken;
             };
             fill(first[0], 1);
             fill(first[dc], static_cast<uint32_t>(dc));

@@ -29,6 +29,15 @@ class Component;
 class Object;
 class World;
 
+namespace detail {
+// One address per component class: a final class is found by comparing it.
+template <class T> inline constexpr char kComponentKey = 0;
+// The component's key; a template, so that Component need not be complete here.
+template <class C> const void* KeyOf(const C& component) {
+    return component.ComponentKey();
+}
+} // namespace detail
+
 // A handle: slot index plus a serial number that no other object ever gets.
 class ObjectRef {
 public:
@@ -167,10 +176,22 @@ public:
         Attach(std::move(component), HasOwnUpdate<T>());
         return raw;
     }
+    // A final class is found by its key, without a walk through the class
+    // hierarchy; any other by a cast.
     template <class T> T* GetComponent() const {
-        for (const auto& c : components) {
-            if (auto* t = dynamic_cast<T*>(c.get())) {
-                return t;
+        if constexpr (std::is_final_v<T>) {
+            static_assert(std::is_same_v<decltype(&T::ComponentKey), const void* (T::*)() const>,
+                          "a final component declares its key with BOSSFALL_COMPONENT");
+            for (const auto& c : components) {
+                if (detail::KeyOf(*c) == &detail::kComponentKey<T>) {
+                    return static_cast<T*>(c.get());
+                }
+            }
+        } else {
+            for (const auto& c : components) {
+                if (auto* t = dynamic_cast<T*>(c.get())) {
+                    return t;
+                }
             }
         }
         return nullptr;
