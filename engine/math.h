@@ -5,7 +5,9 @@
 //   Vec3 dir = q * Vec3{1, 0, 0};
 #pragma once
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -66,5 +68,40 @@ struct Quat {
         return std::atan2(r.y, r.x) / kDegToRad;
     }
 };
+
+// q * v and a * b, the same to the bit, but quicker when the rotation is
+// exactly the identity (0, 0, 0, 1), as most of a 2D game's are: the products
+// then only add zeros, and adding a zero changes nothing, unless the value is
+// a negative zero (an added +0 makes it positive) or not finite (0 * inf is NaN).
+namespace detail {
+inline uint32_t Bits(float x) {
+    return std::bit_cast<uint32_t>(x);
+}
+// Tested on the bits, without branches: this sits on every move.
+inline bool IsExactIdentity(const Quat& q) {
+    return ((Bits(q.x) | Bits(q.y) | Bits(q.z)) == 0) & (Bits(q.w) == 0x3f800000u);
+}
+// Finite (the exponent is not all ones) and not -0 (only the sign bit set).
+inline bool ZerosChangeNothing(float x) {
+    const uint32_t b = Bits(x);
+    return ((b & 0x7f800000u) != 0x7f800000u) & (b != 0x80000000u);
+}
+} // namespace detail
+
+inline Vec3 Rotate(const Quat& q, Vec3 v) {
+    if (detail::IsExactIdentity(q) & detail::ZerosChangeNothing(v.x) & detail::ZerosChangeNothing(v.y) &
+        detail::ZerosChangeNothing(v.z)) {
+        return v;
+    }
+    return q * v;
+}
+
+inline Quat Compose(const Quat& a, Quat b) {
+    if (detail::IsExactIdentity(a) & detail::ZerosChangeNothing(b.x) & detail::ZerosChangeNothing(b.y) &
+        detail::ZerosChangeNothing(b.z) & detail::ZerosChangeNothing(b.w)) {
+        return b;
+    }
+    return a * b;
+}
 
 } // namespace engine

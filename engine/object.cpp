@@ -21,8 +21,8 @@ void Transform::Refresh() const {
     } else {
         // The parent's TransformPoint, Rotation and LossyScale products, in that form.
         const Pose& p = parent->GetTransform().WorldPose();
-        world.position = p.position + p.rotation * (p.scale * localPosition);
-        world.rotation = p.rotation * localRotation;
+        world.position = p.position + Rotate(p.rotation, p.scale * localPosition);
+        world.rotation = Compose(p.rotation, localRotation);
         world.scale = p.scale * localScale;
     }
     stale = false;

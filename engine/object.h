@@ -249,7 +249,7 @@ private:
 // The same as SetPosition(Position() + Rotation() * localDelta), worked out in the
 // parent's space: the parent's rotation cancels, so only its scale is needed.
 inline void Transform::Translate(Vec3 localDelta) {
-    const Vec3 step = localRotation * localDelta;
+    const Vec3 step = Rotate(localRotation, localDelta);
     const Object* parent = owner.Parent();
     if (!parent) {
         SetLocalPosition(localPosition + step);

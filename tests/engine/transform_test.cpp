@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -149,6 +151,33 @@ TEST(TransformTest, TranslateMovesAlongTheObjectsOwnAxes) {
         child->GetTransform().Translate(c.delta);
         Vec3 moved = child->GetTransform().Position() - before;
         ExpectNear(moved, Quat::Euler(0, 0, 90) * c.expected);
+    }
+}
+
+// The identity shortcut of Rotate and Compose gives the product's very bits,
+// also for zeros of either sign, infinities, NaN and the tiniest numbers.
+TEST(TransformTest, RotateAndComposeGiveTheProductsBits) {
+    const float inf = INFINITY, nan = NAN, tiny = 1e-45f;
+    const Quat rotations[] = {Quat::Identity(), Quat::Identity().Inverse(), {0, 0, 0, -1},
+                              Quat::Euler(0, 0, 30), Quat::Euler(0, 180, 0), {0, 0, -0.0f, 1}};
+    const Vec3 vectors[] = {{1.5f, -2, 0},    {0, 0, 0},  {-0.0f, 0, 0}, {0, -0.0f, -0.0f}, {inf, 1, 1},
+                            {1, -inf, 0},     {nan, 0, 0}, {tiny, -tiny, 3}, {-7, 1e30f, -1e-30f}};
+    auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+    for (const Quat& q : rotations) {
+        for (const Vec3& v : vectors) {
+            const Vec3 expected = q * v, got = Rotate(q, v);
+            EXPECT_EQ(bits(got.x), bits(expected.x)) << v.x << " " << v.y << " " << v.z;
+            EXPECT_EQ(bits(got.y), bits(expected.y)) << v.x << " " << v.y << " " << v.z;
+            EXPECT_EQ(bits(got.z), bits(expected.z)) << v.x << " " << v.y << " " << v.z;
+            for (const float w : {1.0f, -0.0f, 0.5f, inf}) {
+                const Quat b{v.x, v.y, v.z, w};
+                const Quat product = q * b, composed = Compose(q, b);
+                EXPECT_EQ(bits(composed.x), bits(product.x));
+                EXPECT_EQ(bits(composed.y), bits(product.y));
+                EXPECT_EQ(bits(composed.z), bits(product.z));
+                EXPECT_EQ(bits(composed.w), bits(product.w));
+            }
+        }
     }
 }
 
