@@ -77,28 +77,30 @@ namespace detail {
 inline uint32_t Bits(float x) {
     return std::bit_cast<uint32_t>(x);
 }
-// Tested on the bits, without branches: this sits on every move.
-inline bool IsExactIdentity(const Quat& q) {
-    return ((Bits(q.x) | Bits(q.y) | Bits(q.z)) == 0) & (Bits(q.w) == 0x3f800000u);
+// Tested on the bits, without branches (this sits on every move): 0 only for
+// the exact identity.
+inline uint32_t OffIdentity(const Quat& q) {
+    return Bits(q.x) | Bits(q.y) | Bits(q.z) | (Bits(q.w) ^ 0x3f800000u);
 }
-// Finite (the exponent is not all ones) and not -0 (only the sign bit set).
-inline bool ZerosChangeNothing(float x) {
+// Not 0 when an added zero could change x: x is not finite (the exponent is
+// all ones) or is -0 (only the sign bit set).
+inline uint32_t ZerosMatter(float x) {
     const uint32_t b = Bits(x);
-    return ((b & 0x7f800000u) != 0x7f800000u) & (b != 0x80000000u);
+    return static_cast<uint32_t>((~b & 0x7f800000u) == 0) | static_cast<uint32_t>(b == 0x80000000u);
 }
 } // namespace detail
 
 inline Vec3 Rotate(const Quat& q, Vec3 v) {
-    if (detail::IsExactIdentity(q) & detail::ZerosChangeNothing(v.x) & detail::ZerosChangeNothing(v.y) &
-        detail::ZerosChangeNothing(v.z)) {
+    if ((detail::OffIdentity(q) | detail::ZerosMatter(v.x) | detail::ZerosMatter(v.y) | detail::ZerosMatter(v.z)) ==
+        0) {
         return v;
     }
     return q * v;
 }
 
 inline Quat Compose(const Quat& a, Quat b) {
-    if (detail::IsExactIdentity(a) & detail::ZerosChangeNothing(b.x) & detail::ZerosChangeNothing(b.y) &
-        detail::ZerosChangeNothing(b.z) & detail::ZerosChangeNothing(b.w)) {
+    if ((detail::OffIdentity(a) | detail::ZerosMatter(b.x) | detail::ZerosMatter(b.y) | detail::ZerosMatter(b.z) |
+         detail::ZerosMatter(b.w)) == 0) {
         return b;
     }
     return a * b;
