@@ -5,7 +5,6 @@
 //   Vec3 dir = q * Vec3{1, 0, 0};
 #pragma once
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -75,7 +74,7 @@ struct Quat {
 // a negative zero (an added +0 makes it positive) or not finite (0 * inf is NaN).
 namespace detail {
 inline uint32_t Bits(float x) {
-    return std::bit_cast<uint32_t>(x);
+    return __builtin_bit_cast(uint32_t, x); // std::bit_cast is missing from the web build's library
 }
 // Tested on the bits, without branches (this sits on every move): 0 only for
 // the exact identity.

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -162,7 +161,7 @@ TEST(TransformTest, RotateAndComposeGiveTheProductsBits) {
                               Quat::Euler(0, 0, 30), Quat::Euler(0, 180, 0), {0, 0, -0.0f, 1}};
     const Vec3 vectors[] = {{1.5f, -2, 0},    {0, 0, 0},  {-0.0f, 0, 0}, {0, -0.0f, -0.0f}, {inf, 1, 1},
                             {1, -inf, 0},     {nan, 0, 0}, {tiny, -tiny, 3}, {-7, 1e30f, -1e-30f}};
-    auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+    auto bits = [](float f) { return detail::Bits(f); };
     for (const Quat& q : rotations) {
         for (const Vec3& v : vectors) {
             const Vec3 expected = q * v, got = Rotate(q, v);
