@@ -316,6 +316,8 @@ void World::RunUpdates() {
         CompactUpdateList(false);
     }
     const uint64_t limit = nextAttachOrder;
+    constexpr size_t kAhead = 8;
+    const bool readAhead = updateList.size() > 256;
     uint64_t last = 0; // the attach order of the last one visited
     uint64_t seen = updateListVersion;
     size_t i = 0;
@@ -328,6 +330,12 @@ void World::RunUpdates() {
         }
         if (i >= updateList.size()) {
             break;
+        }
+        // Reads ahead in a long list: its components lie all over the heap. (An
+        // entry always points at a live component: destroyed ones leave first.)
+        if (readAhead && i + kAhead < updateList.size()) {
+            __builtin_prefetch(updateList[i + kAhead].component);
+            __builtin_prefetch(&updateList[i + kAhead / 2].component->GetObject());
         }
         const UpdateEntry entry = updateList[i++];
         if (entry.order >= limit) {
