@@ -14,6 +14,13 @@ Object* ObjectRef::Get() const {
 
 // --- Transform ---------------------------------------------------------------
 
+namespace {
+// A local point in the world of a pose: the one product a pose refresh and TransformPoint share.
+Vec3 PointOf(const Transform::Pose& pose, Vec3 local) {
+    return pose.position + Rotate(pose.rotation, pose.scale * local);
+}
+} // namespace
+
 void Transform::Refresh() const {
     const Object* parent = owner.Parent();
     if (!parent) {
@@ -21,7 +28,7 @@ void Transform::Refresh() const {
     } else {
         // The parent's TransformPoint, Rotation and LossyScale products, in that form.
         const Pose& p = parent->GetTransform().WorldPose();
-        world.position = p.position + Rotate(p.rotation, p.scale * localPosition);
+        world.position = PointOf(p, localPosition);
         world.rotation = Compose(p.rotation, localRotation);
         world.scale = p.scale * localScale;
     }
@@ -36,8 +43,7 @@ void Transform::MarkSubtreeStale() {
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-    const Pose& p = WorldPose();
-    return p.position + p.rotation * (p.scale * local);
+    return PointOf(WorldPose(), local);
 }
 
 namespace {

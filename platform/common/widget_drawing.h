@@ -5,6 +5,7 @@
 #include "engine/color.h"
 #include "engine/ui.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -62,8 +63,33 @@ public:
 
 protected:
     virtual void DrawImage(const engine::Image& image, const engine::Rect& rect) = 0;
-    virtual void DrawSlider(const engine::Slider& slider, const engine::Rect& rect) = 0;
     virtual void DrawText(const engine::Text& text, const engine::Rect& rect, float factor) = 0;
+    // The sprite stretched over `dst` (drawn at `scale` pixels per canvas unit of
+    // its native size), showing the left `fill` share of it.
+    virtual void DrawSpriteRect(const engine::Sprite& sprite, engine::Color color, const engine::Rect& dst,
+                                float scale, float fill) = 0;
+
+    // The track, the filled share of it and the knob at the value.
+    void DrawSlider(const engine::Slider& slider, const engine::Rect& rect) {
+        const engine::Sprite* const track = engine::Sprites::Get("slider_track");
+        const engine::Sprite* const fill = engine::Sprites::Get("slider_fill");
+        const engine::Sprite* const knob = engine::Sprites::Get("slider_knob");
+        const engine::Color white = engine::Color::White();
+        if (track != nullptr) {
+            DrawSpriteRect(*track, white, rect, rect.width / std::max(track->width, 1.0f), 1);
+        }
+        const float value = slider.Value();
+        if (fill != nullptr && value > 0) {
+            DrawSpriteRect(*fill, white, rect, rect.width / std::max(fill->width, 1.0f), value);
+        }
+        if (knob != nullptr && knob->height > 0) {
+            const float h = rect.height * kKnobHeightPerTrack;
+            const float w = h * knob->width / knob->height;
+            const engine::Rect at{rect.x + rect.width * value - w * 0.5f, rect.y + (rect.height - h) * 0.5f, w,
+                                  h};
+            DrawSpriteRect(*knob, white, at, h / knob->height, 1);
+        }
+    }
 };
 
 } // namespace platform

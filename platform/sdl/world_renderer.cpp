@@ -131,31 +131,15 @@ void WorldRenderer::DrawRadial(const engine::Sprite& sprite, engine::Color color
                        nullptr, 0);
 }
 
-void WorldRenderer::DrawSlider(const engine::Slider& slider, const engine::Rect& rect) {
-    const engine::Sprite* const track = engine::Sprites::Get("slider_track");
-    const engine::Sprite* const fill = engine::Sprites::Get("slider_fill");
-    const engine::Sprite* const knob = engine::Sprites::Get("slider_knob");
-    const engine::Color white = engine::Color::White();
-    const SDL_FRect dst = ToSdl(rect);
-    if (track != nullptr) {
-        DrawSpriteRect(*track, white, dst, rect.width / std::max(track->width, 1.0f), 1);
-    }
-    const float value = slider.Value();
-    if (fill != nullptr && value > 0) {
-        DrawSpriteRect(*fill, white, dst, rect.width / std::max(fill->width, 1.0f), value);
-    }
-    if (knob != nullptr && knob->height > 0) {
-        const float h = rect.height * kKnobHeightPerTrack;
-        const float w = h * knob->width / knob->height;
-        const SDL_FRect at{rect.x + rect.width * value - w * 0.5f, rect.y + (rect.height - h) * 0.5f, w, h};
-        DrawSpriteRect(*knob, white, at, h / knob->height, 1);
-    }
-}
-
 void WorldRenderer::DrawText(const engine::Text& text, const engine::Rect& rect, float factor) {
     // The size at which it fits its box (the same measure as headless layout checks).
     const int pixelSize = static_cast<int>(std::lround(text.FittedFontSize() * factor));
     texts.Draw(text.text, pixelSize, text.color, text.alignment, rect, DrawnScale(text, rect, factor));
+}
+
+void WorldRenderer::DrawSpriteRect(const engine::Sprite& sprite, engine::Color color, const engine::Rect& dst,
+                                   float scale, float fill) {
+    DrawSpriteRect(sprite, color, ToSdl(dst), scale, fill);
 }
 
 void WorldRenderer::DrawSpriteRect(const engine::Sprite& sprite, engine::Color color, const SDL_FRect& dst,

@@ -44,13 +44,12 @@ public:
 private:
     void DrawSprites(const engine::World& world, int screenWidth, int screenHeight);
     void DrawImage(const engine::Image& image, const engine::Rect& rect) override;
-    void DrawSlider(const engine::Slider& slider, const engine::Rect& rect) override;
     void DrawText(const engine::Text& text, const engine::Rect& rect, float factor) override;
     // The share `fill` of a turn of the picture, clockwise from twelve o'clock.
     void DrawRadial(const engine::Sprite& sprite, engine::Color color, const SDL_FRect& dst, float scale,
                     float fill);
-    // The sprite stretched over `dst` (drawn at `scale` pixels per canvas unit of
-    // its native size), showing the left `fill` share of it.
+    void DrawSpriteRect(const engine::Sprite& sprite, engine::Color color, const engine::Rect& dst, float scale,
+                        float fill) override;
     void DrawSpriteRect(const engine::Sprite& sprite, engine::Color color, const SDL_FRect& dst, float scale,
                         float fill);
 

@@ -93,27 +93,6 @@ void CanvasRenderer::DrawImage(const engine::Image& image, const engine::Rect& r
                    image.fillMethod == engine::FillMethod::Radial);
 }
 
-void CanvasRenderer::DrawSlider(const engine::Slider& slider, const engine::Rect& rect) {
-    const engine::Sprite* const track = engine::Sprites::Get("slider_track");
-    const engine::Sprite* const fill = engine::Sprites::Get("slider_fill");
-    const engine::Sprite* const knob = engine::Sprites::Get("slider_knob");
-    const engine::Color white = engine::Color::White();
-    if (track != nullptr) {
-        DrawSpriteRect(*track, white, rect, rect.width / std::max(track->width, 1.0f), 1);
-    }
-    const float value = slider.Value();
-    if (fill != nullptr && value > 0) {
-        DrawSpriteRect(*fill, white, rect, rect.width / std::max(fill->width, 1.0f), value);
-    }
-    if (knob != nullptr && knob->height > 0) {
-        const float h = rect.height * kKnobHeightPerTrack;
-        const float w = h * knob->width / knob->height;
-        const engine::Rect at{rect.x + rect.width * value - w * 0.5f, rect.y + (rect.height - h) * 0.5f, w,
-                              h};
-        DrawSpriteRect(*knob, white, at, h / knob->height, 1);
-    }
-}
-
 void CanvasRenderer::DrawText(const engine::Text& text, const engine::Rect& rect, float factor) {
     if (text.text.empty() || text.color.a <= 0) {
         return;

@@ -49,10 +49,13 @@ public:
 private:
     void DrawSprites(const engine::World& world, int screenWidth, int screenHeight);
     void DrawImage(const engine::Image& image, const engine::Rect& rect) override;
-    void DrawSlider(const engine::Slider& slider, const engine::Rect& rect) override;
     void DrawText(const engine::Text& text, const engine::Rect& rect, float factor) override;
     void DrawSpriteRect(const engine::Sprite& sprite, engine::Color color, const engine::Rect& dst,
-                        float scale, float fill, bool radial = false);
+                        float scale, float fill) override {
+        DrawSpriteRect(sprite, color, dst, scale, fill, false);
+    }
+    void DrawSpriteRect(const engine::Sprite& sprite, engine::Color color, const engine::Rect& dst,
+                        float scale, float fill, bool radial);
     // The page's number of the sprite (told to the page the first time).
     int SpriteId(const engine::Sprite& sprite);
     int RasterWidthFor(const engine::Sprite& sprite, float scale) const;
