@@ -58,4 +58,13 @@ bool QuadOnScreen(const SpriteQuad& quad, int screenWidth, int screenHeight) {
            quad.centerY + radius >= 0 && quad.centerY - radius <= static_cast<float>(screenHeight);
 }
 
+bool VisibleSpriteQuad(const engine::Camera& camera, int screenWidth, int screenHeight,
+                       const engine::SpriteRenderer& renderer, SpriteQuad& quad) {
+    const engine::Transform& t = renderer.GetObject().GetTransform();
+    quad = WorldSpriteQuad(camera, screenWidth, screenHeight, *renderer.sprite, t.Position(), t.Rotation(),
+                           t.LossyScale(), renderer.flipX);
+    return quad.width >= 0.5f && quad.height >= 0.5f && renderer.color.a > 0 && renderer.sprite->width > 0 &&
+           renderer.sprite->height > 0 && QuadOnScreen(quad, screenWidth, screenHeight);
+}
+
 } // namespace platform

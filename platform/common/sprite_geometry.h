@@ -21,6 +21,7 @@
 #include "engine/assets.h"
 #include "engine/input.h"
 #include "engine/math.h"
+#include "engine/sprite_renderer.h"
 
 namespace platform {
 
@@ -39,5 +40,11 @@ SpriteQuad WorldSpriteQuad(const engine::Camera& camera, int screenWidth, int sc
 
 // True when any part of the quad's bounding circle is on the screen.
 bool QuadOnScreen(const SpriteQuad& quad, int screenWidth, int screenHeight);
+
+// The quad of a sprite renderer's picture, and whether it is to be drawn at all:
+// at least half a pixel each way, not transparent, a picture of some size, and
+// on the screen. Every renderer draws the world sprites this one way.
+bool VisibleSpriteQuad(const engine::Camera& camera, int screenWidth, int screenHeight,
+                       const engine::SpriteRenderer& renderer, SpriteQuad& quad);
 
 } // namespace platform

@@ -49,11 +49,8 @@ void WorldRenderer::Draw(engine::World& world, int screenWidth, int screenHeight
 void WorldRenderer::DrawSprites(const engine::World& world, int screenWidth, int screenHeight) {
     const engine::Camera& camera = world.MainCamera();
     for (const engine::SpriteRenderer* r : engine::SpriteRenderersInDrawOrder(world)) {
-        const engine::Transform& t = r->GetObject().GetTransform();
-        const SpriteQuad quad = WorldSpriteQuad(camera, screenWidth, screenHeight, *r->sprite, t.Position(),
-                                                t.Rotation(), t.LossyScale(), r->flipX);
-        if (quad.width < 0.5f || quad.height < 0.5f || r->color.a <= 0 ||
-            !QuadOnScreen(quad, screenWidth, screenHeight)) {
+        SpriteQuad quad;
+        if (!VisibleSpriteQuad(camera, screenWidth, screenHeight, *r, quad)) {
             continue;
         }
         bool opaque = false;

@@ -62,12 +62,8 @@ void CanvasRenderer::Present(const std::string& overlay) {
 void CanvasRenderer::DrawSprites(const engine::World& world, int screenWidth, int screenHeight) {
     const engine::Camera& camera = world.MainCamera();
     for (const engine::SpriteRenderer* r : engine::SpriteRenderersInDrawOrder(world)) {
-        const engine::Transform& t = r->GetObject().GetTransform();
-        const SpriteQuad quad = WorldSpriteQuad(camera, screenWidth, screenHeight, *r->sprite, t.Position(),
-                                                t.Rotation(), t.LossyScale(), r->flipX);
-        if (quad.width < 0.5f || quad.height < 0.5f || r->color.a <= 0 ||
-            !QuadOnScreen(quad, screenWidth, screenHeight) || r->sprite->width <= 0 ||
-            r->sprite->height <= 0) {
+        SpriteQuad quad;
+        if (!VisibleSpriteQuad(camera, screenWidth, screenHeight, *r, quad)) {
             continue;
         }
         const int id = SpriteId(*r->sprite);
