@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 namespace engine::detail {
 
@@ -13,9 +15,39 @@ constexpr int kMaxCellsPerAxis = 4096;
 // Up to this many boxes, every pair is tested (cheaper than building a grid).
 constexpr size_t kEveryPairLimit = 24;
 
+// A kept layout serves while the mean box size stays within these shares of
+// the size it was laid out for.
+constexpr double kSmallerBoxes = 0.8;
+constexpr double kLargerBoxes = 1.25;
+
 // x - x is 0 for every finite x and NaN otherwise; one test for all four.
-bool Finite(const GridBox& b) {
-    return (b.minX - b.minX) + (b.minY - b.minY) + (b.maxX - b.maxX) + (b.maxY - b.maxY) == 0;
+// A box that is not finite or turned inside out is kept out of the grid.
+bool Griddable(float minX, float minY, float maxX, float maxY) {
+    return (minX - minX) + (minY - minY) + (maxX - maxX) + (maxY - maxY) == 0 && minX <= maxX && minY <= maxY;
+}
+
+// A box's four edges at once (minX, minY, maxX, maxY), in the compilers'
+// portable vectors.
+using Float4 = float __attribute__((vector_size(16)));
+using Int4 = int32_t __attribute__((vector_size(16)));
+
+// From a record that begins with the four edges in that order.
+Float4 EdgesOf(const void* record) {
+    Float4 edges;
+    std::memcpy(&edges, record, sizeof edges);
+    return edges;
+}
+
+// The cells of the box's edges: first column, first row, last column, last
+// row. Never decreasing in a coordinate, so two boxes that share a point share
+// that point's cell; a place outside the layout falls in the cells at its
+// edge. (Only finite boxes get here, so nothing is NaN.)
+Int4 CellsOf(Float4 edges, Float4 origin, Float4 scale, Float4 last) {
+    Float4 f = (edges - origin) * scale;
+    const Float4 zero{};
+    f = f > zero ? f : zero;
+    f = f < last ? f : last;
+    return __builtin_convertvector(f, Int4);
 }
 
 } // namespace
@@ -23,168 +55,198 @@ bool Finite(const GridBox& b) {
 void ContactGrid::Build(const std::vector<GridBox>& boxes,
                         const std::array<uint32_t, kGridLayerCount>& touches) {
     touch = touches;
-    large.clear();
     everyPair = boxes.size() <= kEveryPairLimit;
-    if (everyPair) {
-        items.clear();
-        for (size_t i = 0; i < boxes.size(); ++i) {
-            const GridBox& b = boxes[i];
-            if (touch[b.layer] != 0) {
-                items.push_back(
-                    {b.minX, b.minY, b.maxX, b.maxY, static_cast<uint32_t>(i), 0, 0, 0, 0, b.layer});
-            }
-        }
-        columns = rows = 0;
-        return;
-    }
-
     // The boxes that may touch something, sorted by layer (a counting sort keeps
     // their order within a layer), so that every cell lists its boxes by layer.
-    layerStart.fill(0);
+    std::array<uint32_t, kGridLayerCount + 1> next{};
     for (const GridBox& b : boxes) {
-        if (touch[b.layer] != 0) {
-            ++layerStart[b.layer + 1];
-        }
+        next[b.layer + 1] += touch[b.layer] != 0 ? 1 : 0;
     }
     for (int l = 0; l < kGridLayerCount; ++l) {
-        layerStart[l + 1] += layerStart[l];
+        next[l + 1] += next[l];
     }
-    MakeRoom(items, layerStart[kGridLayerCount]);
-    items.resize(layerStart[kGridLayerCount]);
-    std::array<uint32_t, kGridLayerCount> next{};
-    std::copy(layerStart.begin(), layerStart.end() - 1, next.begin());
-    // The grid covers the finite boxes; what is not finite is kept aside.
-    float left = INFINITY, bottom = INFINITY, right = -INFINITY, top = -INFINITY;
-    double sizeSum = 0;
-    uint32_t finiteCount = 0;
+    const uint32_t count = next[kGridLayerCount];
+    MakeRoom(items, count);
+    items.resize(count);
+    if (!everyPair) {
+        ClearCells();
+    }
+    // One pass: each box filed in the cells of the layout kept from the last
+    // step, and what the crowd looks like now.
+    Crowd crowd{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    const bool filing = !everyPair && !cellLayers.empty();
     for (size_t i = 0; i < boxes.size(); ++i) {
         const GridBox& b = boxes[i];
         if (touch[b.layer] == 0) {
             continue;
         }
         Item& it = items[next[b.layer]++];
-        it = {b.minX, b.minY, b.maxX, b.maxY, static_cast<uint32_t>(i), 0, 0, 0, 0, b.layer};
-        if (!Finite(b) || !(b.minX <= b.maxX && b.minY <= b.maxY)) {
-            it.lastColumn = kAside;
+        it = {b.minX, b.minY, b.maxX, b.maxY, static_cast<uint32_t>(i), 0, 0, kAside, 0, b.layer};
+        if (everyPair || !Griddable(b.minX, b.minY, b.maxX, b.maxY)) {
             continue;
         }
-        left = std::min(left, b.minX);
-        bottom = std::min(bottom, b.minY);
-        right = std::max(right, b.maxX);
-        top = std::max(top, b.maxY);
-        sizeSum += std::max(b.maxX - b.minX, b.maxY - b.minY);
-        ++finiteCount;
+        crowd.left = std::min(crowd.left, b.minX);
+        crowd.bottom = std::min(crowd.bottom, b.minY);
+        crowd.right = std::max(crowd.right, b.maxX);
+        crowd.top = std::max(crowd.top, b.maxY);
+        crowd.sizeSum += std::max(b.maxX - b.minX, b.maxY - b.minY);
+        ++crowd.finite;
+        if (filing) {
+            File(it);
+        }
     }
+    if (everyPair) {
+        return;
+    }
+    if (crowd.finite > 0 && (!filing || Outgrown(crowd))) {
+        LayOut(crowd);
+        ClearCells();
+        for (Item& it : items) {
+            if (Griddable(it.minX, it.minY, it.maxX, it.maxY)) {
+                File(it);
+            }
+        }
+    }
+    FillCells();
+}
 
-    // Cells of the mean box size: most boxes cover one to four cells, and there
-    // are at most about four cells per box.
-    columns = rows = 0;
-    cellStart.assign(1, 0);
-    if (finiteCount > 0) {
-        const double width = static_cast<double>(right) - left, height = static_cast<double>(top) - bottom;
-        double cell = sizeSum / finiteCount;
-        cell = std::max({cell, std::max(width, height) / kMaxCellsPerAxis, 1e-6});
-        const double maxCells = 4.0 * finiteCount + 16;
-        for (;;) {
-            columns = static_cast<int>(width / cell) + 1;
-            rows = static_cast<int>(height / cell) + 1;
-            if (static_cast<double>(columns) * rows <= maxCells && columns <= kMaxCellsPerAxis &&
-                rows <= kMaxCellsPerAxis) {
-                break;
-            }
-            cell *= 1.5;
+bool ContactGrid::Outgrown(const Crowd& crowd) const {
+    const double mean = crowd.sizeSum / crowd.finite;
+    if (mean < kSmallerBoxes * layout.meanSize || mean > kLargerBoxes * layout.meanSize) {
+        return true;
+    }
+    // Cells are budgeted by the number of boxes.
+    if (crowd.finite > layout.boxes + layout.boxes / 2 + 16 || crowd.finite < layout.boxes / 2) {
+        return true;
+    }
+    // Spread a cell beyond the layout's bounds, or shrunk to half of them.
+    const double slack = layout.cell;
+    if (crowd.left < layout.left - slack || crowd.bottom < layout.bottom - slack ||
+        crowd.right > layout.right + slack || crowd.top > layout.top + slack) {
+        return true;
+    }
+    const double width = static_cast<double>(crowd.right) - crowd.left;
+    const double height = static_cast<double>(crowd.top) - crowd.bottom;
+    return 2 * (width + slack) < layout.width || 2 * (height + slack) < layout.height;
+}
+
+// Cells of the mean box size: most boxes cover one to four cells, and there
+// are at most about four cells per box.
+void ContactGrid::LayOut(const Crowd& crowd) {
+    const double width = static_cast<double>(crowd.right) - crowd.left;
+    const double height = static_cast<double>(crowd.top) - crowd.bottom;
+    const double mean = crowd.sizeSum / crowd.finite;
+    double cell = std::max({mean, std::max(width, height) / kMaxCellsPerAxis, 1e-6});
+    const double maxCells = 4.0 * crowd.finite + 16;
+    int columns = 0, rows = 0;
+    for (;;) {
+        columns = static_cast<int>(width / cell) + 1;
+        rows = static_cast<int>(height / cell) + 1;
+        if (static_cast<double>(columns) * rows <= maxCells && columns <= kMaxCellsPerAxis &&
+            rows <= kMaxCellsPerAxis) {
+            break;
         }
-        const float inverse = static_cast<float>(1.0 / cell);
-        // Never decreasing in x, so two boxes that share a point share that point's cell.
-        // (Only finite boxes get here, so f is never NaN; clamped without a branch.)
-        auto cellOf = [](float at, float origin, float scale, int count) {
-            const float f = (at - origin) * scale;
-            return static_cast<int>(std::min(std::max(f, 0.0f), static_cast<float>(count - 1)));
-        };
-        MakeRoom(cellStart, static_cast<size_t>(columns) * static_cast<size_t>(rows) + 1);
-        cellStart.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows) + 1, 0);
-        for (uint32_t i = 0; i < items.size(); ++i) {
-            Item& it = items[i];
-            if (it.lastColumn == kAside) {
-                large.push_back(i);
-                continue;
-            }
-            const int c0 = cellOf(it.minX, left, inverse, columns);
-            const int c1 = cellOf(it.maxX, left, inverse, columns);
-            const int r0 = cellOf(it.minY, bottom, inverse, rows);
-            const int r1 = cellOf(it.maxY, bottom, inverse, rows);
-            if ((c1 - c0 + 1) * (r1 - r0 + 1) > kMaxCellsPerBox) {
-                it.lastColumn = kAside;
-                large.push_back(i);
-                continue;
-            }
-            it.column = static_cast<uint16_t>(c0);
-            it.row = static_cast<uint16_t>(r0);
-            it.lastColumn = static_cast<uint16_t>(c1);
-            it.lastRow = static_cast<uint16_t>(r1);
-            const int dc = c1 - c0, dr = r1 - r0;
-            if (dc <= 1 && dr <= 1) {
-                // The usual box, on one to four cells: counted without a branch
-                // (a step of 0 adds nothing to the first cell).
-                uint32_t* first = &cellStart[static_cast<size_t>(r0) * static_cast<size_t>(columns) + 1 + c0];
-                const size_t up = static_cast<size_t>(dr) * static_cast<size_t>(columns);
-                first[0] += 1;
-                first[dc] += static_cast<uint32_t>(dc);
-                first[up] += static_cast<uint32_t>(dr);
-                first[up + dc] += static_cast<uint32_t>(dc & dr);
-                continue;
-            }
-            for (int r = r0; r <= r1; ++r) {
-                uint32_t* row = &cellStart[static_cast<size_t>(r) * static_cast<size_t>(columns) + 1];
-                for (int c = c0; c <= c1; ++c) {
-                    ++row[c];
-                }
-            }
-        }
-    } else {
-        for (uint32_t i = 0; i < items.size(); ++i) {
-            large.push_back(i);
+        cell *= 1.5;
+    }
+    layout = {crowd.left, crowd.bottom, static_cast<float>(1.0 / cell), columns, rows, cell,
+              mean,       width,        height,                         crowd.right, crowd.top, crowd.finite};
+    ++layoutCount;
+}
+
+void ContactGrid::ClearCells() {
+    const size_t cells = static_cast<size_t>(layout.columns) * static_cast<size_t>(layout.rows);
+    MakeRoom(cellStart, cells + 1);
+    MakeRoom(cellLayers, cells);
+    cellStart.assign(cells + 1, 0);
+    cellLayers.assign(cells, 0);
+}
+
+void ContactGrid::File(Item& it) {
+    const int columns = layout.columns;
+    const float lastColumn = static_cast<float>(columns - 1), lastRow = static_cast<float>(layout.rows - 1);
+    static_assert(offsetof(Item, minX) == 0 && offsetof(Item, maxY) == 3 * sizeof(float));
+    const Int4 cells = CellsOf(EdgesOf(&it), Float4{layout.left, layout.bottom, layout.left, layout.bottom},
+                               Float4{} + layout.inverse, Float4{lastColumn, lastRow, lastColumn, lastRow});
+    const int c0 = cells[0], r0 = cells[1], c1 = cells[2], r1 = cells[3];
+    if ((c1 - c0 + 1) * (r1 - r0 + 1) > kMaxCellsPerBox) {
+        it.lastColumn = kAside;
+        return;
+    }
+    it.column = static_cast<uint16_t>(c0);
+    it.row = static_cast<uint16_t>(r0);
+    it.lastColumn = static_cast<uint16_t>(c1);
+    it.lastRow = static_cast<uint16_t>(r1);
+    const uint32_t bit = 1u << it.layer;
+    const int dc = c1 - c0, dr = r1 - r0;
+    const size_t first = static_cast<size_t>(r0) * static_cast<size_t>(columns) + static_cast<size_t>(c0);
+    if (dc <= 1 && dr <= 1) {
+        // The usual box, on one to four cells: counted without a branch (a step
+        // of 0 adds nothing to the first cell, and a layer bit set twice is set).
+        uint32_t* count = &cellStart[first];
+        uint32_t* layers = &cellLayers[first];
+        const size_t up = static_cast<size_t>(dr) * static_cast<size_t>(columns);
+        count[0] += 1;
+        count[dc] += static_cast<uint32_t>(dc);
+        count[up] += static_cast<uint32_t>(dr);
+        count[up + dc] += static_cast<uint32_t>(dc & dr);
+        layers[0] |= bit;
+        layers[dc] |= bit;
+        layers[up] |= bit;
+        layers[up + dc] |= bit;
+        return;
+    }
+    for (int r = r0; r <= r1; ++r) {
+        const size_t row = static_cast<size_t>(r) * static_cast<size_t>(columns);
+        for (int c = c0; c <= c1; ++c) {
+            ++cellStart[row + static_cast<size_t>(c)];
+            cellLayers[row + static_cast<size_t>(c)] |= bit;
         }
     }
-    for (size_t c = 1; c < cellStart.size(); ++c) {
-        cellStart[c] += cellStart[c - 1];
+}
+
+// The counts become each cell's end; filling a cell moves its end down to its start.
+void ContactGrid::FillCells() {
+    const size_t cells = cellLayers.size();
+    uint32_t total = 0;
+    for (size_t c = 0; c < cells; ++c) {
+        total += cellStart[c];
+        cellStart[c] = total;
     }
+    cellStart[cells] = total;
     // One spare entry at the end takes the writes a box on fewer than four cells skips.
-    const uint32_t spare = cellStart.back();
+    const uint32_t spare = total;
     MakeRoom(entries, spare + 1);
     entries.resize(spare + 1);
-    // Filled in item order, so each cell lists its boxes by layer. The starts
-    // move on as the cells fill and are put back after.
+    large.clear();
+    const size_t columns = static_cast<size_t>(layout.columns);
+    // In item order, so each cell lists its boxes by layer (from the last).
     for (uint32_t i = 0; i < items.size(); ++i) {
         const Item& it = items[i];
         if (it.lastColumn == kAside) {
+            large.push_back(i);
             continue;
         }
+        const uint32_t entry = (i << kLayerBits) | static_cast<uint32_t>(it.layer);
         const int dc = it.lastColumn - it.column, dr = it.lastRow - it.row;
+        uint32_t* end = &cellStart[static_cast<size_t>(it.row) * columns + it.column];
         if (dc <= 1 && dr <= 1) {
-            uint32_t* first = &cellStart[static_cast<size_t>(it.row) * static_cast<size_t>(columns) + it.column];
-            const size_t up = static_cast<size_t>(dr) * static_cast<size_t>(columns);
-            auto fill = [&](uint32_t& cellNext, uint32_t taken) {
-                entries[taken ? cellNext : spare] = i;
-                cellNext += taken;
+            const size_t up = static_cast<size_t>(dr) * columns;
+            auto fill = [&](uint32_t& cellEnd, uint32_t taken) {
+                cellEnd -= taken;
+                entries[taken ? cellEnd : spare] = entry;
             };
-            fill(first[0], 1);
-            fill(first[dc], static_cast<uint32_t>(dc));
-            fill(first[up], static_cast<uint32_t>(dr));
-            fill(first[up + dc], static_cast<uint32_t>(dc & dr));
+            fill(end[0], 1);
+            fill(end[dc], static_cast<uint32_t>(dc));
+            fill(end[up], static_cast<uint32_t>(dr));
+            fill(end[up + dc], static_cast<uint32_t>(dc & dr));
             continue;
         }
-        for (int r = it.row; r <= it.lastRow; ++r) {
-            uint32_t* row = &cellStart[static_cast<size_t>(r) * static_cast<size_t>(columns)];
-            for (int c = it.column; c <= it.lastColumn; ++c) {
-                entries[row[c]++] = i;
+        for (int r = 0; r <= dr; ++r) {
+            for (int c = 0; c <= dc; ++c) {
+                entries[--end[static_cast<size_t>(r) * columns + static_cast<size_t>(c)]] = entry;
             }
         }
     }
-    for (size_t c = cellStart.size() - 1; c > 0; --c) {
-        cellStart[c] = cellStart[c - 1];
-    }
-    cellStart[0] = 0;
 }
 
 } // namespace engine::detail

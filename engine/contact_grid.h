@@ -10,8 +10,14 @@
 // (edges that meet count) is reported exactly once, in no particular order;
 // no other pair is. A cell is as wide as the mean box, so a box covers one
 // to four cells; a box that would cover many (or lies at an infinite place) is
-// kept aside and tested against every box instead. Cells hold their boxes
-// grouped by layer, so two layers that never touch are never compared.
+// kept aside and tested against every box instead. A cell whose layers never
+// touch each other is skipped without a look at its boxes.
+//
+// The cells' layout is kept from step to step while the crowd keeps its
+// place, size and number (a battle's usually does), so a step files every box
+// in one pass; it is laid out afresh when the crowd outgrows it. The layout
+// only decides how quickly pairs are found, never which: a box outside the
+// layout is filed in the cells at its edge.
 //
 // Lifetime: Build copies what it needs; the scratch memory is kept between
 // steps, so a warm step allocates nothing.
@@ -46,9 +52,10 @@ public:
 
     template <class Fn> void ForEachOverlap(Fn&& report) const;
 
-    // The grid's size in cells, for tests.
-    int Columns() const { return columns; }
-    int Rows() const { return rows; }
+    // The grid's size in cells, and how many builds laid the cells out afresh (for tests).
+    int Columns() const { return layout.columns; }
+    int Rows() const { return layout.rows; }
+    int Layouts() const { return layoutCount; }
 
 private:
     struct Item {
@@ -59,6 +66,27 @@ private:
         int layer;
     };
     static constexpr uint16_t kAside = UINT16_MAX; // lastColumn of a box kept out of the grid
+    // An entry of a cell: the item's place times 32, plus its layer.
+    static constexpr uint32_t kLayerBits = 5;
+    static constexpr uint32_t kLayerMask = (1u << kLayerBits) - 1;
+
+    // Where the cells lie, and the crowd they were laid out for.
+    struct Layout {
+        float left = 0, bottom = 0, inverse = 0; // inverse: 1 / the cell's side
+        int columns = 0, rows = 0;
+        double cell = 0;                         // the cell's side
+        double meanSize = 0;                     // the mean box size it was laid out for
+        double width = 0, height = 0;            // the bounds it was laid out for
+        float right = 0, top = 0;
+        uint32_t boxes = 0;
+    };
+    // What one pass over the finite boxes saw.
+    struct Crowd {
+        float left, bottom, right, top;
+        double sizeSum = 0;
+        uint32_t finite = 0;
+    };
+
     static bool Overlap(const Item& a, const Item& b) {
         return a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY;
     }
@@ -70,15 +98,33 @@ private:
             report(a.index, b.index);
         }
     }
+    // True when some layer in `layers` may touch some layer in it.
+    bool AnyTouch(uint32_t layers) const {
+        for (uint32_t rest = layers; rest != 0; rest &= rest - 1) {
+            if (touch[static_cast<unsigned>(__builtin_ctz(rest))] & layers) {
+                return true;
+            }
+        }
+        return false;
+    }
+    const Item& ItemOf(uint32_t entry) const { return items[entries[entry] >> kLayerBits]; }
+    bool Outgrown(const Crowd& crowd) const;
+    void LayOut(const Crowd& crowd);
+    void ClearCells();
+    // Works out the item's cells in the current layout and counts it on them
+    // (or keeps it aside).
+    void File(Item& item);
+    void FillCells();
 
     std::array<uint32_t, kGridLayerCount> touch{};
-    int columns = 0, rows = 0;
-    std::vector<Item> items;         // every box that touches some layer, sorted by layer
-    std::vector<uint32_t> cellStart; // cell c holds entries [cellStart[c], cellStart[c + 1])
-    std::vector<uint32_t> entries;   // indices into items, grouped by cell, by layer inside a cell
-    std::vector<uint32_t> large;     // indices into items kept out of the grid
-    bool everyPair = false;          // so few boxes that testing every pair is cheaper
-    std::array<uint32_t, kGridLayerCount + 1> layerStart{};
+    Layout layout;
+    int layoutCount = 0;
+    std::vector<Item> items;          // every box that touches some layer, sorted by layer
+    std::vector<uint32_t> cellStart;  // cell c holds entries [cellStart[c], cellStart[c + 1])
+    std::vector<uint32_t> cellLayers; // the layer bits of the boxes on each cell
+    std::vector<uint32_t> entries;    // per cell, see kLayerBits
+    std::vector<uint32_t> large;      // indices into items kept out of the grid
+    bool everyPair = false;           // so few boxes that testing every pair is cheaper
 };
 
 template <class Fn> void ContactGrid::ForEachOverlap(Fn&& report) const {
@@ -97,26 +143,22 @@ template <class Fn> void ContactGrid::ForEachOverlap(Fn&& report) const {
     }
     struct Run {
         uint32_t begin, end;
-        int layer;
+        uint32_t layer;
     };
     std::array<Run, kGridLayerCount> runs;
-    for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < columns; ++column) {
-            const std::size_t cell = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
-                                     static_cast<std::size_t>(column);
+    const bool grid = !cellLayers.empty();
+    for (int row = 0; grid && row < layout.rows; ++row) {
+        const std::size_t rowStart = static_cast<std::size_t>(row) * static_cast<std::size_t>(layout.columns);
+        for (int column = 0; column < layout.columns; ++column) {
+            const std::size_t cell = rowStart + static_cast<std::size_t>(column);
             const uint32_t begin = cellStart[cell], end = cellStart[cell + 1];
-            if (end - begin < 2) {
+            if (end - begin < 2 || !AnyTouch(cellLayers[cell])) {
                 continue;
             }
-            // Boxes of one layer only (they are sorted by layer): nothing to do
-            // unless that layer touches itself.
-            const int firstLayer = items[entries[begin]].layer;
-            if (firstLayer == items[entries[end - 1]].layer && !((touch[firstLayer] >> firstLayer) & 1u)) {
-                continue;
-            }
+            // The runs of one layer each.
             std::size_t runCount = 0;
             for (uint32_t e = begin; e < end; ++e) {
-                const int layer = items[entries[e]].layer;
+                const uint32_t layer = entries[e] & kLayerMask;
                 if (runCount == 0 || runs[runCount - 1].layer != layer) {
                     runs[runCount++] = {e, e, layer};
                 }
@@ -124,22 +166,23 @@ template <class Fn> void ContactGrid::ForEachOverlap(Fn&& report) const {
             }
             for (std::size_t ra = 0; ra < runCount; ++ra) {
                 const Run& a = runs[ra];
-                if ((touch[a.layer] >> a.layer) & 1u) {
+                const uint32_t mask = touch[a.layer];
+                if ((mask >> a.layer) & 1u) {
                     for (uint32_t i = a.begin; i < a.end; ++i) {
                         for (uint32_t j = i + 1; j < a.end; ++j) {
-                            Consider(items[entries[i]], items[entries[j]], column, row, report);
+                            Consider(ItemOf(i), ItemOf(j), column, row, report);
                         }
                     }
                 }
                 for (std::size_t rb = ra + 1; rb < runCount; ++rb) {
                     const Run& b = runs[rb];
-                    if (!((touch[a.layer] >> b.layer) & 1u)) {
+                    if (!((mask >> b.layer) & 1u)) {
                         continue;
                     }
                     for (uint32_t i = a.begin; i < a.end; ++i) {
-                        const Item& x = items[entries[i]];
+                        const Item& x = ItemOf(i);
                         for (uint32_t j = b.begin; j < b.end; ++j) {
-                            Consider(x, items[entries[j]], column, row, report);
+                            Consider(x, ItemOf(j), column, row, report);
                         }
                     }
                 }

@@ -248,10 +248,23 @@ private:
 
 // The same as SetPosition(Position() + Rotation() * localDelta), worked out in the
 // parent's space: the parent's rotation cancels, so only its scale is needed.
+//
+// A step of zeros (an effect standing where it was shown) leaves the place as
+// it was to the bit, so it is skipped and the pose stays worked out: adding a
+// zero changes no finite coordinate but -0, and dividing a zero by a scale
+// keeps it a zero unless the scale is 0 (the coordinate becomes 0) or NaN.
 inline void Transform::Translate(Vec3 localDelta) {
     const Vec3 step = Rotate(localRotation, localDelta);
+    const bool zeroStep = ((detail::Bits(step.x) | detail::Bits(step.y) | detail::Bits(step.z)) << 1) == 0;
+    auto keepsItsBits = [this] {
+        return (detail::ZerosMatter(localPosition.x) | detail::ZerosMatter(localPosition.y) |
+                detail::ZerosMatter(localPosition.z)) == 0;
+    };
     const Object* parent = owner.Parent();
     if (!parent) {
+        if (zeroStep && keepsItsBits()) {
+            return;
+        }
         SetLocalPosition(localPosition + step);
         return;
     }
@@ -260,6 +273,10 @@ inline void Transform::Translate(Vec3 localDelta) {
         return scale == 0 ? 0 : (scale == 1 ? from + by : from + by / scale);
     };
     const Vec3 s = parent->GetTransform().LossyScale();
+    auto dividesAZero = [](float scale) { return scale != 0 && scale == scale; };
+    if (zeroStep && keepsItsBits() && dividesAZero(s.x) && dividesAZero(s.y) && dividesAZero(s.z)) {
+        return;
+    }
     SetLocalPosition({along(localPosition.x, step.x, s.x), along(localPosition.y, step.y, s.y),
                       along(localPosition.z, step.z, s.z)});
 }

@@ -18,6 +18,9 @@ void Collider2D::OnDisable() {
 namespace detail {
 
 struct WorldShape {
+    // Read by every pair the grid finds, so the pair test never goes back to the collider.
+    const Object* object;
+    uint32_t contactId;
     bool circle;
     float cx, cy;
     float hx, hy;     // box half extents
@@ -70,7 +73,7 @@ void ShapeOf(const Collider2D& c, WorldShape& s) {
 }
 
 WorldShape ShapeOf(const Collider2D& c) {
-    WorldShape s;
+    WorldShape s{};
     ShapeOf(c, s);
     return s;
 }
@@ -201,7 +204,9 @@ void Physics2D::Step() {
         const Collider2D& c = *colliders[i];
         WorldShape& s = shapes[i];
         ShapeOf(c, s);
-        const int layer = c.GetObject().Layer();
+        s.object = &c.GetObject();
+        s.contactId = c.contactId;
+        const int layer = s.object->Layer();
         if (layer >= 0 && layer < kLayerCount) {
             boxes[boxCount] = {s.cx - s.ex, s.cy - s.ey, s.cx + s.ex, s.cy + s.ey, layer};
             boxCollider[boxCount] = static_cast<uint32_t>(i);
@@ -214,15 +219,15 @@ void Physics2D::Step() {
     current.clear();
     grid.ForEachOverlap([this](uint32_t boxA, uint32_t boxB) {
         const uint32_t ia = boxCollider[boxA], ib = boxCollider[boxB];
-        const Collider2D* ca = colliders[ia];
-        const Collider2D* cb = colliders[ib];
-        if (&ca->GetObject() == &cb->GetObject() || !ShapesOverlap(shapes[ia], shapes[ib])) {
+        const WorldShape& a = shapes[ia];
+        const WorldShape& b = shapes[ib];
+        if (a.object == b.object || !ShapesOverlap(a, b)) {
             return;
         }
-        if (ca->contactId < cb->contactId) {
-            current.push_back({KeyOf(ca->contactId, cb->contactId), ia, ib});
+        if (a.contactId < b.contactId) {
+            current.push_back({KeyOf(a.contactId, b.contactId), ia, ib});
         } else {
-            current.push_back({KeyOf(cb->contactId, ca->contactId), ib, ia});
+            current.push_back({KeyOf(b.contactId, a.contactId), ib, ia});
         }
     });
     // Contacts begin in the order of their contact ids, whatever order the grid found them in.

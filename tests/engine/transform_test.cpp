@@ -153,6 +153,48 @@ TEST(TransformTest, TranslateMovesAlongTheObjectsOwnAxes) {
     }
 }
 
+// Translate by a step of zeros, which standing objects skip, leaves the local
+// position with the bits the whole sum gives: -0, infinities, NaN, and parent
+// scales of 0, NaN and infinity included.
+TEST(TransformTest, TranslateByZerosGivesTheSumsBits) {
+    const float inf = INFINITY, nan = NAN;
+    const Vec3 places[] = {{1.5f, -2, 0}, {0, 0, 0}, {-0.0f, 1, 0}, {1, 1, -0.0f}, {inf, 1, 0}, {nan, 0, 0}};
+    const Quat rotations[] = {Quat::Identity(), Quat::Euler(0, 0, 30), {0, 0, nan, 1}};
+    const Vec3 steps[] = {{0, 0, 0}, {-0.0f, 0, -0.0f}, {0, -0.0f, 0}};
+    const Vec3 parentScales[] = {{1, 1, 1}, {2, 0.5f, 1}, {0, 1, 1}, {1, nan, 1}, {inf, 1, 1}};
+    auto bits = [](float f) { return detail::Bits(f); };
+    auto expectBits = [&](Vec3 got, Vec3 expected) {
+        EXPECT_EQ(bits(got.x), bits(expected.x)) << got.x << " vs " << expected.x;
+        EXPECT_EQ(bits(got.y), bits(expected.y)) << got.y << " vs " << expected.y;
+        EXPECT_EQ(bits(got.z), bits(expected.z)) << got.z << " vs " << expected.z;
+    };
+    World world;
+    for (const Vec3& place : places) {
+        for (const Quat& rotation : rotations) {
+            for (const Vec3& delta : steps) {
+                const Vec3 step = rotation * delta;
+                ObjectRef root = world.CreateObject("Standing");
+                root->GetTransform().SetLocalRotation(rotation);
+                root->GetTransform().SetLocalPosition(place);
+                root->GetTransform().Translate(delta);
+                expectBits(root->GetTransform().LocalPosition(), place + step);
+                for (const Vec3& scale : parentScales) {
+                    ObjectRef parent = world.CreateObject("Pool");
+                    parent->GetTransform().SetLocalScale(scale);
+                    ObjectRef child = world.CreateObject("Effect", parent.Get());
+                    child->GetTransform().SetLocalRotation(rotation);
+                    child->GetTransform().SetLocalPosition(place);
+                    child->GetTransform().Translate(delta);
+                    auto along = [](float from, float by, float s) { return s == 0 ? 0 : from + by / s; };
+                    expectBits(child->GetTransform().LocalPosition(),
+                               {along(place.x, step.x, scale.x), along(place.y, step.y, scale.y),
+                                along(place.z, step.z, scale.z)});
+                }
+            }
+        }
+    }
+}
+
 // The identity shortcut of Rotate and Compose gives the product's very bits,
 // also for zeros of either sign, infinities, NaN and the tiniest numbers.
 TEST(TransformTest, RotateAndComposeGiveTheProductsBits) {
