@@ -153,6 +153,72 @@ TEST(ContactGridTest, EdgesThatMeetTouchAcrossCells) {
     EXPECT_GT(grid.Columns(), 1);
 }
 
+// One grid built step after step while the crowd moves away, shrinks, grows,
+// swells and thins out: every build finds exactly the pairs a test of every
+// pair finds, whatever layout it kept from the step before.
+TEST(ContactGridTest, AKeptLayoutNeverChangesThePairsFound) {
+    struct Step {
+        const char* name;
+        int count;
+        float x, y;   // the crowd's centre
+        float spread; // half its width and height
+        float size;   // the largest box
+    };
+    const Step steps[] = {
+        {"a battle", 2000, 0, 0, 7, 1},
+        // Less than a cell off (cells are about 0.7 wide here): the layout is
+        // kept and the boxes beyond its edges are filed in the cells there.
+        {"drifted right and up", 2000, 0.4f, 0.4f, 7, 1},
+        {"drifted left and down", 2000, -0.4f, -0.4f, 7, 1},
+        {"moved far to the right", 300, 10000, 0, 7, 1},
+        {"moved back and down", 300, 0, -500, 7, 1},
+        {"shrunk to a point", 300, 0, 0, 0.05f, 0.2f},
+        {"spread wide", 300, 0, 0, 400, 1},
+        {"ten times as many", 3000, 0, 0, 7, 1},
+        {"boxes five times larger", 300, 0, 0, 7, 5},
+        {"a handful", 10, 0, 0, 2, 1},
+        {"a battle again", 300, 0, 0, 7, 1},
+    };
+    std::array<uint32_t, detail::kGridLayerCount> touches{};
+    touches[0] = 0b110; // 0 touches 1 and 2; 1 touches itself
+    touches[1] = 0b011;
+    touches[2] = 0b001;
+    detail::ContactGrid grid;
+    std::minstd_rand random(5);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    int layoutsBefore = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        std::vector<detail::GridBox> boxes;
+        for (int i = 0; i < step.count; ++i) {
+            const float x = step.x + uniform(-step.spread, step.spread);
+            const float y = step.y + uniform(-step.spread, step.spread);
+            const float w = uniform(0.05f, step.size), h = uniform(0.05f, step.size);
+            boxes.push_back({x, y, x + w, y + h, i % 4}); // layer 3 touches nothing
+        }
+        grid.Build(boxes, touches);
+        std::vector<std::pair<uint32_t, uint32_t>> found;
+        grid.ForEachOverlap([&](uint32_t a, uint32_t b) { found.emplace_back(std::min(a, b), std::max(a, b)); });
+        std::sort(found.begin(), found.end());
+        std::vector<std::pair<uint32_t, uint32_t>> expected;
+        for (uint32_t i = 0; i < boxes.size(); ++i) {
+            for (uint32_t j = i + 1; j < boxes.size(); ++j) {
+                const detail::GridBox& a = boxes[i];
+                const detail::GridBox& b = boxes[j];
+                if (((touches[a.layer] >> b.layer) & 1u) && a.minX <= b.maxX && b.minX <= a.maxX &&
+                    a.minY <= b.maxY && b.minY <= a.maxY) {
+                    expected.emplace_back(i, j);
+                }
+            }
+        }
+        EXPECT_EQ(found, expected);
+        if (std::string(step.name).rfind("drifted", 0) == 0) {
+            EXPECT_EQ(grid.Layouts(), layoutsBefore); // a crowd that stays put keeps its cells
+        }
+        layoutsBefore = grid.Layouts();
+    }
+}
+
 // Handlers that enable, disable and destroy colliders while the contacts of
 // the step are delivered: what was found is still delivered, in order, and
 // the next step sees the new set.
