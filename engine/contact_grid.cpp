@@ -20,22 +20,21 @@ constexpr size_t kEveryPairLimit = 24;
 constexpr double kSmallerBoxes = 0.8;
 constexpr double kLargerBoxes = 1.25;
 
-// x - x is 0 for every finite x and NaN otherwise; one test for all four.
-// A box that is not finite or turned inside out is kept out of the grid.
-bool Griddable(float minX, float minY, float maxX, float maxY) {
-    return (minX - minX) + (minY - minY) + (maxX - maxX) + (maxY - maxY) == 0 && minX <= maxX && minY <= maxY;
-}
-
-// A box's four edges at once (minX, minY, maxX, maxY), in the compilers'
-// portable vectors.
-using Float4 = float __attribute__((vector_size(16)));
-using Int4 = int32_t __attribute__((vector_size(16)));
-
 // From a record that begins with the four edges in that order.
 Float4 EdgesOf(const void* record) {
     Float4 edges;
     std::memcpy(&edges, record, sizeof edges);
     return edges;
+}
+
+// A box that is not finite or turned inside out is kept out of the grid.
+// (x - x is 0 for every finite x and NaN otherwise.)
+bool Griddable(Float4 edges) {
+    const Float4 far{edges[2], edges[3], edges[2], edges[3]};
+    const Int4 ok = ((edges - edges) == Float4{}) & (edges <= far); // each lane all ones or 0
+    uint64_t halves[2];
+    std::memcpy(halves, &ok, sizeof halves);
+    return (halves[0] & halves[1]) == ~uint64_t{0};
 }
 
 // The cells of the box's edges: first column, first row, last column, last
@@ -73,7 +72,8 @@ void ContactGrid::Build(const std::vector<GridBox>& boxes,
     }
     // One pass: each box filed in the cells of the layout kept from the last
     // step, and what the crowd looks like now.
-    Crowd crowd{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    Float4 nearest{INFINITY, INFINITY, INFINITY, INFINITY}, farthest = -nearest;
+    Crowd crowd{};
     const bool filing = !everyPair && !cellLayers.empty();
     for (size_t i = 0; i < boxes.size(); ++i) {
         const GridBox& b = boxes[i];
@@ -82,28 +82,34 @@ void ContactGrid::Build(const std::vector<GridBox>& boxes,
         }
         Item& it = items[next[b.layer]++];
         it = {b.minX, b.minY, b.maxX, b.maxY, static_cast<uint32_t>(i), 0, 0, kAside, 0, b.layer};
-        if (everyPair || !Griddable(b.minX, b.minY, b.maxX, b.maxY)) {
+        static_assert(offsetof(GridBox, minX) == 0 && offsetof(GridBox, maxY) == 3 * sizeof(float));
+        const Float4 edges = EdgesOf(&b);
+        if (everyPair || !Griddable(edges)) {
             continue;
         }
-        crowd.left = std::min(crowd.left, b.minX);
-        crowd.bottom = std::min(crowd.bottom, b.minY);
-        crowd.right = std::max(crowd.right, b.maxX);
-        crowd.top = std::max(crowd.top, b.maxY);
+        nearest = edges < nearest ? edges : nearest;
+        farthest = edges > farthest ? edges : farthest;
         crowd.sizeSum += std::max(b.maxX - b.minX, b.maxY - b.minY);
         ++crowd.finite;
         if (filing) {
-            File(it);
+            File(it, edges);
         }
     }
     if (everyPair) {
         return;
     }
+    crowd.left = nearest[0];
+    crowd.bottom = nearest[1];
+    crowd.right = farthest[2];
+    crowd.top = farthest[3];
     if (crowd.finite > 0 && (!filing || Outgrown(crowd))) {
         LayOut(crowd);
         ClearCells();
         for (Item& it : items) {
-            if (Griddable(it.minX, it.minY, it.maxX, it.maxY)) {
-                File(it);
+            static_assert(offsetof(Item, minX) == 0 && offsetof(Item, maxY) == 3 * sizeof(float));
+            const Float4 edges = EdgesOf(&it);
+            if (Griddable(edges)) {
+                File(it, edges);
             }
         }
     }
@@ -161,11 +167,10 @@ void ContactGrid::ClearCells() {
     cellLayers.assign(cells, 0);
 }
 
-void ContactGrid::File(Item& it) {
+void ContactGrid::File(Item& it, Float4 edges) {
     const int columns = layout.columns;
     const float lastColumn = static_cast<float>(columns - 1), lastRow = static_cast<float>(layout.rows - 1);
-    static_assert(offsetof(Item, minX) == 0 && offsetof(Item, maxY) == 3 * sizeof(float));
-    const Int4 cells = CellsOf(EdgesOf(&it), Float4{layout.left, layout.bottom, layout.left, layout.bottom},
+    const Int4 cells = CellsOf(edges, Float4{layout.left, layout.bottom, layout.left, layout.bottom},
                                Float4{} + layout.inverse, Float4{lastColumn, lastRow, lastColumn, lastRow});
     const int c0 = cells[0], r0 = cells[1], c1 = cells[2], r1 = cells[3];
     if ((c1 - c0 + 1) * (r1 - r0 + 1) > kMaxCellsPerBox) {

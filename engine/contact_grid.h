@@ -40,6 +40,11 @@ template <class Vector> void MakeRoom(Vector& scratch, std::size_t size) {
     }
 }
 
+// Four lanes in one register, in the compilers' portable vectors: a box's
+// four edges at once (minX, minY, maxX, maxY).
+using Float4 = float __attribute__((vector_size(16)));
+using Int4 = int32_t __attribute__((vector_size(16)));
+
 struct GridBox {
     float minX, minY, maxX, maxY;
     int layer; // 0 to kGridLayerCount - 1
@@ -112,8 +117,8 @@ private:
     void LayOut(const Crowd& crowd);
     void ClearCells();
     // Works out the item's cells in the current layout and counts it on them
-    // (or keeps it aside).
-    void File(Item& item);
+    // (or keeps it aside); `edges` are the item's.
+    void File(Item& item, Float4 edges);
     void FillCells();
 
     std::array<uint32_t, kGridLayerCount> touch{};
