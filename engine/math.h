@@ -89,12 +89,17 @@ inline uint32_t ZerosMatter(float x) {
 }
 } // namespace detail
 
-inline Vec3 Rotate(const Quat& q, Vec3 v) {
-    if ((detail::OffIdentity(q) | detail::ZerosMatter(v.x) | detail::ZerosMatter(v.y) | detail::ZerosMatter(v.z)) ==
-        0) {
+// `identity` tells whether q is exactly the identity, for a caller that keeps
+// that with the rotation.
+inline Vec3 Rotate(const Quat& q, bool identity, Vec3 v) {
+    if (identity & ((detail::ZerosMatter(v.x) | detail::ZerosMatter(v.y) | detail::ZerosMatter(v.z)) == 0)) {
         return v;
     }
     return q * v;
+}
+
+inline Vec3 Rotate(const Quat& q, Vec3 v) {
+    return Rotate(q, detail::OffIdentity(q) == 0, v);
 }
 
 inline Quat Compose(const Quat& a, Quat b) {

@@ -16,8 +16,8 @@ Object* ObjectRef::Get() const {
 
 namespace {
 // A local point in the world of a pose: the one product a pose refresh and TransformPoint share.
-Vec3 PointOf(const Transform::Pose& pose, Vec3 local) {
-    return pose.position + Rotate(pose.rotation, pose.scale * local);
+Vec3 PointOf(const Transform::Pose& pose, bool unturned, Vec3 local) {
+    return pose.position + Rotate(pose.rotation, unturned, pose.scale * local);
 }
 } // namespace
 
@@ -25,11 +25,19 @@ void Transform::Refresh() const {
     const Object* parent = owner.Parent();
     if (!parent) {
         world = {localPosition, localRotation, localScale};
+        worldUnturned = localUnturned;
     } else {
         // The parent's TransformPoint, Rotation and LossyScale products, in that form.
-        const Pose& p = parent->GetTransform().WorldPose();
-        world.position = PointOf(p, localPosition);
-        world.rotation = Compose(p.rotation, localRotation);
+        const Transform& above = parent->GetTransform();
+        const Pose& p = above.WorldPose();
+        world.position = PointOf(p, above.worldUnturned, localPosition);
+        if (above.worldUnturned && localPlain) { // Compose's shortcut, on the kept flags
+            world.rotation = localRotation;
+            worldUnturned = localUnturned;
+        } else {
+            world.rotation = p.rotation * localRotation;
+            worldUnturned = detail::OffIdentity(world.rotation) == 0;
+        }
         world.scale = p.scale * localScale;
     }
     stale = false;
@@ -43,7 +51,8 @@ void Transform::MarkSubtreeStale() {
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-    return PointOf(WorldPose(), local);
+    const Pose& pose = WorldPose(); // refreshes worldUnturned too
+    return PointOf(pose, worldUnturned, local);
 }
 
 namespace {

@@ -79,6 +79,10 @@ public:
     Quat LocalRotation() const { return localRotation; }
     void SetLocalRotation(Quat q) {
         localRotation = q;
+        localUnturned = detail::OffIdentity(q) == 0;
+        localPlain =
+            (detail::ZerosMatter(q.x) | detail::ZerosMatter(q.y) | detail::ZerosMatter(q.z) | detail::ZerosMatter(q.w)) ==
+            0;
         MarkStale();
     }
     Vec3 LocalScale() const { return localScale; }
@@ -112,6 +116,11 @@ public:
         }
         return world;
     }
+    // True when the world rotation is exactly the identity (0, 0, 0, 1).
+    bool WorldUnturned() const {
+        WorldPose();
+        return worldUnturned;
+    }
     // True until the world pose is read after a change (for tests).
     bool IsStale() const { return stale; }
 
@@ -129,6 +138,13 @@ private:
 
     Object& owner;
     mutable bool stale = true;
+    // Kept with the rotations for the identity shortcuts of every move and
+    // pose refresh (see Rotate in math.h): the local rotation is exactly the
+    // identity; it holds no -0 and nothing that is not finite; the world
+    // rotation is exactly the identity (with the pose).
+    bool localUnturned = true;
+    bool localPlain = true;
+    mutable bool worldUnturned = true;
     Vec3 localPosition{};
     Quat localRotation{};
     Vec3 localScale{1, 1, 1};
@@ -254,7 +270,7 @@ private:
 // zero changes no finite coordinate but -0, and dividing a zero by a scale
 // keeps it a zero unless the scale is 0 (the coordinate becomes 0) or NaN.
 inline void Transform::Translate(Vec3 localDelta) {
-    const Vec3 step = Rotate(localRotation, localDelta);
+    const Vec3 step = Rotate(localRotation, localUnturned, localDelta);
     const bool zeroStep = ((detail::Bits(step.x) | detail::Bits(step.y) | detail::Bits(step.z)) << 1) == 0;
     auto keepsItsBits = [this] {
         return (detail::ZerosMatter(localPosition.x) | detail::ZerosMatter(localPosition.y) |

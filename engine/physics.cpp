@@ -53,16 +53,21 @@ void ShapeOf(const Collider2D& c, WorldShape& s) {
     }
     // The box turns with the rotated x axis on the screen plane (no axis there: unturned);
     // that axis is the first column of the rotation's matrix.
-    const Quat& q = pose.rotation;
-    const Vec3 axis{1 - 2 * (q.y * q.y + q.z * q.z), 2 * (q.x * q.y + q.w * q.z), 0};
-    const float lengthSquared = axis.x * axis.x + axis.y * axis.y;
-    if (lengthSquared == 1) { // unturned or a half turn: the root and the divisions change nothing
-        s.cosA = axis.x;
-        s.sinA = axis.y;
+    if (c.GetTransform().WorldUnturned()) { // what the products below give for (0, 0, 0, 1)
+        s.cosA = 1;
+        s.sinA = 0;
     } else {
-        const float length = std::sqrt(lengthSquared);
-        s.cosA = length > 0 ? axis.x / length : 1.0f;
-        s.sinA = length > 0 ? axis.y / length : 0.0f;
+        const Quat& q = pose.rotation;
+        const Vec3 axis{1 - 2 * (q.y * q.y + q.z * q.z), 2 * (q.x * q.y + q.w * q.z), 0};
+        const float lengthSquared = axis.x * axis.x + axis.y * axis.y;
+        if (lengthSquared == 1) { // a half turn: the root and the divisions change nothing
+            s.cosA = axis.x;
+            s.sinA = axis.y;
+        } else {
+            const float length = std::sqrt(lengthSquared);
+            s.cosA = length > 0 ? axis.x / length : 1.0f;
+            s.sinA = length > 0 ? axis.y / length : 0.0f;
+        }
     }
     s.circle = false;
     s.r = 0;

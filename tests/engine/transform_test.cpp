@@ -264,6 +264,17 @@ TEST(TransformCacheTest, ChangesAboveAreSeenBelow) {
          [](Object&, Object& p) {
              p.GetTransform().Translate({1.5f, 0.25f, 0});
          }},
+        // The identity shortcuts keep flags with the rotations: turning back
+        // to the identity, and rotations holding -0, must be seen below.
+        {"parent turned back to the identity",
+         [](Object&, Object& p) { p.GetTransform().SetLocalRotation(Quat::Identity()); }},
+        {"parent unturned, grandparent turned",
+         [](Object& g, Object& p) {
+             p.GetTransform().SetLocalRotation(Quat::Identity());
+             g.GetTransform().SetLocalRotation(Quat::Euler(0, 0, -60));
+         }},
+        {"parent's identity holding a -0",
+         [](Object&, Object& p) { p.GetTransform().SetLocalRotation({0, -0.0f, 0, 1}); }},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);
@@ -297,6 +308,10 @@ TEST(TransformCacheTest, ChangesAboveAreSeenBelow) {
         const Quat expected = pRotation * c->GetTransform().LocalRotation();
         EXPECT_TRUE(r.x == expected.x && r.y == expected.y && r.z == expected.z && r.w == expected.w);
         EXPECT_EQ(c->GetTransform().LossyScale(), pScale * c->GetTransform().LocalScale());
+        EXPECT_EQ(c->GetTransform().WorldUnturned(), detail::OffIdentity(expected) == 0);
+        const Vec3 point{0.25f, -1, 0};
+        EXPECT_EQ(c->GetTransform().TransformPoint(point),
+                  c->GetTransform().Position() + expected * (pScale * c->GetTransform().LocalScale() * point));
         EXPECT_FALSE(c->GetTransform().IsStale());
     }
 }
