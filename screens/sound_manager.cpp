@@ -54,8 +54,19 @@ void SoundManager::Sound(const Observer::InforSound& inforsound) {
         return;
     }
     source->clip = audioClip;
-    source->loop = ClipLoops(*audioClip);
+    source->loop = Loops(*audioClip);
     source->Play();
+}
+
+bool SoundManager::Loops(const engine::AudioClip& clip) {
+    for (const auto& [known, loops] : knownLoops) {
+        if (known == &clip) {
+            return loops;
+        }
+    }
+    const bool loops = ClipLoops(clip);
+    knownLoops.emplace_back(&clip, loops);
+    return loops;
 }
 
 void SoundManager::BtnMusic() {

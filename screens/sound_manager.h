@@ -28,6 +28,7 @@
 #include "engine/audio.h"
 #include "engine/ui.h"
 
+#include <utility>
 #include <vector>
 
 class SoundManager : public Singleton<SoundManager> {
@@ -63,4 +64,9 @@ private:
     void LoadSound();
     void ApplyMusicVolume();
     void ApplySoundVolume();
+    // Whether a clip loops, looked up by its name once per clip: a battle plays
+    // a sound for every clash.
+    bool Loops(const engine::AudioClip& clip);
+
+    std::vector<std::pair<const engine::AudioClip*, bool>> knownLoops;
 };
