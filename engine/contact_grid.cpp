@@ -154,8 +154,23 @@ void ContactGrid::LayOut(const Crowd& crowd) {
         }
         cell *= 1.5;
     }
-    layout = {crowd.left, crowd.bottom, static_cast<float>(1.0 / cell), columns, rows, cell,
-              mean,       width,        height,                         crowd.right, crowd.top, crowd.finite};
+    const float inverse = static_cast<float>(1.0 / cell);
+    const float lastColumn = static_cast<float>(columns - 1), lastRow = static_cast<float>(rows - 1);
+    layout = {crowd.left,
+              crowd.bottom,
+              inverse,
+              columns,
+              rows,
+              cell,
+              mean,
+              width,
+              height,
+              crowd.right,
+              crowd.top,
+              crowd.finite,
+              Float4{crowd.left, crowd.bottom, crowd.left, crowd.bottom},
+              Float4{inverse, inverse, inverse, inverse},
+              Float4{lastColumn, lastRow, lastColumn, lastRow}};
     ++layoutCount;
 }
 
@@ -167,13 +182,11 @@ void ContactGrid::ClearCells() {
     cellLayers.assign(cells, 0);
 }
 
-void ContactGrid::File(Item& it, Float4 edges) {
-    const int columns = layout.columns;
-    const float lastColumn = static_cast<float>(columns - 1), lastRow = static_cast<float>(layout.rows - 1);
-    const Int4 cells = CellsOf(edges, Float4{layout.left, layout.bottom, layout.left, layout.bottom},
-                               Float4{} + layout.inverse, Float4{lastColumn, lastRow, lastColumn, lastRow});
+inline void ContactGrid::File(Item& it, Float4 edges) {
+    const Int4 cells = CellsOf(edges, layout.origin, layout.scale, layout.lastCell);
     const int c0 = cells[0], r0 = cells[1], c1 = cells[2], r1 = cells[3];
-    if ((c1 - c0 + 1) * (r1 - r0 + 1) > kMaxCellsPerBox) {
+    const int dc = c1 - c0, dr = r1 - r0;
+    if ((dc + 1) * (dr + 1) > kMaxCellsPerBox) {
         it.lastColumn = kAside;
         return;
     }
@@ -182,29 +195,34 @@ void ContactGrid::File(Item& it, Float4 edges) {
     it.lastColumn = static_cast<uint16_t>(c1);
     it.lastRow = static_cast<uint16_t>(r1);
     const uint32_t bit = 1u << it.layer;
-    const int dc = c1 - c0, dr = r1 - r0;
-    const size_t first = static_cast<size_t>(r0) * static_cast<size_t>(columns) + static_cast<size_t>(c0);
-    if (dc <= 1 && dr <= 1) {
-        // The usual box, on one to four cells: counted without a branch (a step
-        // of 0 adds nothing to the first cell, and a layer bit set twice is set).
-        uint32_t* count = &cellStart[first];
-        uint32_t* layers = &cellLayers[first];
-        const size_t up = static_cast<size_t>(dr) * static_cast<size_t>(columns);
-        count[0] += 1;
-        count[dc] += static_cast<uint32_t>(dc);
-        count[up] += static_cast<uint32_t>(dr);
-        count[up + dc] += static_cast<uint32_t>(dc & dr);
-        layers[0] |= bit;
-        layers[dc] |= bit;
-        layers[up] |= bit;
-        layers[up + dc] |= bit;
+    const uint32_t columns = static_cast<uint32_t>(layout.columns);
+    const uint32_t first = static_cast<uint32_t>(r0) * columns + static_cast<uint32_t>(c0);
+    if (dc > 1 || dr > 1) {
+        FileLarger(first, dc, dr, bit);
         return;
     }
-    for (int r = r0; r <= r1; ++r) {
-        const size_t row = static_cast<size_t>(r) * static_cast<size_t>(columns);
-        for (int c = c0; c <= c1; ++c) {
+    // The usual box, on one to four cells: counted without a branch (a step
+    // of 0 adds nothing to the first cell, and a layer bit set twice is set).
+    uint32_t* count = &cellStart[first];
+    uint32_t* layers = &cellLayers[first];
+    const uint32_t up = static_cast<uint32_t>(dr) * columns;
+    count[0] += 1;
+    count[dc] += static_cast<uint32_t>(dc);
+    count[up] += static_cast<uint32_t>(dr);
+    count[up + dc] += static_cast<uint32_t>(dc & dr);
+    layers[0] |= bit;
+    layers[dc] |= bit;
+    layers[up] |= bit;
+    layers[up + dc] |= bit;
+}
+
+void ContactGrid::FileLarger(uint32_t first, int dc, int dr, uint32_t layerBit) {
+    const size_t columns = static_cast<size_t>(layout.columns);
+    for (int r = 0; r <= dr; ++r) {
+        const size_t row = first + static_cast<size_t>(r) * columns;
+        for (int c = 0; c <= dc; ++c) {
             ++cellStart[row + static_cast<size_t>(c)];
-            cellLayers[row + static_cast<size_t>(c)] |= bit;
+            cellLayers[row + static_cast<size_t>(c)] |= layerBit;
         }
     }
 }
@@ -218,10 +236,8 @@ void ContactGrid::FillCells() {
         cellStart[c] = total;
     }
     cellStart[cells] = total;
-    // One spare entry at the end takes the writes a box on fewer than four cells skips.
-    const uint32_t spare = total;
-    MakeRoom(entries, spare + 1);
-    entries.resize(spare + 1);
+    MakeRoom(entries, total);
+    entries.resize(total);
     large.clear();
     const size_t columns = static_cast<size_t>(layout.columns);
     // In item order, so each cell lists its boxes by layer (from the last).
@@ -234,22 +250,29 @@ void ContactGrid::FillCells() {
         const uint32_t entry = (i << kLayerBits) | static_cast<uint32_t>(it.layer);
         const int dc = it.lastColumn - it.column, dr = it.lastRow - it.row;
         uint32_t* end = &cellStart[static_cast<size_t>(it.row) * columns + it.column];
-        if (dc <= 1 && dr <= 1) {
-            const size_t up = static_cast<size_t>(dr) * columns;
-            auto fill = [&](uint32_t& cellEnd, uint32_t taken) {
-                cellEnd -= taken;
-                entries[taken ? cellEnd : spare] = entry;
-            };
-            fill(end[0], 1);
-            fill(end[dc], static_cast<uint32_t>(dc));
-            fill(end[up], static_cast<uint32_t>(dr));
-            fill(end[up + dc], static_cast<uint32_t>(dc & dr));
+        if (dc > 1 || dr > 1) {
+            FillLarger(end, dc, dr, entry);
             continue;
         }
-        for (int r = 0; r <= dr; ++r) {
-            for (int c = 0; c <= dc; ++c) {
-                entries[--end[static_cast<size_t>(r) * columns + static_cast<size_t>(c)]] = entry;
-            }
+        // The usual box, without a branch: a cell it does not reach repeats
+        // one filled just before, and writing the entry there again changes nothing.
+        const size_t up = static_cast<size_t>(dr) * columns;
+        auto fill = [&](uint32_t& cellEnd, uint32_t taken) {
+            cellEnd -= taken;
+            entries[cellEnd] = entry;
+        };
+        fill(end[0], 1);
+        fill(end[dc], static_cast<uint32_t>(dc));
+        fill(end[up], static_cast<uint32_t>(dr));
+        fill(end[up + dc], static_cast<uint32_t>(dc & dr));
+    }
+}
+
+void ContactGrid::FillLarger(uint32_t* end, int dc, int dr, uint32_t entry) {
+    const size_t columns = static_cast<size_t>(layout.columns);
+    for (int r = 0; r <= dr; ++r) {
+        for (int c = 0; c <= dc; ++c) {
+            entries[--end[static_cast<size_t>(r) * columns + static_cast<size_t>(c)]] = entry;
         }
     }
 }

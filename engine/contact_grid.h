@@ -84,6 +84,8 @@ private:
         double width = 0, height = 0;            // the bounds it was laid out for
         float right = 0, top = 0;
         uint32_t boxes = 0;
+        // The same, as the lanes of a box's edges: what CellsOf needs.
+        Float4 origin{}, scale{}, lastCell{};
     };
     // What one pass over the finite boxes saw.
     struct Crowd {
@@ -119,7 +121,10 @@ private:
     // Works out the item's cells in the current layout and counts it on them
     // (or keeps it aside); `edges` are the item's.
     void File(Item& item, Float4 edges);
+    // File's way for a box on more than two columns or rows.
+    void FileLarger(uint32_t first, int dc, int dr, uint32_t layerBit);
     void FillCells();
+    void FillLarger(uint32_t* end, int dc, int dr, uint32_t entry);
 
     std::array<uint32_t, kGridLayerCount> touch{};
     Layout layout;
