@@ -43,11 +43,27 @@ void Transform::Refresh() const {
     stale = false;
 }
 
-void Transform::MarkSubtreeStale() {
-    stale = true;
+void Transform::MarkChildrenStale() {
     for (Object* child : owner.Children()) {
         child->GetTransform().MarkStale();
     }
+}
+
+// Adding a zero changes no finite coordinate but -0 (it becomes +0), and a
+// zero divided by the parent's scale stays a zero unless the scale is 0 (the
+// coordinate becomes 0) or NaN.
+bool Transform::ZeroStepKeepsPlace() const {
+    if ((detail::ZerosMatter(localPosition.x) | detail::ZerosMatter(localPosition.y) |
+         detail::ZerosMatter(localPosition.z)) != 0) {
+        return false;
+    }
+    const Object* parent = owner.Parent();
+    if (!parent) {
+        return true;
+    }
+    auto dividesAZero = [](float scale) { return scale != 0 && scale == scale; };
+    const Vec3 s = parent->GetTransform().LossyScale();
+    return dividesAZero(s.x) && dividesAZero(s.y) && dividesAZero(s.z);
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {

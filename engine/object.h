@@ -127,13 +127,12 @@ public:
 private:
     friend class Object;
     friend class World;
-    // Marks this transform and every transform below it stale.
-    void MarkStale() {
-        if (!stale) {
-            MarkSubtreeStale();
-        }
-    }
-    void MarkSubtreeStale();
+    // Marks this transform and every transform below it stale (inline: a
+    // moving shot has no children to walk).
+    inline void MarkStale();
+    void MarkChildrenStale();
+    // Whether a step of zeros leaves the local position's bits as they are.
+    bool ZeroStepKeepsPlace() const;
     void Refresh() const;
 
     Object& owner;
@@ -262,37 +261,37 @@ private:
     std::string tag = "Untagged";
 };
 
+inline void Transform::MarkStale() {
+    if (!stale) {
+        stale = true;
+        if (!owner.Children().empty()) {
+            MarkChildrenStale();
+        }
+    }
+}
+
 // The same as SetPosition(Position() + Rotation() * localDelta), worked out in the
 // parent's space: the parent's rotation cancels, so only its scale is needed.
-//
-// A step of zeros (an effect standing where it was shown) leaves the place as
-// it was to the bit, so it is skipped and the pose stays worked out: adding a
-// zero changes no finite coordinate but -0, and dividing a zero by a scale
-// keeps it a zero unless the scale is 0 (the coordinate becomes 0) or NaN.
+// A step of zeros (an effect standing where it was shown) that leaves the
+// place as it is, to the bit, is skipped, so the pose stays worked out.
 inline void Transform::Translate(Vec3 localDelta) {
     const Vec3 step = Rotate(localRotation, localUnturned, localDelta);
     const bool zeroStep = ((detail::Bits(step.x) | detail::Bits(step.y) | detail::Bits(step.z)) << 1) == 0;
-    auto keepsItsBits = [this] {
-        return (detail::ZerosMatter(localPosition.x) | detail::ZerosMatter(localPosition.y) |
-                detail::ZerosMatter(localPosition.z)) == 0;
-    };
     const Object* parent = owner.Parent();
-    if (!parent) {
-        if (zeroStep && keepsItsBits()) {
+    const Vec3 s = parent ? parent->GetTransform().LossyScale() : Vec3{1, 1, 1};
+    if (s.x == 1 && s.y == 1 && s.z == 1) { // the usual parent: a division by 1 changes nothing
+        // Adding a zero changes no finite coordinate but -0 (it becomes +0).
+        if (zeroStep && (detail::ZerosMatter(localPosition.x) | detail::ZerosMatter(localPosition.y) |
+                         detail::ZerosMatter(localPosition.z)) == 0) {
             return;
         }
         SetLocalPosition(localPosition + step);
         return;
     }
-    // A division by a scale of exactly 1 changes nothing, so the usual case skips it.
-    auto along = [](float from, float by, float scale) {
-        return scale == 0 ? 0 : (scale == 1 ? from + by : from + by / scale);
-    };
-    const Vec3 s = parent->GetTransform().LossyScale();
-    auto dividesAZero = [](float scale) { return scale != 0 && scale == scale; };
-    if (zeroStep && keepsItsBits() && dividesAZero(s.x) && dividesAZero(s.y) && dividesAZero(s.z)) {
+    if (zeroStep && ZeroStepKeepsPlace()) {
         return;
     }
+    auto along = [](float from, float by, float scale) { return scale == 0 ? 0 : from + by / scale; };
     SetLocalPosition({along(localPosition.x, step.x, s.x), along(localPosition.y, step.y, s.y),
                       along(localPosition.z, step.z, s.z)});
 }
