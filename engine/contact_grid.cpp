@@ -55,6 +55,16 @@ void ContactGrid::Build(const std::vector<GridBox>& boxes,
                         const std::array<uint32_t, kGridLayerCount>& touches) {
     touch = touches;
     everyPair = boxes.size() <= kEveryPairLimit;
+    if (everyPair) {
+        items.clear();
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const GridBox& b = boxes[i];
+            if (touch[b.layer] != 0) {
+                items.push_back({b.minX, b.minY, b.maxX, b.maxY, static_cast<uint32_t>(i), 0, 0, kAside, 0, b.layer});
+            }
+        }
+        return;
+    }
     // The boxes that may touch something, sorted by layer (a counting sort keeps
     // their order within a layer), so that every cell lists its boxes by layer.
     std::array<uint32_t, kGridLayerCount + 1> next{};
@@ -67,14 +77,12 @@ void ContactGrid::Build(const std::vector<GridBox>& boxes,
     const uint32_t count = next[kGridLayerCount];
     MakeRoom(items, count);
     items.resize(count);
-    if (!everyPair) {
-        ClearCells();
-    }
+    ClearCells();
     // One pass: each box filed in the cells of the layout kept from the last
     // step, and what the crowd looks like now.
     Float4 nearest{INFINITY, INFINITY, INFINITY, INFINITY}, farthest = -nearest;
     Crowd crowd{};
-    const bool filing = !everyPair && !cellLayers.empty();
+    const bool filing = !cellLayers.empty();
     for (size_t i = 0; i < boxes.size(); ++i) {
         const GridBox& b = boxes[i];
         if (touch[b.layer] == 0) {
@@ -84,7 +92,7 @@ void ContactGrid::Build(const std::vector<GridBox>& boxes,
         it = {b.minX, b.minY, b.maxX, b.maxY, static_cast<uint32_t>(i), 0, 0, kAside, 0, b.layer};
         static_assert(offsetof(GridBox, minX) == 0 && offsetof(GridBox, maxY) == 3 * sizeof(float));
         const Float4 edges = EdgesOf(&b);
-        if (everyPair || !Griddable(edges)) {
+        if (!Griddable(edges)) {
             continue;
         }
         nearest = edges < nearest ? edges : nearest;
@@ -94,9 +102,6 @@ void ContactGrid::Build(const std::vector<GridBox>& boxes,
         if (filing) {
             File(it, edges);
         }
-    }
-    if (everyPair) {
-        return;
     }
     crowd.left = nearest[0];
     crowd.bottom = nearest[1];
