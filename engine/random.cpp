@@ -12,8 +12,20 @@ namespace {
 constexpr uint64_t DefaultSeed = 5489;
 constexpr uint32_t ValueSteps = 1u << 24; // floats hold k / 2^24 exactly for k in [0, 2^24]
 
-std::mt19937_64& Generator() {
-    static std::mt19937_64 generator(DefaultSeed);
+// The generator with its seed and the count of its draws, so its place can be told and found again.
+struct CountedGenerator {
+    std::mt19937_64 engine{DefaultSeed};
+    uint64_t seed = DefaultSeed;
+    uint64_t draws = 0;
+
+    uint64_t operator()() {
+        ++draws;
+        return engine();
+    }
+};
+
+CountedGenerator& Generator() {
+    static CountedGenerator generator;
     return generator;
 }
 
@@ -45,7 +57,20 @@ float detail::RangeFromValue(float minInclusive, float maxInclusive, float t) {
 }
 
 void Random::Seed(uint64_t seed) {
-    Generator().seed(seed);
+    CountedGenerator& generator = Generator();
+    generator.engine.seed(seed);
+    generator.seed = seed;
+    generator.draws = 0;
+}
+
+Random::Position Random::GetPosition() {
+    return {Generator().seed, Generator().draws};
+}
+
+void Random::SetPosition(Position position) {
+    Seed(position.seed);
+    Generator().engine.discard(position.draws);
+    Generator().draws = position.draws;
 }
 
 float Random::Value() {

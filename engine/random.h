@@ -19,6 +19,15 @@ public:
     static float Range(float minInclusive, float maxInclusive);
     // Uniform whole number in [minInclusive, maxExclusive); returns min when the range is empty.
     static int Range(int minInclusive, int maxExclusive);
+
+    // Where the generator is: its last seed and the draws made since. A replay
+    // puts it back there (SetPosition seeds and skips that many draws).
+    struct Position {
+        uint64_t seed = 0;
+        uint64_t draws = 0;
+    };
+    static Position GetPosition();
+    static void SetPosition(Position position);
 };
 
 namespace detail {

@@ -462,6 +462,9 @@ void World::DoSceneLoad() {
         std::fprintf(stderr, "engine: no scene named \"%s\"\n", name.c_str());
         return;
     }
+    if (hooks.sceneLoading) {
+        hooks.sceneLoading(name);
+    }
     UnloadScene();
 
     camera = Camera{}; // every scene starts with the battle camera
@@ -484,6 +487,13 @@ void World::DoSceneLoad() {
 }
 
 // --- Time and the frame ----------------------------------------------------------
+
+void World::RestoreTime(double gameTime, double realTime, uint64_t frame, float timeScale) {
+    time.gameTime = gameTime;
+    time.realTime = realTime;
+    time.frame = frame;
+    SetTimeScale(timeScale);
+}
 
 void World::SetTimeScale(float scale) {
     if (scale < 0) {

@@ -66,6 +66,8 @@ private:
 
 // What the platform and the scenario runner want to hear about.
 struct WorldHooks {
+    // Before a scene's objects are built (and the last scene's destroyed): what it starts from.
+    std::function<void(const std::string& scene)> sceneLoading;
     std::function<void(const std::string& scene)> sceneLoaded;
     // Every SetTrigger of an animator, with the animator's object.
     std::function<void(const Object& object, const std::string& trigger)> animatorTriggered;
@@ -136,6 +138,10 @@ public:
     // Time.
     const FrameTime& Time() const { return time; }
     void SetTimeScale(float scale);
+    // Puts the clocks where another run had them (a replay starts its battle
+    // from the same times, since waits compare them); the time scale is set as
+    // SetTimeScale does, with its hook.
+    void RestoreTime(double gameTime, double realTime, uint64_t frame, float timeScale);
 
     // Services.
     TweenSystem& Tweens() { return tweens; }
