@@ -4,13 +4,13 @@
 #include <cstdio>
 
 #ifdef BOSSFALL_HAVE_SDL
-#include "app/autoplay/autoplay_run.h"
-#include "app/clip_recipes.h"
-#include "app/game_app.h"
-#include "app/recorded_play.h"
-#include "app/script_recorder.h"
-#include "app/simulated_ad_screen.h"
+#include "app/autoplay_run.h"
 #include "core/data_folder.h"
+#include "game/clip_recipes.h"
+#include "game/game_app.h"
+#include "game/simulated_ad_screen.h"
+#include "harness/recorded_play.h"
+#include "harness/script_recorder.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_platform.h"
