@@ -8,12 +8,12 @@
 #include "core/data_folder.h"
 #include "game/clip_recipes.h"
 #include "game/game_app.h"
-#include "game/simulated_ad_screen.h"
 #include "harness/recorded_play.h"
 #include "harness/script_recorder.h"
-#include "platform/ads/simulated_ad_network.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sim/simulated_ad_network.h"
+#include "platform/sim/simulated_ad_screen.h"
 
 #include <algorithm>
 #include <cstdlib>

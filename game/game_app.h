@@ -19,7 +19,7 @@
 
 #include "engine/world.h"
 #include "platform/common/file_prefs_store.h"
-#include "platform/headless/headless_platform.h"
+#include "platform/host/scripted_platform.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -19,7 +19,7 @@
 #include "engine/clock.h"
 #include "engine/input.h"
 #include "engine/prefs.h"
-#include "platform/ads/simulated_ad_network.h"
+#include "platform/sim/simulated_ad_network.h"
 
 #include <cstdint>
 #include <string>

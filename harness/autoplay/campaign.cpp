@@ -6,7 +6,7 @@
 #include "core/scene_names.h"
 #include "engine/world.h"
 #include "harness/autoplay/screen_reader.h"
-#include "platform/headless/headless_platform.h"
+#include "platform/host/scripted_platform.h"
 
 #include "core/smart_pool.h"
 #include "screens/coin_manager.h"

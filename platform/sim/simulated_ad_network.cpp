@@ -1,6 +1,6 @@
 // The simulated ad network: a clock, a schedule of callbacks, a worker thread
 // that runs what has come due, and the ads it hands out.
-#include "platform/ads/simulated_ad_network.h"
+#include "platform/sim/simulated_ad_network.h"
 
 #include <atomic>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Headless platform: fixed-step frames with scripted input, clock and audio.
-#include "platform/headless/headless_platform.h"
+#include "platform/host/scripted_platform.h"
 
 #include <cmath>
 

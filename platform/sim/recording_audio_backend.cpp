@@ -1,4 +1,4 @@
-#include "platform/headless/recording_audio_backend.h"
+#include "platform/sim/recording_audio_backend.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 // The headless platform: scripted touches and keys as the frames see them,
 // the fixed frame step, screen and platform kind, and the scripted clock.
-#include "platform/headless/headless_platform.h"
+#include "platform/host/scripted_platform.h"
 
 #include "engine/audio.h"
 

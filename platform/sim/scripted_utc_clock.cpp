@@ -1,5 +1,5 @@
 // Scripted UTC clock: whole seconds plus an accumulated fraction.
-#include "platform/headless/scripted_utc_clock.h"
+#include "platform/sim/scripted_utc_clock.h"
 
 #include <cmath>
 

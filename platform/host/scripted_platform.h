@@ -1,7 +1,7 @@
 // The headless platform: no window and no audio device. It runs the world at
 // a fixed frame step, feeds it scripted input, and gives it a scripted UTC
 // clock, an audio backend that only reports what would play, and the simulated
-// ad network (platform/ads/simulated_ad_network.h) as the game's ad network. Tests
+// ad network (platform/sim/simulated_ad_network.h) as the game's ad network. Tests
 // and the scenario runner drive the game through it.
 //
 //   platform::HeadlessPlatform headless;       // before the world: it must outlive it
@@ -36,9 +36,9 @@
 
 #include "engine/input.h"
 #include "engine/world.h"
-#include "platform/ads/simulated_ad_network.h"
-#include "platform/headless/recording_audio_backend.h"
-#include "platform/headless/scripted_utc_clock.h"
+#include "platform/sim/recording_audio_backend.h"
+#include "platform/sim/scripted_utc_clock.h"
+#include "platform/sim/simulated_ad_network.h"
 
 #include <cstddef>
 #include <vector>

@@ -14,7 +14,7 @@
 #pragma once
 
 #include "engine/input.h"
-#include "platform/ads/simulated_ad_network.h"
+#include "platform/sim/simulated_ad_network.h"
 
 namespace app {
 
