@@ -1,7 +1,7 @@
 // Clips and scripted runs written as WAV files.
 #include "app/audio_tools.h"
 
-#include "app/clip_recipes.h"
+#include "game/clip_recipes.h"
 #include "platform/audio/synth.h"
 
 #include <cmath>

@@ -4,16 +4,16 @@
 #include <cstdio>
 
 #ifdef BOSSFALL_HAVE_SDL
-#include "app/autoplay/autoplay_run.h"
-#include "app/clip_recipes.h"
-#include "app/game_app.h"
-#include "app/recorded_play.h"
-#include "app/script_recorder.h"
-#include "app/simulated_ad_screen.h"
+#include "app/autoplay_run.h"
 #include "core/data_folder.h"
-#include "platform/ads/simulated_ad_network.h"
+#include "game/clip_recipes.h"
+#include "game/game_app.h"
+#include "harness/recorded_play.h"
+#include "harness/script_recorder.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sim/simulated_ad_network.h"
+#include "platform/sim/simulated_ad_screen.h"
 
 #include <algorithm>
 #include <cstdlib>

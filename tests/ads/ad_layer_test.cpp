@@ -5,8 +5,8 @@
 #include "engine/ads.h"
 #include "engine/main_thread.h"
 #include "engine/world.h"
-#include "platform/ads/simulated_ad_network.h"
-#include "platform/headless/headless_platform.h"
+#include "platform/host/scripted_platform.h"
+#include "platform/sim/simulated_ad_network.h"
 
 #include <gtest/gtest.h>
 

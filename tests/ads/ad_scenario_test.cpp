@@ -5,11 +5,11 @@
 // shop's 100 coins. The trace must show the
 // controllers' log lines in order; the game's state is read afterwards.
 #include "ads/ad_settings.h"
-#include "app/game_app.h"
-#include "app/script.h"
-#include "app/script_runner.h"
 #include "battle/main_character_controller.h"
 #include "engine/physics.h"
+#include "game/game_app.h"
+#include "harness/script.h"
+#include "harness/script_runner.h"
 #include "tests/app/app_test_support.h"
 
 #include <gtest/gtest.h>
