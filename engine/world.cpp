@@ -516,6 +516,9 @@ void World::Step(double realDelta) {
     if (realDelta < 0) {
         realDelta = 0;
     }
+    if (hooks.stepStarting) {
+        hooks.stepStarting(realDelta);
+    }
     MainThreadQueue::Drain();
 
     ++time.frame;
@@ -536,6 +539,9 @@ void World::Step(double realDelta) {
     input.EndFrame();
     if (prefs->IsDirty()) {
         prefs->Flush();
+    }
+    if (hooks.stepEnded) {
+        hooks.stepEnded();
     }
 }
 

@@ -68,6 +68,9 @@ private:
 struct WorldHooks {
     // Before a scene's objects are built (and the last scene's destroyed): what it starts from.
     std::function<void(const std::string& scene)> sceneLoading;
+    // At the very start of Step (the platform has filled the input) and at its very end.
+    std::function<void(double realDelta)> stepStarting;
+    std::function<void()> stepEnded;
     std::function<void(const std::string& scene)> sceneLoaded;
     // Every SetTrigger of an animator, with the animator's object.
     std::function<void(const Object& object, const std::string& trigger)> animatorTriggered;

@@ -5,7 +5,9 @@
 #include "core/prefs_keys.h"
 #include "core/scene_names.h"
 #include "engine/random.h"
+#include "engine/log.h"
 #include "game/art_manifest.h"
+#include "game/rules_id.h"
 #include "scenes/scene_catalog.h"
 #include "scenes/scene_data.h"
 
@@ -15,7 +17,12 @@ GameApp::GameApp(const GameConfig& config) : filePrefs(config.saveDir) {
     if (config.seed) {
         engine::Random::Seed(*config.seed);
     }
-    if (config.prefsStore != nullptr) {
+    if (config.watch != nullptr) {
+        PrefsKeys::RegisterKnownKeys(sandbox);
+        replay::FillStore(*config.watch, sandbox);
+        sandbox.Flush();
+        prefs = &sandbox;
+    } else if (config.prefsStore != nullptr) {
         prefs = config.prefsStore; // loaded by its owner
     } else {
         PrefsKeys::RegisterKnownKeys(filePrefs);
@@ -30,6 +37,23 @@ GameApp::GameApp(const GameConfig& config) : filePrefs(config.saveDir) {
     InstallScreenAdHooks();
     scenes::RegisterScenes(*world);
     world->LoadScene(SceneNames::kMenu);
+    if (config.watch != nullptr) {
+        player = std::make_unique<replay::ReplayPlayer>(*world, headless.Ads(), headless.Clock(), *config.watch);
+        return;
+    }
+    shelf = config.replayShelf;
+    if (shelf == nullptr && config.keepReplays && !config.saveDir.empty()) {
+        folderShelf = std::make_unique<replay::FolderShelf>(config.saveDir / "replays");
+        shelf = folderShelf.get();
+    }
+    if (shelf != nullptr) {
+        recorder = std::make_unique<replay::BattleRecorder>(*world, headless.Ads(), RulesId());
+        recorder->SetFinishedHandler([this](const replay::Replay& r) {
+            if (!shelf->Keep(r)) {
+                engine::Log::Error("the replay of this battle could not be kept");
+            }
+        });
+    }
 }
 
 void GameApp::StepFrame() {
@@ -48,6 +72,8 @@ void GameApp::Shutdown() {
     if (!world) {
         return;
     }
+    recorder.reset();
+    player.reset();
     headless.Detach();
     world.reset(); // components may still write to the store while they are destroyed
     prefs->Flush();

@@ -20,6 +20,9 @@
 #include "engine/world.h"
 #include "platform/common/file_prefs_store.h"
 #include "platform/host/scripted_platform.h"
+#include "replay/battle_recorder.h"
+#include "replay/replay_player.h"
+#include "replay/replay_shelf.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -36,6 +39,14 @@ struct GameConfig {
     // Another store instead of prefs.json in saveDir (the browser's local
     // storage); its owner has loaded it and keeps it alive longer than the game.
     engine::PrefsStore* prefsStore = nullptr;
+    // Where finished battles are kept as replays: saveDir/replays when empty
+    // and saveDir is set; another shelf (the browser's) when given. Not in a replay.
+    replay::ReplayShelf* replayShelf = nullptr;
+    bool keepReplays = true;
+    // A replay to watch instead of the game: the world then runs on a copy of
+    // its saved state in memory (nothing is saved, no coin paid), loads the
+    // battle at once, and its frames come from Player(). Must outlive the game.
+    const replay::Replay* watch = nullptr;
 };
 
 class GameApp {
@@ -58,6 +69,11 @@ public:
     void StepFrame();
     void SetFrameDriver(std::function<void()> driver) { frameDriver = std::move(driver); }
 
+    // The replay being watched (GameConfig::watch), or nullptr.
+    replay::ReplayPlayer* Player() { return player.get(); }
+    // Where battles are kept, or nullptr.
+    replay::ReplayShelf* Shelf() { return shelf; }
+
     // Destroys the world and saves what is unsaved. Called by the destructor if not before.
     void Shutdown();
 
@@ -68,6 +84,11 @@ private:
     std::unique_ptr<engine::World> world;
     std::function<void()> frameDriver;
     bool saveUsable = true;
+    engine::MemoryPrefsStore sandbox; // a watched replay's saved state
+    std::unique_ptr<replay::FolderShelf> folderShelf;
+    replay::ReplayShelf* shelf = nullptr;
+    std::unique_ptr<replay::BattleRecorder> recorder;
+    std::unique_ptr<replay::ReplayPlayer> player;
 };
 
 } // namespace app

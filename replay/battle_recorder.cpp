@@ -42,11 +42,17 @@ int FighterHealth(const engine::World& world) {
 
 BattleRecorder::BattleRecorder(engine::World& w, const platform::ads::SimulatedAdNetwork& network, uint32_t rules)
     : world(w), ads(network), rulesId(rules), adEndingsSeen(network.EndingsSoFar().count) {
-    world.Hooks().sceneLoading = [this](const std::string& scene) { OnSceneLoading(scene); };
+    engine::WorldHooks& hooks = world.Hooks();
+    hooks.sceneLoading = [this](const std::string& scene) { OnSceneLoading(scene); };
+    hooks.stepStarting = [this](double delta) { BeforeStep(delta); };
+    hooks.stepEnded = [this] { AfterStep(); };
 }
 
 BattleRecorder::~BattleRecorder() {
-    world.Hooks().sceneLoading = nullptr;
+    engine::WorldHooks& hooks = world.Hooks();
+    hooks.sceneLoading = nullptr;
+    hooks.stepStarting = nullptr;
+    hooks.stepEnded = nullptr;
 }
 
 void BattleRecorder::OnSceneLoading(const std::string& scene) {
@@ -107,16 +113,13 @@ void BattleRecorder::AfterStep() {
     if (const std::optional<bool> won = BattleEndShown(world)) {
         current.result.won = *won;
         current.result.seconds = world.Time().RealTime() - startRealTime;
-        finished = std::move(current);
-        current = Replay{};
         recording = false;
+        Replay done = std::move(current);
+        current = Replay{};
+        if (onFinished) {
+            onFinished(std::move(done));
+        }
     }
-}
-
-std::optional<Replay> BattleRecorder::TakeFinished() {
-    std::optional<Replay> done = std::move(finished);
-    finished.reset();
-    return done;
 }
 
 } // namespace replay

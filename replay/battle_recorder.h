@@ -1,12 +1,9 @@
 // Keeps the replay of every battle the world plays: from the moment the
 // battle scene loads to the frame its end panel (victory or defeat) shows.
 //
-//   replay::BattleRecorder recorder(world, ads, rulesId);   // installs its scene hook
-//   // every frame, right before world.Step(delta), after the platform filled the input:
-//   recorder.BeforeStep(delta);
-//   world.Step(delta);
-//   recorder.AfterStep();
-//   if (auto done = recorder.TakeFinished()) shelf.Keep(*done);
+//   replay::BattleRecorder recorder(world, ads, rulesId);   // hooks into the world's steps
+//   recorder.SetFinishedHandler([&](replay::Replay r) { shelf.Keep(r); });
+//   ... every host steps the world as always ...
 //
 // At the battle scene's load (before its objects are built) it notes what the
 // battle starts from: the random generator's place, the world's clocks and
@@ -14,14 +11,15 @@
 // is noted with the frame it came before. The frames of a battle that is left before its end panel
 // (to the menu, by a quit) are dropped.
 //
-// Lifetime: uses the world's sceneLoading hook while it lives; the world and
+// Lifetime: uses the world's sceneLoading, stepStarting and stepEnded hooks while it lives; the world and
 // the ad network must outlive it.
 #pragma once
 
 #include "engine/world.h"
-#include "platform/ads/simulated_ad_network.h"
+#include "platform/sim/simulated_ad_network.h"
 #include "replay/replay.h"
 
+#include <functional>
 #include <optional>
 
 namespace replay {
@@ -33,14 +31,14 @@ public:
     BattleRecorder(const BattleRecorder&) = delete;
     BattleRecorder& operator=(const BattleRecorder&) = delete;
 
-    void BeforeStep(double delta);
-    void AfterStep();
-    // The battle that reached its end panel since the last call, if any.
-    std::optional<Replay> TakeFinished();
+    // Called with each battle that reached its end panel, right after that frame.
+    void SetFinishedHandler(std::function<void(Replay)> handler) { onFinished = std::move(handler); }
     bool Recording() const { return recording; }
 
 private:
     void OnSceneLoading(const std::string& scene);
+    void BeforeStep(double delta);
+    void AfterStep();
 
     engine::World& world;
     const platform::ads::SimulatedAdNetwork& ads;
@@ -51,7 +49,7 @@ private:
     double startRealTime = 0;
     double endRealTime = 0;
     int lastHealth = -1;
-    std::optional<Replay> finished;
+    std::function<void(Replay)> onFinished;
 };
 
 // The end panel of a battle, when one shows: true for victory, false for defeat.

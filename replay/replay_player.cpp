@@ -33,7 +33,28 @@ ReplayPlayer::ReplayPlayer(engine::World& w, platform::ads::SimulatedAdNetwork& 
         world.RestoreTime(replay.gameTime, replay.realTime, replay.frame, replay.timeScale);
         startRealTime = replay.realTime;
     };
-    world.LoadScene(SceneNames::kGamePlay); // straight into the battle, at the end of the first step
+}
+
+void ReplayPlayer::Boot() {
+    // The game starts as it always does, and what the menu keeps for the whole
+    // run (the rewarded video's controller, with its ad loaded) is there when
+    // the battle loads, as it was when the battle was played.
+    constexpr double kStep = 1.0 / 60;
+    for (int i = 0; i < kBootFrames; ++i) {
+        if (ads.IsShowing()) {
+            ads.FinishShownAd(platform::ads::AdEnding::Close); // a replay shows no ad
+        }
+        clock.Advance(kStep);
+        ads.AdvanceClock(kStep);
+        world.Step(kStep);
+    }
+    if (ads.IsShowing()) {
+        ads.FinishShownAd(platform::ads::AdEnding::Close);
+    }
+    // The battle loads at the end of a step of its own, as it did after the level
+    // select's last frame; the recorded frames come after it.
+    world.LoadScene(SceneNames::kGamePlay);
+    world.Step(0);
 }
 
 ReplayPlayer::~ReplayPlayer() {
@@ -45,9 +66,7 @@ bool ReplayPlayer::StepFrame() {
         return false;
     }
     if (!loaded) {
-        // The battle loads at the end of a step of its own, as it did after the level
-        // select's last frame; the recorded frames come after it.
-        world.Step(0);
+        Boot();
         loaded = true;
     }
     const ReplayFrame& frame = replay.frames[next++];

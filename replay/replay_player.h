@@ -1,5 +1,6 @@
 // Plays a replay in a world that has just been made for it: the saved state of
-// the replay in the world's store, the battle scene loaded straight away from
+// the replay in the world's store, the game started as always (half a second
+// of the menu, silent, any ad closed at once), then the battle scene loaded from
 // the random generator's place and the clocks the battle began with, and then
 // each recorded frame's input and time, with the ad endings at their frames.
 // No ad is shown: an ad the game asks for is ended as the recording says.
@@ -16,8 +17,8 @@
 
 #include "engine/prefs.h"
 #include "engine/world.h"
-#include "platform/ads/simulated_ad_network.h"
-#include "platform/headless/scripted_utc_clock.h"
+#include "platform/sim/simulated_ad_network.h"
+#include "platform/sim/scripted_utc_clock.h"
 #include "replay/replay.h"
 
 #include <cstddef>
@@ -46,6 +47,9 @@ public:
     bool EndShown() const { return endShown; }
 
 private:
+    static constexpr int kBootFrames = 30;
+    void Boot();
+
     engine::World& world;
     platform::ads::SimulatedAdNetwork& ads;
     platform::ScriptedUtcClock& clock;
