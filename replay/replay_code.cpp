@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 namespace replay {
@@ -25,6 +26,7 @@ enum FrameBits : uint8_t {
     kPad = 16,
     kScreen = 32,
     kAd = 64,
+    kTouchesMoved = 128, // the same fingers in the same phases, only their places changed
 };
 
 // Positions are mostly whole pixels or simple fractions of one (a page's
@@ -32,21 +34,36 @@ enum FrameBits : uint8_t {
 // anything else as its bits.
 constexpr double kPositionSteps = 16;
 
+uint64_t Zigzag(int64_t v) {
+    return (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63);
+}
+
+int64_t Unzigzag(uint64_t v) {
+    return static_cast<int64_t>(v >> 1) ^ -static_cast<int64_t>(v & 1);
+}
+
 // The step a coordinate is written from: the last one in sixteenths (0 after an odd value).
 int64_t BaseOf(float last) {
     const double q = static_cast<double>(last) * kPositionSteps;
     return std::isfinite(q) && std::fabs(q) < 1e9 ? std::llround(q) : 0;
 }
 
+int64_t BitsOf(float value) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// A coordinate: in sixteenths, a step from the last one (the low bit 0); any
+// other value as the step between the two floats' bits (the low bit 1), which
+// is small too when a finger moves a little.
 void WriteCoordinate(ByteWriter& out, float value, float& last) {
     const double q = static_cast<double>(value) * kPositionSteps;
     if (std::isfinite(q) && q == std::floor(q) && std::fabs(q) < 1e9 && !(value == 0 && std::signbit(value))) {
         const int64_t step = static_cast<int64_t>(q) - BaseOf(last);
-        const uint64_t zigzag = (static_cast<uint64_t>(step) << 1) ^ static_cast<uint64_t>(step >> 63);
-        out.Varint(zigzag << 1); // the low bit 0: a step
+        out.Varint(Zigzag(step) << 1);
     } else {
-        out.Varint(1);
-        out.Float(value);
+        out.Varint(Zigzag(BitsOf(value) - BitsOf(last)) << 1 | 1);
     }
     last = value;
 }
@@ -56,16 +73,18 @@ bool ReadCoordinate(ByteReader& in, float& value, float& last) {
     if (!in.Varint(raw)) {
         return false;
     }
+    const int64_t step = Unzigzag(raw >> 1);
+    if (step > (int64_t{1} << 32) || step < -(int64_t{1} << 32)) {
+        return false; // no screen is that wide, no float that far
+    }
     if (raw & 1) {
-        if (raw != 1 || !in.Float(value)) {
+        const int64_t bits = BitsOf(last) + step;
+        if (bits < 0 || bits > int64_t{UINT32_MAX}) {
             return false;
         }
+        const uint32_t word = static_cast<uint32_t>(bits);
+        std::memcpy(&value, &word, sizeof value);
     } else {
-        const uint64_t zigzag = raw >> 1;
-        const int64_t step = static_cast<int64_t>(zigzag >> 1) ^ -static_cast<int64_t>(zigzag & 1);
-        if (step > (int64_t{1} << 32) || step < -(int64_t{1} << 32)) {
-            return false; // no screen is that wide
-        }
         const int64_t q = BaseOf(last) + step;
         value = static_cast<float>(static_cast<double>(q) / kPositionSteps);
     }
@@ -104,12 +123,24 @@ bool SameTouches(const std::vector<engine::Touch>& a, const std::vector<engine::
     return true;
 }
 
+bool SameFingers(const std::vector<engine::Touch>& a, const std::vector<engine::Touch>& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].fingerId != b[i].fingerId || a[i].phase != b[i].phase) {
+            return false;
+        }
+    }
+    return true;
+}
+
 uint8_t ChangesOf(const ReplayFrame& frame, const ReplayFrame& before) {
     const engine::InputState& a = frame.input;
     const engine::InputState& b = before.input;
     uint8_t bits = 0;
     if (frame.delta != before.delta) bits |= kDelta;
-    if (!SameTouches(a.touches, b.touches)) bits |= kTouches;
+    if (!SameTouches(a.touches, b.touches)) bits |= SameFingers(a.touches, b.touches) ? kTouchesMoved : kTouches;
     if (a.mouseDown != b.mouseDown || a.mousePosition.x != b.mousePosition.x || a.mousePosition.y != b.mousePosition.y)
         bits |= kMouse;
     if (a.keysPressed != b.keysPressed || a.keysReleased != b.keysReleased || a.keysHeld != b.keysHeld) bits |= kKeys;
@@ -138,6 +169,13 @@ void WriteFrame(ByteWriter& out, const ReplayFrame& frame, uint8_t bits, Positio
         for (const engine::Touch& t : in.touches) {
             out.Signed(t.fingerId);
             out.Byte(static_cast<uint8_t>(t.phase));
+            engine::Vec2& place = last.fingers[t.fingerId];
+            WriteCoordinate(out, t.position.x, place.x);
+            WriteCoordinate(out, t.position.y, place.y);
+        }
+    }
+    if (bits & kTouchesMoved) {
+        for (const engine::Touch& t : in.touches) {
             engine::Vec2& place = last.fingers[t.fingerId];
             WriteCoordinate(out, t.position.x, place.x);
             WriteCoordinate(out, t.position.y, place.y);
@@ -190,6 +228,15 @@ bool ReadFrame(ByteReader& in, uint8_t bits, ReplayFrame& frame, Positions& last
             }
             t.fingerId = static_cast<int>(finger);
             t.phase = static_cast<engine::TouchPhase>(phase);
+            engine::Vec2& place = last.fingers[t.fingerId];
+            if (!ReadCoordinate(in, t.position.x, place.x) || !ReadCoordinate(in, t.position.y, place.y)) return false;
+        }
+    }
+    if (bits & kTouchesMoved) {
+        if (bits & kTouches) {
+            return false;
+        }
+        for (engine::Touch& t : input.touches) {
             engine::Vec2& place = last.fingers[t.fingerId];
             if (!ReadCoordinate(in, t.position.x, place.x) || !ReadCoordinate(in, t.position.y, place.y)) return false;
         }
@@ -364,7 +411,7 @@ bool DecodeBytes(const std::vector<uint8_t>& bytes, Replay& r) {
     Positions last;
     while (r.frames.size() < frames) {
         uint8_t bits = 0;
-        if (!in.Byte(bits) || (bits & 0x80)) {
+        if (!in.Byte(bits)) {
             return false;
         }
         if (bits == 0) {
