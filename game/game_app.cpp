@@ -23,10 +23,11 @@ GameApp::GameApp(const GameConfig& config) : filePrefs(config.saveDir) {
     }
     RegisterArtManifest(); // before any scene is built: the scenes take their sprites by name
     scenes::LoadAllData(); // every data file checked now, not when its scene first opens
-    headless.SetFrameStep(config.frameStep);
+    scripted.SetFrameStep(config.frameStep);
     world = std::make_unique<engine::World>();
     world->SetPrefs(prefs);
-    headless.Attach(*world); // also makes the simulated ad network the game's
+    services.Attach(*world); // also makes the simulated ad network the game's
+    scripted.Attach(*world);
     InstallScreenAdHooks();
     scenes::RegisterScenes(*world);
     world->LoadScene(SceneNames::kMenu);
@@ -36,7 +37,7 @@ void GameApp::StepFrame() {
     if (frameDriver) {
         frameDriver();
     } else {
-        headless.StepFrame();
+        scripted.StepFrame();
     }
 }
 
@@ -48,7 +49,8 @@ void GameApp::Shutdown() {
     if (!world) {
         return;
     }
-    headless.Detach();
+    scripted.Detach();
+    services.Detach();
     world.reset(); // components may still write to the store while they are destroyed
     prefs->Flush();
 }
