@@ -1,6 +1,7 @@
 // The page around the game: loading (progress bar, pictures and module in
-// parallel, a message without WebAssembly), the canvas at the device's pixel
-// ratio, the fingers, mouse and keys, the phone's ways (safe area, landscape,
+// parallel, a message without WebAssembly), the canvas at a render resolution
+// of its own (platform/web/page/resolution.js) while the game works in device
+// pixels, the fingers, mouse and keys, the phone's ways (safe area, landscape,
 // fullscreen on the first tap, the back gesture, hidden pages), the offline
 // worker, and window.bossfallRunScript(text).
 'use strict';
@@ -35,16 +36,31 @@
     bar.style.width = Math.round(share * 100) + '%';
   }
 
-  // The canvas covers the page in device pixels; the safe area is read from CSS.
+  // The game's screen is the page in device pixels; the canvas's backing store is the page at
+  // the render ratio (the canvas is scaled by CSS). The safe area is read from CSS.
   const safeProbe = $('safe-area');
-  function screenChanged() {
-    const dpr = window.devicePixelRatio || 1;
-    const w = Math.max(1, Math.round(canvas.clientWidth * dpr));
-    const h = Math.max(1, Math.round(canvas.clientHeight * dpr));
+  const resolution = new BossfallResolution({
+    deviceRatio: window.devicePixelRatio || 1,
+    param: new URLSearchParams(location.search).get('dpr'),
+  });
+  const screenSize = { width: 1, height: 1 }; // the game's, in device pixels
+  function fitCanvas() {
+    const ratio = resolution.ratio;
+    const w = Math.max(1, Math.round(canvas.clientWidth * ratio));
+    const h = Math.max(1, Math.round(canvas.clientHeight * ratio));
     if (canvas.width !== w || canvas.height !== h) {
       canvas.width = w;
       canvas.height = h;
     }
+    if (drawer) drawer.setScale(w / screenSize.width, resolution.cap / (window.devicePixelRatio || 1));
+  }
+  function screenChanged() {
+    const dpr = window.devicePixelRatio || 1;
+    const w = Math.max(1, Math.round(canvas.clientWidth * dpr));
+    const h = Math.max(1, Math.round(canvas.clientHeight * dpr));
+    screenSize.width = w;
+    screenSize.height = h;
+    fitCanvas();
     const style = getComputedStyle(safeProbe);
     const inset = (name) => (parseFloat(style[name]) || 0) * dpr;
     if (module) {
@@ -61,8 +77,10 @@
   // Pointers: every finger its own, the mouse as pointer -1; positions in device pixels.
   function pixel(clientX, clientY) {
     const r = canvas.getBoundingClientRect();
-    const dpr = canvas.width / Math.max(1, r.width);
-    return [(clientX - r.left) * dpr, (clientY - r.top) * (canvas.height / Math.max(1, r.height))];
+    return [
+      (clientX - r.left) * (screenSize.width / Math.max(1, r.width)),
+      (clientY - r.top) * (screenSize.height / Math.max(1, r.height)),
+    ];
   }
   function onTouch(phase) {
     return (event) => {
@@ -190,7 +208,10 @@
   const page = {
     sprite: (id, file, width, height) => drawer.sprite(id, file, width, height),
     present(f32, at, count, u32, textsAt, overlay) {
+      if (resolution.frame(performance.now())) fitCanvas();
+      const made = drawer.rastersMade;
       drawer.present(f32, at, count, u32, textsAt, overlay, (ptr) => module.UTF8ToString(ptr));
+      if (drawer.rastersMade !== made) resolution.skip();
       window.bossfallOverlay = overlay; // the simulated ad's notice while one is on the screen
       if (drawer.framesDrawn === 1) firstFrame();
     },
@@ -219,10 +240,35 @@
     const f = module.HEAPF32.subarray(at, at + 10);
     if (!f[0]) return { found: false, timeScale: f[8] };
     const r = canvas.getBoundingClientRect();
-    const k = r.width / canvas.width;
+    const k = r.width / screenSize.width;
     const rect = f[6] < 0 ? null : { x: r.left + f[4] * k, y: r.top + f[5] * k, width: f[6] * k, height: f[7] * k };
     const text = module.ccall('bossfall_web_inspect_text', 'string', ['string'], [name]);
     return { found: true, active: !!f[1], x: f[2], y: f[3], rect, timeScale: f[8], fill: f[9] < 0 ? null : f[9], text };
+  };
+
+  // The render resolution, for tests and bug reports: the ratio now, the steps, and the
+  // test hooks hold(on) and inject(ms) (platform/web/page/resolution.js).
+  window.bossfallResolution = {
+    get ratio() {
+      return resolution.ratio;
+    },
+    get cap() {
+      return resolution.cap;
+    },
+    get dynamic() {
+      return resolution.dynamic;
+    },
+    get steps() {
+      return resolution.steps.slice();
+    },
+    get changes() {
+      return resolution.changes;
+    },
+    get intervals() {
+      return resolution.recent.slice();
+    },
+    hold: (on) => resolution.hold(on),
+    inject: (ms) => resolution.inject(ms),
   };
 
   function firstFrame() {
