@@ -268,6 +268,52 @@ function noErrors(page) {
   check(page.errors.length === 0, 'page errors: ' + page.errors.join(' | '));
 }
 
+// Between the game's sound and the speaker: an audio worklet that counts the quanta reaching the
+// destination, the silent ones (all zero) and the stale ones (the same samples as the quantum
+// before, as a player of late buffers replays them).
+const TAP_WORKLET = `registerProcessor('bossfall-tap', class extends AudioWorkletProcessor {
+  constructor() {
+    super();
+    this.counts = { quanta: 0, silent: 0, stale: 0 };
+    this.last = null;
+    this.port.onmessage = () => this.port.postMessage(this.counts);
+  }
+  process(inputs, outputs) {
+    const input = inputs[0][0], out = outputs[0];
+    if (!input) { ++this.counts.quanta; ++this.counts.silent; return true; }
+    for (let c = 0; c < out.length; ++c) out[c].set(inputs[0][c] || input);
+    ++this.counts.quanta;
+    if (input.every((v) => v === 0)) ++this.counts.silent;
+    else if (this.last && input.every((v, i) => v === this.last[i])) ++this.counts.stale;
+    this.last = input.slice();
+    return true;
+  }
+});`;
+async function tapSound(page) {
+  await page.evaluate(async (code) => {
+    const { context, output } = window.bossfallSound();
+    if (!output) throw new Error('no audio worklet in the page');
+    await context.audioWorklet.addModule(URL.createObjectURL(new Blob([code], { type: 'text/javascript' })));
+    const tap = new AudioWorkletNode(context, 'bossfall-tap', { numberOfOutputs: 1, outputChannelCount: [2] });
+    output.disconnect();
+    output.connect(tap);
+    tap.connect(context.destination);
+    window.bossfallTap = () => new Promise((resolve) => {
+      tap.port.onmessage = (e) => resolve(e.data);
+      tap.port.postMessage('counts');
+    });
+  }, TAP_WORKLET);
+}
+// Keeps the page's main thread busy for `ms` (a frame that stalls).
+async function stall(page, ms) {
+  await page.evaluate((n) => {
+    const until = performance.now() + n;
+    while (performance.now() < until) {
+      // busy
+    }
+  }, ms);
+}
+
 // Fingers through the DevTools protocol: each call says which fingers are down where.
 async function fingers(cdp, type, points) {
   await cdp.send('Input.dispatchTouchEvent', {
@@ -345,6 +391,21 @@ async function main() {
     await scene(page, 'GamePlay', 20000);
     await page.waitForTimeout(1500);
     await shot(page, 'phone-battle');
+  });
+  await step('phone: the battle music reaches the speaker through stalls of 150 and 300 ms, none silent or stale', async () => {
+    await page.evaluate(() => window.bossfallSound().context.resume());
+    await tapSound(page);
+    await page.waitForTimeout(500);
+    const before = await page.evaluate(() => window.bossfallTap());
+    check(before.quanta > 0 && before.silent < before.quanta, `no music before the stalls: ${JSON.stringify(before)}`);
+    for (const ms of [150, 300, 150, 300]) {
+      await stall(page, ms);
+      await page.waitForTimeout(250);
+    }
+    const after = await page.evaluate(() => window.bossfallTap());
+    const quanta = after.quanta - before.quanta, silent = after.silent - before.silent, stale = after.stale - before.stale;
+    console.log(`     ${quanta} quanta through the stalls: ${silent} silent, ${stale} stale`);
+    check(quanta > 0 && silent === 0 && stale === 0, `${silent} silent and ${stale} stale of ${quanta} quanta`);
   });
   await step('phone: a drag moves the fighter while a second finger casts a skill', async () => {
     const cdp = await context.newCDPSession(page);

@@ -30,9 +30,9 @@
   }
 
   // Progress: pictures and the module's data, then the first menu frame.
-  const progress = { art: 0, data: 0, ready: 0 };
+  const progress = { art: 0, data: 0, sound: 0, ready: 0 };
   function showProgress() {
-    const share = 0.45 * progress.art + 0.45 * progress.data + 0.1 * progress.ready;
+    const share = 0.4 * progress.art + 0.4 * progress.data + 0.1 * progress.sound + 0.1 * progress.ready;
     bar.style.width = Math.round(share * 100) + '%';
   }
 
@@ -70,8 +70,9 @@
     soundFollowsPage();
   }
   const portrait = matchMedia('(orientation: portrait)');
+  // The game runs while the page is seen, held sideways on a phone, and has every clip made.
   function isPlaying() {
-    return document.visibilityState === 'visible' && !(touchDevice && portrait.matches);
+    return document.visibilityState === 'visible' && !(touchDevice && portrait.matches) && sound.made === sound.sent;
   }
 
   // Pointers: every finger its own, the mouse as pointer -1; positions in device pixels.
@@ -152,13 +153,53 @@
     });
   }
 
-  // Sound: the mixer in the module fills each block of a script processor on this thread.
+  // Sound: the game's mixer in an audio worklet, its clips made by a worker (both run the
+  // sound module, sound.wasm); the module only sends the game's commands. Without
+  // AudioWorklet, the module's own mixer fills the blocks of a script processor on this thread.
   let audio = null;
+  const sound = { node: null, worker: null, sent: 0, made: 0, commands: [] };
+  async function startSound() {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    audio = new Context({ latencyHint: 'interactive' });
+    if (!audio.audioWorklet || typeof AudioWorkletNode !== 'function' || typeof Worker !== 'function') return;
+    try {
+      const module = await WebAssembly.compileStreaming(fetch('sound.wasm')).catch(() =>
+        fetch('sound.wasm').then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)));
+      await audio.audioWorklet.addModule('sound_wasm.js');
+      await audio.audioWorklet.addModule('sound_worklet.js');
+      const node = new AudioWorkletNode(audio, 'bossfall-mixer', {
+        numberOfInputs: 0,
+        numberOfOutputs: 1,
+        outputChannelCount: [2],
+        processorOptions: { module },
+      });
+      node.connect(audio.destination);
+      const worker = new Worker('sound_worker.js');
+      const channel = new MessageChannel();
+      worker.postMessage({ module, rate: audio.sampleRate, worklet: channel.port1 }, [channel.port1]);
+      node.port.postMessage({ clips: channel.port2 }, [channel.port2]);
+      worker.onmessage = () => {
+        ++sound.made;
+        progress.sound = sound.made / Math.max(1, sound.sent);
+        showProgress();
+        if (sound.made === sound.sent) screenChanged(); // the game may run now
+      };
+      sound.node = node;
+      sound.worker = worker;
+    } catch (error) {
+      console.warn('sound in a script processor:', error);
+    }
+  }
+  function sendCommands() {
+    if (sound.commands.length === 0) return;
+    sound.node.port.postMessage({ commands: sound.commands });
+    sound.commands = [];
+  }
+  // The fallback: the module's mixer pulled block by block on this thread.
   const AUDIO_BLOCK = 2048;
   function audioRate() {
-    const Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) return 0;
-    audio = new Context({ latencyHint: 'interactive' });
+    if (!audio) return 0;
     const node = audio.createScriptProcessor(AUDIO_BLOCK, 0, 2);
     node.onaudioprocess = (event) => {
       const out = event.outputBuffer;
@@ -179,16 +220,32 @@
     return audio.sampleRate;
   }
   function soundFollowsPage() {
-    if (!audio || !firstTapDone) return;
+    if (!audio || !firstInputDone) return;
     if (isPlaying()) audio.resume().catch(() => {});
     else audio.suspend().catch(() => {});
+  }
+  // Browsers let sound start on a player's input: the first key, button, touch or click.
+  let firstInputDone = false;
+  function firstInput() {
+    if (firstInputDone) return;
+    firstInputDone = true;
+    soundFollowsPage();
+  }
+  for (const type of ['keydown', 'pointerdown', 'touchstart', 'mousedown', 'click']) {
+    window.addEventListener(type, firstInput, { capture: true, passive: true });
+  }
+  function gamepadPressed() {
+    if (firstInputDone || !navigator.getGamepads) return;
+    for (const pad of navigator.getGamepads()) {
+      if (pad && pad.buttons.some((b) => b.pressed)) firstInput();
+    }
   }
 
   // First tap: sound may start, and a phone goes fullscreen in landscape where the browser allows it.
   function firstTap() {
+    firstInput();
     if (firstTapDone) return;
     firstTapDone = true;
-    soundFollowsPage();
     if (!touchDevice) return;
     const root = document.documentElement;
     if (root.requestFullscreen && !document.fullscreenElement) {
@@ -208,6 +265,7 @@
   const page = {
     sprite: (id, file, width, height) => drawer.sprite(id, file, width, height),
     present(f32, at, count, u32, textsAt, overlay) {
+      gamepadPressed();
       if (resolution.frame(performance.now())) fitCanvas();
       const made = drawer.rastersMade;
       drawer.present(f32, at, count, u32, textsAt, overlay, (ptr) => module.UTF8ToString(ptr));
@@ -230,7 +288,18 @@
       window.bossfallScene = name;
     },
     audioRate,
+    audioWorklet: () => (sound.node ? 1 : 0),
+    audioSynthesize(id, recipe) {
+      ++sound.sent;
+      sound.worker.postMessage({ id, recipe }, [recipe.buffer]);
+    },
+    audioCommand(op, handle, channel, clip, loop, volume) {
+      if (sound.commands.length === 0) queueMicrotask(sendCommands); // once the frame's done: in order
+      sound.commands.push([op, handle, channel, clip, loop, volume]);
+    },
   };
+  // The page's sound, for tests: the context and the node that feeds its destination.
+  window.bossfallSound = () => ({ context: audio, output: sound.node, clipsSent: sound.sent, clipsMade: sound.made });
 
   // The running game's object of that name (see bossfall_web_inspect): null when there is
   // none; its widget's rectangle in CSS pixels of the page.
@@ -300,12 +369,13 @@
       printErr: (text) => console.warn(text),
     };
     const ready = createBossfall(moduleArgs);
-    const [instance] = await Promise.all([ready, pictures, fontReady]);
+    const [instance] = await Promise.all([ready, pictures, fontReady, startSound()]);
     module = instance;
     progress.data = 1;
     screenChanged();
     module._bossfall_web_platform(touchDevice ? 1 : 0);
     module.callMain([]);
+    screenChanged(); // the clips sent for synthesis hold the game until they are made
   }
   start().catch((error) => {
     console.error(error);
