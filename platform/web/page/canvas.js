@@ -54,16 +54,10 @@ class BossfallCanvas {
     this.ctx.setTransform(a * k, b * k, c * k, d * k, e * k, f * k);
   }
 
-  // Starts loading every picture; resolves with how many loaded, calling progress(done, total).
+  // Starts loading every picture; resolves once all are decoded (or failed), calling progress(done, total).
   preload(files, progress) {
     let done = 0;
-    const all = files.map((file) =>
-      this.image(file)
-        .decode()
-        .catch(() => {})
-        .then(() => progress(++done, files.length)),
-    );
-    return Promise.all(all);
+    return Promise.all(files.map((file) => this.decoded(file).then(() => progress(++done, files.length))));
   }
 
   image(file) {
@@ -73,8 +67,34 @@ class BossfallCanvas {
       img.decoding = 'async';
       img.src = file;
       this.images.set(file, img);
+      // Settled once the picture can be drawn, or never will be (a failed one draws nothing).
+      img.settled = false;
+      img.ready = img
+        .decode()
+        .catch(() => {})
+        .then(() => {
+          img.settled = true;
+        });
     }
     return img;
+  }
+
+  decoded(file) {
+    return this.image(file).ready;
+  }
+
+  // The pictures the frame's commands draw that are not decoded yet: a promise of them
+  // all, or null when every one is there (the page waits instead of drawing a blank sprite).
+  unready(f32, at, count) {
+    let waits = null;
+    for (let i = 0; i < count; ++i) {
+      const p = at + i * BossfallCanvas.RECORD;
+      if (f32[p] !== 1 && f32[p] !== 2) continue;
+      const sprite = this.sprites[f32[p + 1]];
+      const img = sprite && this.images.get(sprite.file);
+      if (img && !img.settled) (waits = waits || new Set()).add(img.ready);
+    }
+    return waits && Promise.all(waits);
   }
 
   sprite(id, file, width, height) {

@@ -1,5 +1,6 @@
-// The page around the game: loading (progress bar, pictures and module in
-// parallel, a message without WebAssembly), the canvas at a render resolution
+// The page around the game: loading (progress bar, pictures, module and sound in
+// parallel, the first frame as soon as its own pictures are decoded, a message
+// without WebAssembly), the sound (platform/web/worklet_audio.h), the canvas at a render resolution
 // of its own (platform/web/page/resolution.js) while the game works in device
 // pixels, the fingers, mouse and keys, the phone's ways (safe area, landscape,
 // fullscreen on the first tap, the back gesture, hidden pages), the offline
@@ -70,9 +71,12 @@
     soundFollowsPage();
   }
   const portrait = matchMedia('(orientation: portrait)');
-  // The game runs while the page is seen, held sideways on a phone, and has every clip made.
+  // The game runs while the page is seen, held sideways on a phone, has every clip made and
+  // every picture of its frame decoded.
+  let waitingPictures = false;
   function isPlaying() {
-    return document.visibilityState === 'visible' && !(touchDevice && portrait.matches) && sound.made === sound.sent;
+    return document.visibilityState === 'visible' && !(touchDevice && portrait.matches) &&
+      sound.made === sound.sent && !waitingPictures;
   }
 
   // Pointers: every finger its own, the mouse as pointer -1; positions in device pixels.
@@ -266,6 +270,19 @@
     sprite: (id, file, width, height) => drawer.sprite(id, file, width, height),
     present(f32, at, count, u32, textsAt, overlay) {
       gamepadPressed();
+      const unready = drawer.unready(f32, at, count);
+      if (unready) {
+        // Not a blank sprite: the loading bar until the frame's pictures are decoded.
+        waitingPictures = true;
+        loading.classList.remove('done');
+        screenChanged();
+        unready.then(() => {
+          waitingPictures = false;
+          if (drawer.framesDrawn > 0) loading.classList.add('done');
+          screenChanged();
+        });
+        return;
+      }
       if (resolution.frame(performance.now())) fitCanvas();
       const made = drawer.rastersMade;
       drawer.present(f32, at, count, u32, textsAt, overlay, (ptr) => module.UTF8ToString(ptr));
@@ -348,7 +365,8 @@
     document.documentElement.dataset.bossfall = 'playing';
   }
 
-  // The module and the pictures load side by side; the game starts once both are there.
+  // The module, the font, the sound and the pictures load side by side; the game starts once
+  // the first three are there, and draws once its frame's pictures are.
   async function start() {
     const art = await fetch('art/index.json').then((r) => r.json());
     drawer = new BossfallCanvas(canvas, 'BossfallText');
@@ -369,7 +387,10 @@
       printErr: (text) => console.warn(text),
     };
     const ready = createBossfall(moduleArgs);
-    const [instance] = await Promise.all([ready, pictures, fontReady, startSound()]);
+    // The first frame comes as soon as its own pictures are decoded (see present); the others
+    // go on decoding behind it.
+    pictures.catch(() => {});
+    const [instance] = await Promise.all([ready, fontReady, startSound()]);
     module = instance;
     progress.data = 1;
     screenChanged();
