@@ -88,7 +88,7 @@ int RunHeadless(const CommandLine& line, std::FILE* record) {
     std::setvbuf(stdout, nullptr, _IOFBF, 64 * 1024);
     GameApp game(config);
     if (line.platform) {
-        game.Platform().SetPlatform(*line.platform);
+        game.Scripted().SetPlatform(*line.platform);
     }
     std::optional<AudioCapture> capture;
     if (line.audioOut) {

@@ -32,7 +32,7 @@ int RunAutoplay(app::GameApp& game, const app::AutoplayRequest& request, std::op
                           std::to_string(request.lastLevel) + " skill " + request.skill +
                           (request.flakyAds ? " flaky ads" : "") + "; replays headless to the same trace");
     }
-    Campaign campaign(options, game.GetWorld(), game.Platform(), out);
+    Campaign campaign(options, game.GetWorld(), game.Scripted(), game.Services().Ads(), out);
     std::vector<app::CommandBody> commands;
     while (!campaign.Done() && !runner.Finished()) {
         campaign.Next(commands);

@@ -30,15 +30,16 @@ GameApp::GameApp(const GameConfig& config) : filePrefs(config.saveDir) {
     }
     RegisterArtManifest(); // before any scene is built: the scenes take their sprites by name
     scenes::LoadAllData(); // every data file checked now, not when its scene first opens
-    headless.SetFrameStep(config.frameStep);
+    scripted.SetFrameStep(config.frameStep);
     world = std::make_unique<engine::World>();
     world->SetPrefs(prefs);
-    headless.Attach(*world); // also makes the simulated ad network the game's
+    services.Attach(*world); // also makes the simulated ad network the game's
+    scripted.Attach(*world);
     InstallScreenAdHooks();
     scenes::RegisterScenes(*world);
     world->LoadScene(SceneNames::kMenu);
     if (config.watch != nullptr) {
-        player = std::make_unique<replay::ReplayPlayer>(*world, headless.Ads(), headless.Clock(), *config.watch);
+        player = std::make_unique<replay::ReplayPlayer>(*world, services.Ads(), services.Clock(), *config.watch);
         return;
     }
     shelf = config.replayShelf;
@@ -47,7 +48,7 @@ GameApp::GameApp(const GameConfig& config) : filePrefs(config.saveDir) {
         shelf = folderShelf.get();
     }
     if (shelf != nullptr) {
-        recorder = std::make_unique<replay::BattleRecorder>(*world, headless.Ads(), RulesId());
+        recorder = std::make_unique<replay::BattleRecorder>(*world, services.Ads(), RulesId());
         recorder->SetFinishedHandler([this](const replay::Replay& r) {
             if (!shelf->Keep(r)) {
                 engine::Log::Error("the replay of this battle could not be kept");
@@ -60,7 +61,7 @@ void GameApp::StepFrame() {
     if (frameDriver) {
         frameDriver();
     } else {
-        headless.StepFrame();
+        scripted.StepFrame();
     }
 }
 
@@ -74,7 +75,8 @@ void GameApp::Shutdown() {
     }
     recorder.reset();
     player.reset();
-    headless.Detach();
+    scripted.Detach();
+    services.Detach();
     world.reset(); // components may still write to the store while they are destroyed
     prefs->Flush();
 }

@@ -86,11 +86,11 @@ int RunRecordedPlay(GameApp& game, const std::function<bool(engine::InputState&)
         run(SeedCommand{*seed});
     }
     run(ClockCommand{NowUtc()});
-    run(PlatformCommand{game.Platform().Platform()});
+    run(PlatformCommand{game.Scripted().Platform()});
 
     engine::InputState live;
-    live.screenWidth = game.Platform().ScreenWidth();
-    live.screenHeight = game.Platform().ScreenHeight();
+    live.screenWidth = game.Scripted().ScreenWidth();
+    live.screenHeight = game.Scripted().ScreenHeight();
     int width = 0;
     int height = 0;
     double adSeconds = 0;
@@ -106,9 +106,9 @@ int RunRecordedPlay(GameApp& game, const std::function<bool(engine::InputState&)
             height = live.screenHeight;
             commands.push_back(ScreenCommand{width, height});
         }
-        auto& ads = game.Platform().Ads();
+        auto& ads = game.Services().Ads();
         if (ads.IsShowing()) {
-            adSeconds += game.Platform().FrameStep();
+            adSeconds += game.Scripted().FrameStep();
             if (adSeconds >= kAdOnScreenSeconds) {
                 AdCommand finish;
                 finish.action = AdCommand::Action::Finish;

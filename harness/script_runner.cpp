@@ -45,7 +45,7 @@ struct ScriptRunner::Executor {
         return true;
     }
     bool operator()(const ClockCommand& c) const {
-        runner.game.Platform().Clock().Set(c.time);
+        runner.game.Services().Clock().Set(c.time);
         return true;
     }
     bool operator()(const PrefCommand& c) const {
@@ -88,26 +88,26 @@ struct ScriptRunner::Executor {
         return true;
     }
     bool operator()(const TouchCommand& c) const {
-        runner.game.Platform().QueueTouch(c.phase, c.pixel, c.finger);
+        runner.game.Scripted().QueueTouch(c.phase, c.pixel, c.finger);
         return true;
     }
     bool operator()(const KeyCommand& c) const {
         if (c.pressed) {
-            runner.game.Platform().QueueKeyPressed(c.key);
+            runner.game.Scripted().QueueKeyPressed(c.key);
         } else {
-            runner.game.Platform().QueueKeyReleased(c.key);
+            runner.game.Scripted().QueueKeyReleased(c.key);
         }
         return true;
     }
     bool operator()(const SafeAreaCommand& c) const {
-        const platform::HeadlessPlatform& headless = runner.game.Platform();
-        if (c.insets.left + c.insets.right >= static_cast<float>(headless.ScreenWidth()) ||
-            c.insets.top + c.insets.bottom >= static_cast<float>(headless.ScreenHeight())) {
-            error = "safearea: the insets leave nothing of the " + std::to_string(headless.ScreenWidth()) +
-                    " x " + std::to_string(headless.ScreenHeight()) + " screen";
+        const platform::ScriptedPlatform& scripted = runner.game.Scripted();
+        if (c.insets.left + c.insets.right >= static_cast<float>(scripted.ScreenWidth()) ||
+            c.insets.top + c.insets.bottom >= static_cast<float>(scripted.ScreenHeight())) {
+            error = "safearea: the insets leave nothing of the " + std::to_string(scripted.ScreenWidth()) +
+                    " x " + std::to_string(scripted.ScreenHeight()) + " screen";
             return false;
         }
-        runner.game.Platform().SetSafeArea(c.insets);
+        runner.game.Scripted().SetSafeArea(c.insets);
         return true;
     }
     bool operator()(const PrintWidgetCommand& c) const {
@@ -120,11 +120,11 @@ struct ScriptRunner::Executor {
         return true;
     }
     bool operator()(const PlatformCommand& c) const {
-        runner.game.Platform().SetPlatform(c.platform);
+        runner.game.Scripted().SetPlatform(c.platform);
         return true;
     }
     bool operator()(const ScreenCommand& c) const {
-        runner.game.Platform().SetScreenSize(c.width, c.height);
+        runner.game.Scripted().SetScreenSize(c.width, c.height);
         return true;
     }
     bool operator()(const PrintPrefsCommand&) const {
@@ -155,7 +155,7 @@ struct ScriptRunner::Executor {
         return true;
     }
     bool operator()(const AdCommand& c) const {
-        platform::ads::SimulatedAdNetwork& ads = runner.game.Platform().Ads();
+        platform::ads::SimulatedAdNetwork& ads = runner.game.Services().Ads();
         switch (c.action) {
         case AdCommand::Action::Fill:
             ads.SetFill(c.kind, c.fill);
@@ -192,7 +192,7 @@ ScriptRunner::ScriptRunner(GameApp& app, std::FILE* output, std::FILE* errors)
     engine::Log::SetSink([this](engine::LogLevel level, const std::string& text) { trace.Log(level, text); });
     Observer::EventDispatcher::SetPostObserver(
         [this](Observer::EventID id, const Observer::EventPayload& payload) { trace.Event(id, payload); });
-    game.Platform().Audio().SetPlayObserver(
+    game.Services().Audio().SetPlayObserver(
         [this](int channel, const std::string& clip) { trace.Play(channel, clip); });
     platform::ads::SimulatedAdObserver ads;
     ads.loadRequested = [this](engine::ads::AdKind kind, const std::string& unit) {
@@ -207,12 +207,12 @@ ScriptRunner::ScriptRunner(GameApp& app, std::FILE* output, std::FILE* errors)
     ads.closed = [this](engine::ads::AdKind kind) {
         trace.Ad(std::string("close ") + engine::ads::AdKindName(kind));
     };
-    game.Platform().Ads().SetObserver(std::move(ads));
+    game.Services().Ads().SetObserver(std::move(ads));
 }
 
 ScriptRunner::~ScriptRunner() {
-    game.Platform().Ads().SetObserver({});
-    game.Platform().Audio().SetPlayObserver({});
+    game.Services().Ads().SetObserver({});
+    game.Services().Audio().SetPlayObserver({});
     Observer::EventDispatcher::SetPostObserver({});
     engine::Log::SetSink(WriteToStderr);
     world.Prefs().SetWriteObserver({});

@@ -65,8 +65,10 @@ constexpr size_t kHeapSlack = 2 * 1024 * 1024;
 } // namespace
 
 Campaign::Campaign(CampaignOptions campaignOptions, engine::World& gameWorld,
-                   platform::HeadlessPlatform& headless, std::FILE* reportStream)
-    : options(std::move(campaignOptions)), world(gameWorld), platform(headless), report(reportStream),
+                   platform::ScriptedPlatform& scripted, platform::ads::SimulatedAdNetwork& adNetwork,
+                   std::FILE* reportStream)
+    : options(std::move(campaignOptions)), world(gameWorld), platform(scripted), ads(adNetwork),
+      report(reportStream),
       pilot(options.profile, options.seed * 7919 + 17), random(options.seed) {}
 
 bool Campaign::AllWon() const {
@@ -147,7 +149,7 @@ void Campaign::Next(std::vector<app::CommandBody>& commands) {
         commands.push_back(app::FramesCommand{1});
         return;
     }
-    const ScreenView view = ReadScreen(world, platform.Ads().IsShowing());
+    const ScreenView view = ReadScreen(world, ads.IsShowing());
     now = view.realTime;
     if (view.scene != scene) {
         scene = view.scene;
@@ -204,7 +206,7 @@ void Campaign::Advertisement(std::vector<app::CommandBody>& commands) {
     if (now - adSince < kAdWatchSeconds) {
         return;
     }
-    const auto kind = platform.Ads().ShowingKind();
+    const auto kind = ads.ShowingKind();
     app::AdCommand finish;
     finish.action = app::AdCommand::Action::Finish;
     finish.ending = kind == engine::ads::AdKind::Rewarded && watching ? platform::ads::AdEnding::Reward

@@ -13,10 +13,10 @@
 // balance after the bonus). These figures come from the game's state, not
 // from what the player sees: they are the harness's, not the player's.
 //
-//   autoplay::Campaign campaign(options, game.GetWorld(), game.Platform(), stdout);
+//   autoplay::Campaign campaign(options, game.GetWorld(), game.Scripted(), game.Services().Ads(), stdout);
 //   while (!campaign.Done()) { campaign.Next(commands); run them }
 //
-// Lifetime: holds the world and the ad network by reference; both outlive it.
+// Lifetime: holds the world, the scripted platform and the ad network by reference; they outlive it.
 #pragma once
 
 #include "core/levels.h"
@@ -34,8 +34,11 @@ namespace engine {
 class World;
 }
 namespace platform {
-class HeadlessPlatform;
+class ScriptedPlatform;
+namespace ads {
+class SimulatedAdNetwork;
 }
+} // namespace platform
 
 namespace autoplay {
 
@@ -63,8 +66,8 @@ struct BattleReport {
 
 class Campaign {
 public:
-    Campaign(CampaignOptions options, engine::World& world, platform::HeadlessPlatform& platform,
-             std::FILE* report);
+    Campaign(CampaignOptions options, engine::World& world, platform::ScriptedPlatform& platform,
+             platform::ads::SimulatedAdNetwork& ads, std::FILE* report);
 
     // The commands of the next frame: the input to queue, then `frames 1`.
     // The first call also returns the run's set-up (seed, clock, screen, level).
@@ -102,7 +105,8 @@ private:
 
     CampaignOptions options;
     engine::World& world;
-    platform::HeadlessPlatform& platform;
+    platform::ScriptedPlatform& platform;
+    platform::ads::SimulatedAdNetwork& ads;
     std::FILE* report;
     BattlePilot pilot;
     std::mt19937_64 random;

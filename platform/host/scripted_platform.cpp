@@ -1,67 +1,50 @@
-// Headless platform: fixed-step frames with scripted input, clock and audio.
+// The scripted platform: fixed-step frames with scripted input, through the frame host.
 #include "platform/host/scripted_platform.h"
 
 #include <cmath>
 
 namespace platform {
 
-// A run may last long; the observer sees every clip, so no record is kept.
-HeadlessPlatform::HeadlessPlatform() {
-    audio.SetKeepRecord(false);
+ScriptedPlatform::ScriptedPlatform(SimulatedServices& services) {
+    FrameParts& parts = host.Parts();
+    parts.input = [this](engine::InputState& input) {
+        ApplyInput(input);
+        return true;
+    };
+    parts.clock = &services.Clock();
+    parts.ads = &services.Ads();
+    parts.afterStep = AgeTouches;
 }
 
-HeadlessPlatform::~HeadlessPlatform() {
-    if (engine::ads::Network() == &ads) {
-        engine::ads::SetNetwork(nullptr);
-    }
-}
-
-void HeadlessPlatform::Attach(engine::World& target) {
-    Detach();
+void ScriptedPlatform::Attach(engine::World& target) {
     world = &target;
-    world->SetClock(&clock);
-    world->SetAudio(&audio);
     engine::InputState& input = world->Input();
     input.platform = platformKind;
     input.screenWidth = screenWidth;
     input.screenHeight = screenHeight;
     input.safeArea = safeArea;
-    engine::ads::SetNetwork(&ads);
 }
 
-void HeadlessPlatform::Detach() {
-    if (world == nullptr) {
-        return;
-    }
-    // Only take back what is still ours; the world may have been given others since.
-    if (&world->Clock() == &clock) {
-        world->SetClock(nullptr);
-    }
-    if (world->Audio() == &audio) {
-        world->SetAudio(nullptr);
-    }
-    if (engine::ads::Network() == &ads) {
-        engine::ads::SetNetwork(nullptr);
-    }
-    world = nullptr;
+void ScriptedPlatform::SetPresenter(std::function<void(engine::World&, const char* notice)> present) {
+    host.Parts().present = std::move(present);
 }
 
-bool HeadlessPlatform::SetFrameStep(double seconds) {
+bool ScriptedPlatform::SetFrameStep(double seconds) {
     if (!(seconds > 0) || !std::isfinite(seconds)) {
         return false;
     }
-    frameStep = seconds;
+    host.Parts().fixedStep = seconds;
     return true;
 }
 
-void HeadlessPlatform::SetPlatform(engine::PlatformKind kind) {
+void ScriptedPlatform::SetPlatform(engine::PlatformKind kind) {
     platformKind = kind;
     if (world != nullptr) {
         world->Input().platform = kind;
     }
 }
 
-bool HeadlessPlatform::SetScreenSize(int width, int height) {
+bool ScriptedPlatform::SetScreenSize(int width, int height) {
     if (width <= 0 || height <= 0) {
         return false;
     }
@@ -74,7 +57,7 @@ bool HeadlessPlatform::SetScreenSize(int width, int height) {
     return true;
 }
 
-bool HeadlessPlatform::SetSafeArea(engine::SafeAreaInsets insets) {
+bool ScriptedPlatform::SetSafeArea(engine::SafeAreaInsets insets) {
     for (float inset : {insets.left, insets.top, insets.right, insets.bottom}) {
         if (!(inset >= 0) || !std::isfinite(inset)) {
             return false;
@@ -87,28 +70,28 @@ bool HeadlessPlatform::SetSafeArea(engine::SafeAreaInsets insets) {
     return true;
 }
 
-void HeadlessPlatform::QueueTouch(engine::TouchPhase phase, engine::Vec2 pixel, int finger) {
+void ScriptedPlatform::QueueTouch(engine::TouchPhase phase, engine::Vec2 pixel, int finger) {
     queuedTouches.push_back({phase, pixel, finger});
 }
 
-void HeadlessPlatform::QueueKeyPressed(engine::Key key) {
+void ScriptedPlatform::QueueKeyPressed(engine::Key key) {
     if (key < engine::Key::Count) {
         queuedKeys.push_back({key, true});
     }
 }
 
-void HeadlessPlatform::QueueKeyReleased(engine::Key key) {
+void ScriptedPlatform::QueueKeyReleased(engine::Key key) {
     if (key < engine::Key::Count) {
         queuedKeys.push_back({key, false});
     }
 }
 
-void HeadlessPlatform::ApplyInput(engine::InputState& input) {
+void ScriptedPlatform::ApplyInput(engine::InputState& input) {
     ApplyTouches(input);
     ApplyKeys(input);
 }
 
-void HeadlessPlatform::ApplyTouches(engine::InputState& input) {
+void ScriptedPlatform::ApplyTouches(engine::InputState& input) {
     const size_t first = nextTouch;
     while (nextTouch < queuedTouches.size()) {
         const QueuedTouch& next = queuedTouches[nextTouch];
@@ -137,7 +120,7 @@ void HeadlessPlatform::ApplyTouches(engine::InputState& input) {
     }
 }
 
-void HeadlessPlatform::ApplyKeys(engine::InputState& input) {
+void ScriptedPlatform::ApplyKeys(engine::InputState& input) {
     const size_t first = nextKey;
     while (nextKey < queuedKeys.size()) {
         const QueuedKey& next = queuedKeys[nextKey];
@@ -164,7 +147,7 @@ void HeadlessPlatform::ApplyKeys(engine::InputState& input) {
     }
 }
 
-void HeadlessPlatform::AgeTouches(engine::InputState& input) {
+void ScriptedPlatform::AgeTouches(engine::InputState& input) {
     size_t kept = 0;
     for (size_t i = 0; i < input.touches.size(); ++i) {
         engine::Touch touch = input.touches[i];
@@ -177,15 +160,10 @@ void HeadlessPlatform::AgeTouches(engine::InputState& input) {
     input.touches.resize(kept);
 }
 
-void HeadlessPlatform::StepFrame() {
-    if (world == nullptr) {
-        return;
+void ScriptedPlatform::StepFrame() {
+    if (world != nullptr) {
+        host.RunFrame(*world);
     }
-    ApplyInput(world->Input());
-    clock.Advance(frameStep);
-    ads.AdvanceClock(frameStep);
-    world->Step(frameStep);
-    AgeTouches(world->Input());
 }
 
 } // namespace platform

@@ -1,15 +1,19 @@
-// The headless platform: no window and no audio device. It runs the world at
-// a fixed frame step, feeds it scripted input, and gives it a scripted UTC
-// clock, an audio backend that only reports what would play, and the simulated
-// ad network (platform/sim/simulated_ad_network.h) as the game's ad network. Tests
-// and the scenario runner drive the game through it.
+// The platform a script drives: no window of its own and no audio device. It
+// runs the world at a fixed frame step through the frame host
+// (platform/host/frame_host.h), feeds it scripted input and the screen a
+// script sets, and steps the simulated services' clocks (the scripted UTC clock
+// and the ad network's, platform/sim/simulated_services.h). Tests, the scenario
+// runner and the autoplay player drive the game through it; a window may show
+// its frames (SetPresenter), which does not change what they do.
 //
-//   platform::HeadlessPlatform headless;       // before the world: it must outlive it
+//   platform::SimulatedServices services;      // before the world: it must outlive it
+//   platform::ScriptedPlatform scripted(services);
 //   engine::World world;
-//   headless.Attach(world);                    // clock, audio, screen and platform kind
-//   headless.QueueTouch(engine::TouchPhase::Began, {300, 500});
-//   headless.StepFrame();                      // the frame sees touch 0 in phase began
-//   headless.StepFrame();                      // ... and now stationary, until it ends
+//   services.Attach(world);                    // clock, audio, ad network
+//   scripted.Attach(world);                    // screen and platform kind
+//   scripted.QueueTouch(engine::TouchPhase::Began, {300, 500});
+//   scripted.StepFrame();                      // the frame sees touch 0 in phase began
+//   scripted.StepFrame();                      // ... and now stationary, until it ends
 //
 // Scripted input: queued touches are applied before the frames in queue order,
 // at most one per finger and frame: a frame takes touches from the queue until
@@ -26,46 +30,38 @@
 // the network's thread then, so what they post reaches this very frame), and
 // then steps the world.
 //
-// Lifetime: owns nothing of the game. Attach() hands the world pointers to the
-// platform's clock and audio backend and installs the ad network as
-// engine::ads::Network(), so the platform must outlive the world
-// (components may still stop sounds while the world is destroyed). Its
-// destructor does not touch the world; Detach() does, so call it only while
-// the world is alive.
+// Lifetime: owns nothing of the game; keeps the services it was given, which
+// must outlive it. Detach() only forgets the world.
 #pragma once
 
 #include "engine/input.h"
 #include "engine/world.h"
-#include "platform/sim/recording_audio_backend.h"
-#include "platform/sim/scripted_utc_clock.h"
-#include "platform/sim/simulated_ad_network.h"
+#include "platform/host/frame_host.h"
+#include "platform/sim/simulated_services.h"
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace platform {
 
-class HeadlessPlatform {
+class ScriptedPlatform {
 public:
-    static constexpr double kDefaultFrameStep = 1.0 / 60;
+    static constexpr double kDefaultFrameStep = FrameParts::kDefaultFixedStep;
 
-    HeadlessPlatform();
-    // Leaves the world alone; only stops being the current ad network.
-    ~HeadlessPlatform();
-    HeadlessPlatform(const HeadlessPlatform&) = delete;
-    HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
+    explicit ScriptedPlatform(SimulatedServices& services);
+    ScriptedPlatform(const ScriptedPlatform&) = delete;
+    ScriptedPlatform& operator=(const ScriptedPlatform&) = delete;
 
-    // Gives `world` the clock, the audio backend, the screen size and the
-    // platform kind, and makes the ad network the current one.
+    // Gives `world` the screen size, the safe area and the platform kind; the
+    // frames step it from now on.
     void Attach(engine::World& world);
-    // Takes them back (the world returns to its system clock and no audio, the
-    // game to no ad network). The world must be alive.
-    void Detach();
+    void Detach() { world = nullptr; }
     engine::World* AttachedWorld() const { return world; }
 
     // Real seconds per frame; false (and no change) unless positive and finite.
     bool SetFrameStep(double seconds);
-    double FrameStep() const { return frameStep; }
+    double FrameStep() const { return host.Parts().fixedStep; }
 
     void SetPlatform(engine::PlatformKind kind);
     engine::PlatformKind Platform() const { return platformKind; }
@@ -87,13 +83,11 @@ public:
     size_t QueuedTouchCount() const { return queuedTouches.size() - nextTouch; }
 
     // Runs one frame of the attached world: applies the input, advances the
-    // clock by the frame step, steps the world, then ages the touch. Does
-    // nothing without a world.
+    // clocks by the frame step, steps the world, ages the touches and shows the
+    // frame to the presenter, if any. Does nothing without a world.
     void StepFrame();
-
-    ScriptedUtcClock& Clock() { return clock; }
-    RecordingAudioBackend& Audio() { return audio; }
-    platform::ads::SimulatedAdNetwork& Ads() { return ads; }
+    // Who shows the frames (a window), with the ad screen's notice; empty: nobody.
+    void SetPresenter(std::function<void(engine::World&, const char* notice)> present);
 
 private:
     struct QueuedTouch {
@@ -112,10 +106,7 @@ private:
     static void AgeTouches(engine::InputState& input);
 
     engine::World* world = nullptr;
-    ScriptedUtcClock clock;
-    RecordingAudioBackend audio;
-    platform::ads::SimulatedAdNetwork ads;
-    double frameStep = kDefaultFrameStep;
+    FrameHost host;
     engine::PlatformKind platformKind = engine::PlatformKind::Desktop;
     int screenWidth = 1920;
     int screenHeight = 1080;

@@ -3,8 +3,9 @@
 // key, and shows a dimmed "Advertisement (simulated)" notice; after two
 // seconds it ends with its reward, as if watched to the end.
 //
-//   app::SimulatedAdScreen adScreen;
-//   // every frame, after the platform filled the input and before the world's step:
+//   platform::SimulatedAdScreen adScreen;
+//   // every frame, after the platform filled the input and before the world's step
+//   // (platform/host/frame_host.h runs it so):
 //   adScreen.BeforeFrame(world.Input(), ads, seconds);
 //   ads.AdvanceClock(seconds);
 //   world.Step(seconds);
@@ -16,7 +17,7 @@
 #include "engine/input.h"
 #include "platform/sim/simulated_ad_network.h"
 
-namespace app {
+namespace platform {
 
 class SimulatedAdScreen {
 public:
@@ -47,4 +48,4 @@ private:
     double onScreen = 0;
 };
 
-} // namespace app
+} // namespace platform

@@ -247,7 +247,7 @@ TEST_F(AdScenario, FinishingWhenNoAdIsOnTheScreenStopsTheRun) {
         EXPECT_EQ(runner.Run(script), 2);
     }
     EXPECT_EQ(apptest::ReadBack(err), "script:2: ad finish: no ad is on the screen\n");
-    EXPECT_EQ(app.Platform().Ads().Latency(), 0.25);
+    EXPECT_EQ(app.Services().Ads().Latency(), 0.25);
     EXPECT_EQ(apptest::ReadBack(out).find("pref After"), std::string::npos);
     std::fclose(out);
     std::fclose(err);

@@ -169,8 +169,8 @@ public:
         app::GameConfig config;
         config.saveDir = folder.Path();
         game = std::make_unique<app::GameApp>(config);
-        EXPECT_TRUE(game->Platform().SetScreenSize(shape.width, shape.height));
-        EXPECT_TRUE(game->Platform().SetSafeArea(insets.insets));
+        EXPECT_TRUE(game->Scripted().SetScreenSize(shape.width, shape.height));
+        EXPECT_TRUE(game->Scripted().SetSafeArea(insets.insets));
         engine::World& world = World();
         // A fresh store: the wallet shows its widest balance, 1000000$.
         Run(0.1);
@@ -359,7 +359,7 @@ TEST_P(LevelMapCheck, TheCurrentLevelsMarkerIsOnTheScreen) {
     app::GameConfig config;
     config.saveDir = folder.Path();
     app::GameApp game(config);
-    ASSERT_TRUE(game.Platform().SetScreenSize(shape.width, shape.height));
+    ASSERT_TRUE(game.Scripted().SetScreenSize(shape.width, shape.height));
     engine::World& world = game.GetWorld();
     world.Prefs().SetInt("SelectManageridLevel", level);
     world.Prefs().SetInt("SelectManageridLevelOld", level);

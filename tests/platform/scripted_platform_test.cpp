@@ -1,5 +1,6 @@
-// The headless platform: scripted touches and keys as the frames see them,
-// the fixed frame step, screen and platform kind, and the scripted clock.
+// The scripted platform: scripted touches and keys as the frames see them,
+// the fixed frame step, screen and platform kind, and the simulated services'
+// scripted clock and recording audio.
 #include "platform/host/scripted_platform.h"
 
 #include "engine/audio.h"
@@ -14,7 +15,7 @@
 namespace {
 
 using engine::TouchPhase;
-using platform::HeadlessPlatform;
+using platform::ScriptedPlatform;
 using platform::ScriptedUtcClock;
 
 // Writes down what each frame's update sees of the input.
@@ -55,66 +56,68 @@ public:
     }
 };
 
-class HeadlessPlatformTest : public ::testing::Test {
+class ScriptedPlatformTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        headless.Attach(world);
+        services.Attach(world);
+        scripted.Attach(world);
         probe = world.CreateObject("Probe")->AddComponent<InputProbe>();
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
-            headless.StepFrame();
+            scripted.StepFrame();
         }
     }
 
-    HeadlessPlatform headless;
+    platform::SimulatedServices services;
+    ScriptedPlatform scripted{services};
     engine::World world;
     InputProbe* probe = nullptr;
 };
 
-TEST_F(HeadlessPlatformTest, ATouchStaysDownAsStationaryUntilItEnds) {
-    headless.QueueTouch(TouchPhase::Began, {100, 200});
+TEST_F(ScriptedPlatformTest, ATouchStaysDownAsStationaryUntilItEnds) {
+    scripted.QueueTouch(TouchPhase::Began, {100, 200});
     Frames(2);
-    headless.QueueTouch(TouchPhase::Moved, {150, 210});
+    scripted.QueueTouch(TouchPhase::Moved, {150, 210});
     Frames(2);
-    headless.QueueTouch(TouchPhase::Ended, {150, 210});
+    scripted.QueueTouch(TouchPhase::Ended, {150, 210});
     Frames(2);
     const std::vector<std::string> expected = {"began@100,200",      "stationary@100,200", "moved@150,210",
                                                "stationary@150,210", "ended@150,210",      "-"};
     EXPECT_EQ(probe->frames, expected);
 }
 
-TEST_F(HeadlessPlatformTest, EachFrameTakesOneQueuedTouch) {
-    headless.QueueTouch(TouchPhase::Began, {10, 10});
-    headless.QueueTouch(TouchPhase::Moved, {20, 10});
-    headless.QueueTouch(TouchPhase::Cancelled, {20, 10});
-    EXPECT_EQ(headless.QueuedTouchCount(), 3u);
+TEST_F(ScriptedPlatformTest, EachFrameTakesOneQueuedTouch) {
+    scripted.QueueTouch(TouchPhase::Began, {10, 10});
+    scripted.QueueTouch(TouchPhase::Moved, {20, 10});
+    scripted.QueueTouch(TouchPhase::Cancelled, {20, 10});
+    EXPECT_EQ(scripted.QueuedTouchCount(), 3u);
     Frames(4);
     const std::vector<std::string> expected = {"began@10,10", "moved@20,10", "cancelled@20,10", "-"};
     EXPECT_EQ(probe->frames, expected);
-    EXPECT_EQ(headless.QueuedTouchCount(), 0u);
+    EXPECT_EQ(scripted.QueuedTouchCount(), 0u);
 }
 
-TEST_F(HeadlessPlatformTest, AReleasedKeyIsSeenByTheNextFrameOnly) {
-    headless.QueueKeyReleased(engine::Key::Escape);
-    headless.QueueKeyReleased(engine::Key::Home);
+TEST_F(ScriptedPlatformTest, AReleasedKeyIsSeenByTheNextFrameOnly) {
+    scripted.QueueKeyReleased(engine::Key::Escape);
+    scripted.QueueKeyReleased(engine::Key::Home);
     Frames(2);
-    headless.QueueKeyReleased(engine::Key::Home);
+    scripted.QueueKeyReleased(engine::Key::Home);
     Frames(1);
     const std::vector<std::string> expected = {"Escape Home", "-", "Home"};
     EXPECT_EQ(probe->frames, expected);
 }
 
-TEST_F(HeadlessPlatformTest, FingersQueuedTogetherReachOneFrameOnePhasePerFinger) {
-    headless.QueueTouch(TouchPhase::Began, {10, 10}, 0);
-    headless.QueueTouch(TouchPhase::Began, {900, 500}, 2);
-    headless.QueueTouch(TouchPhase::Began, {500, 500}, 1);
-    headless.QueueTouch(TouchPhase::Moved, {20, 10}, 0); // finger 0 again: the next frame
-    headless.QueueTouch(TouchPhase::Ended, {500, 500}, 1);
+TEST_F(ScriptedPlatformTest, FingersQueuedTogetherReachOneFrameOnePhasePerFinger) {
+    scripted.QueueTouch(TouchPhase::Began, {10, 10}, 0);
+    scripted.QueueTouch(TouchPhase::Began, {900, 500}, 2);
+    scripted.QueueTouch(TouchPhase::Began, {500, 500}, 1);
+    scripted.QueueTouch(TouchPhase::Moved, {20, 10}, 0); // finger 0 again: the next frame
+    scripted.QueueTouch(TouchPhase::Ended, {500, 500}, 1);
     Frames(2);
-    headless.QueueTouch(TouchPhase::Ended, {900, 500}, 2);
+    scripted.QueueTouch(TouchPhase::Ended, {900, 500}, 2);
     Frames(1);
-    headless.QueueTouch(TouchPhase::Ended, {20, 10}, 0);
+    scripted.QueueTouch(TouchPhase::Ended, {20, 10}, 0);
     Frames(2);
     const std::vector<std::string> expected = {"began@10,10 f1:began@500,500 f2:began@900,500",
                                                "moved@20,10 f1:ended@500,500 f2:stationary@900,500",
@@ -122,29 +125,29 @@ TEST_F(HeadlessPlatformTest, FingersQueuedTogetherReachOneFrameOnePhasePerFinger
     EXPECT_EQ(probe->frames, expected);
 }
 
-TEST_F(HeadlessPlatformTest, APressedKeyIsHeldUntilItsRelease) {
-    headless.QueueKeyPressed(engine::Key::Left);
-    headless.QueueKeyPressed(engine::Key::W);
+TEST_F(ScriptedPlatformTest, APressedKeyIsHeldUntilItsRelease) {
+    scripted.QueueKeyPressed(engine::Key::Left);
+    scripted.QueueKeyPressed(engine::Key::W);
     Frames(2);
-    headless.QueueKeyReleased(engine::Key::Left);
+    scripted.QueueKeyReleased(engine::Key::Left);
     Frames(1);
     // A press and its release queued together: the release waits for the next frame, and what was
     // queued after it with it.
-    headless.QueueKeyPressed(engine::Key::Num1);
-    headless.QueueKeyReleased(engine::Key::Num1);
-    headless.QueueKeyReleased(engine::Key::W);
+    scripted.QueueKeyPressed(engine::Key::Num1);
+    scripted.QueueKeyReleased(engine::Key::Num1);
+    scripted.QueueKeyReleased(engine::Key::W);
     Frames(3);
     const std::vector<std::string> expected = {
         "+Left +W", "Left-held W-held", "-Left W-held", "W-held +1", "-W -1", "-"};
     EXPECT_EQ(probe->frames, expected);
 }
 
-TEST_F(HeadlessPlatformTest, RunsFramesAtTheFixedStep) {
-    EXPECT_DOUBLE_EQ(headless.FrameStep(), 1.0 / 60);
-    EXPECT_FALSE(headless.SetFrameStep(0));
-    EXPECT_FALSE(headless.SetFrameStep(-1));
-    EXPECT_DOUBLE_EQ(headless.FrameStep(), 1.0 / 60);
-    ASSERT_TRUE(headless.SetFrameStep(0.25));
+TEST_F(ScriptedPlatformTest, RunsFramesAtTheFixedStep) {
+    EXPECT_DOUBLE_EQ(scripted.FrameStep(), 1.0 / 60);
+    EXPECT_FALSE(scripted.SetFrameStep(0));
+    EXPECT_FALSE(scripted.SetFrameStep(-1));
+    EXPECT_DOUBLE_EQ(scripted.FrameStep(), 1.0 / 60);
+    ASSERT_TRUE(scripted.SetFrameStep(0.25));
     world.SetTimeScale(0.5f);
     Frames(3);
     EXPECT_FLOAT_EQ(world.Time().UnscaledDeltaTime(), 0.25f);
@@ -153,22 +156,23 @@ TEST_F(HeadlessPlatformTest, RunsFramesAtTheFixedStep) {
     EXPECT_EQ(world.Time().FrameCount(), 3u);
 }
 
-TEST_F(HeadlessPlatformTest, SetsScreenAndPlatformOfTheWorld) {
-    EXPECT_FALSE(headless.SetScreenSize(0, 600));
+TEST_F(ScriptedPlatformTest, SetsScreenAndPlatformOfTheWorld) {
+    EXPECT_FALSE(scripted.SetScreenSize(0, 600));
     EXPECT_EQ(world.Input().screenWidth, 1920);
-    ASSERT_TRUE(headless.SetScreenSize(800, 600));
-    headless.SetPlatform(engine::PlatformKind::Android);
+    ASSERT_TRUE(scripted.SetScreenSize(800, 600));
+    scripted.SetPlatform(engine::PlatformKind::Android);
     EXPECT_EQ(world.Input().screenWidth, 800);
     EXPECT_EQ(world.Input().screenHeight, 600);
     EXPECT_EQ(world.Input().platform, engine::PlatformKind::Android);
     EXPECT_EQ(world.Input().safeArea, engine::SafeAreaInsets{});
-    ASSERT_TRUE(headless.SetSafeArea({88, 0, 44, 21}));
+    ASSERT_TRUE(scripted.SetSafeArea({88, 0, 44, 21}));
     EXPECT_EQ(world.Input().safeArea, (engine::SafeAreaInsets{88, 0, 44, 21}));
-    EXPECT_FALSE(headless.SetSafeArea({-1, 0, 0, 0}));
+    EXPECT_FALSE(scripted.SetSafeArea({-1, 0, 0, 0}));
     EXPECT_EQ(world.Input().safeArea.left, 88);
 
     // A world attached later gets the same settings.
-    HeadlessPlatform other;
+    platform::SimulatedServices otherServices;
+    ScriptedPlatform other(otherServices);
     other.SetPlatform(engine::PlatformKind::Android);
     other.SetScreenSize(1280, 720);
     engine::World second;
@@ -178,8 +182,8 @@ TEST_F(HeadlessPlatformTest, SetsScreenAndPlatformOfTheWorld) {
     other.Detach();
 }
 
-TEST_F(HeadlessPlatformTest, TheWorldReadsTheScriptedClockWhichAdvancesWithFrames) {
-    headless.Clock().Set({2024, 12, 31, 23, 59, 59});
+TEST_F(ScriptedPlatformTest, TheWorldReadsTheScriptedClockWhichAdvancesWithFrames) {
+    services.Clock().Set({2024, 12, 31, 23, 59, 59});
     Frames(59);
     EXPECT_EQ(world.Clock().Now().second, 59);
     Frames(1); // sixty frames of 1/60 s make a whole second
@@ -195,13 +199,13 @@ TEST_F(HeadlessPlatformTest, TheWorldReadsTheScriptedClockWhichAdvancesWithFrame
     world.SetTimeScale(0);
     Frames(60);
     EXPECT_EQ(world.Clock().Now().second, 1);
-    headless.Detach();
-    EXPECT_NE(&world.Clock(), &headless.Clock());
+    services.Detach();
+    EXPECT_NE(&world.Clock(), &services.Clock());
 }
 
-TEST_F(HeadlessPlatformTest, TellsWhichChannelStartsWhichClip) {
+TEST_F(ScriptedPlatformTest, TellsWhichChannelStartsWhichClip) {
     std::vector<std::string> plays;
-    headless.Audio().SetPlayObserver([&plays](int channel, const std::string& clip) {
+    services.Audio().SetPlayObserver([&plays](int channel, const std::string& clip) {
         plays.push_back(std::to_string(channel) + " " + clip);
     });
     auto* source = world.CreateObject("Speaker")->AddComponent<engine::AudioSource>();
@@ -210,7 +214,7 @@ TEST_F(HeadlessPlatformTest, TellsWhichChannelStartsWhichClip) {
     source->Play();
     source->Play();
     EXPECT_EQ(plays, (std::vector<std::string>{"5 headless hit", "5 headless hit"}));
-    EXPECT_EQ(headless.Audio().PlayCount(), 2u);
+    EXPECT_EQ(services.Audio().PlayCount(), 2u);
 }
 
 TEST(HeadlessClock, FractionsOfASecondAccumulate) {
