@@ -3,6 +3,7 @@
 
 #include "ads/screen_ad_hooks.h"
 #include "core/prefs_keys.h"
+#include "core/replay_hooks.h"
 #include "core/scene_names.h"
 #include "engine/random.h"
 #include "engine/log.h"
@@ -37,7 +38,7 @@ GameApp::GameApp(const GameConfig& config) : filePrefs(config.saveDir) {
     scripted.Attach(*world);
     InstallScreenAdHooks();
     scenes::RegisterScenes(*world);
-    world->LoadScene(SceneNames::kMenu);
+    world->LoadScene(config.firstScene);
     if (config.watch != nullptr) {
         player = std::make_unique<replay::ReplayPlayer>(*world, services.Ads(), services.Clock(), *config.watch);
         return;
@@ -54,7 +55,32 @@ GameApp::GameApp(const GameConfig& config) : filePrefs(config.saveDir) {
                 engine::Log::Error("the replay of this battle could not be kept");
             }
         });
+        InstallReplayHooks(config.shareCode);
     }
+}
+
+void GameApp::InstallReplayHooks(std::function<std::string(const std::string&)> shareCode) {
+    ReplayHooks::list = [this] {
+        std::vector<ReplayHooks::Entry> entries;
+        for (const replay::ShelfEntry& e : shelf->List()) {
+            entries.push_back({e.id, e.level, e.won, e.milliseconds});
+        }
+        return entries;
+    };
+    ReplayHooks::watch = [this](const std::string& id) { watchRequest = shelf->Code(id); };
+    ReplayHooks::share = nullptr;
+    if (shareCode) {
+        ReplayHooks::share = [this, shareCode](const std::string& id) {
+            const std::string code = shelf->Code(id);
+            return code.empty() ? std::string("This replay could not be read.") : shareCode(code);
+        };
+    }
+}
+
+std::string GameApp::TakeWatchRequest() {
+    std::string code;
+    code.swap(watchRequest);
+    return code;
 }
 
 void GameApp::StepFrame() {
@@ -72,6 +98,11 @@ GameApp::~GameApp() {
 void GameApp::Shutdown() {
     if (!world) {
         return;
+    }
+    if (shelf != nullptr) {
+        ReplayHooks::list = nullptr;
+        ReplayHooks::watch = nullptr;
+        ReplayHooks::share = nullptr;
     }
     recorder.reset();
     player.reset();

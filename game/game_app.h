@@ -19,6 +19,7 @@
 // while they are destroyed).
 #pragma once
 
+#include "core/scene_names.h"
 #include "engine/world.h"
 #include "platform/common/file_prefs_store.h"
 #include "platform/host/scripted_platform.h"
@@ -50,6 +51,11 @@ struct GameConfig {
     // its saved state in memory (nothing is saved, no coin paid), loads the
     // battle at once, and its frames come from Player(). Must outlive the game.
     const replay::Replay* watch = nullptr;
+    // How the host hands a kept replay's code on (the clipboard, a link);
+    // returns what the player is told. None: the list offers no sharing.
+    std::function<std::string(const std::string& code)> shareCode;
+    // The scene the game opens with (the level select, when the player comes back from watching).
+    std::string firstScene = SceneNames::kMenu;
 };
 
 class GameApp {
@@ -79,11 +85,16 @@ public:
     replay::ReplayPlayer* Player() { return player.get(); }
     // Where battles are kept, or nullptr.
     replay::ReplayShelf* Shelf() { return shelf; }
+    // The code of the kept replay the player chose to watch in the level select
+    // (once; empty when none). The host then leaves this game for the replay.
+    std::string TakeWatchRequest();
 
     // Destroys the world and saves what is unsaved. Called by the destructor if not before.
     void Shutdown();
 
 private:
+    void InstallReplayHooks(std::function<std::string(const std::string&)> shareCode);
+
     platform::FilePrefsStore filePrefs;
     engine::PrefsStore* prefs = &filePrefs;
     platform::SimulatedServices services;
@@ -96,6 +107,7 @@ private:
     replay::ReplayShelf* shelf = nullptr;
     std::unique_ptr<replay::BattleRecorder> recorder;
     std::unique_ptr<replay::ReplayPlayer> player;
+    std::string watchRequest;
 };
 
 } // namespace app
