@@ -22,6 +22,7 @@
 #include "platform/web/page_calls.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_platform.h"
+#include "platform/web/worklet_audio.h"
 #include "platform/web/web_prefs_store.h"
 
 #include <emscripten/emscripten.h>
@@ -39,7 +40,8 @@ WebGame* theGame = nullptr; // for the page's inspection calls below
 
 struct WebGame {
     platform::WebPrefsStore prefs;             // before the game: it outlives it
-    std::unique_ptr<platform::WebAudio> audio; // before the game: sources stop through it
+    std::unique_ptr<platform::WorkletAudio> worklet; // before the game: sources stop through it
+    std::unique_ptr<platform::WebAudio> audio;       // where the page has no audio worklet
     std::unique_ptr<app::GameApp> game;
     platform::CanvasRenderer renderer;
     platform::SimulatedAdScreen adScreen;
@@ -94,7 +96,10 @@ int Play() {
     web->game = std::make_unique<app::GameApp>(config);
     engine::World& world = web->game->GetWorld();
     world.SetClock(nullptr); // the browser's UTC clock
-    if (const int rate = bossfall_page_audio_rate(); rate > 0) {
+    if (bossfall_page_audio_worklet() != 0) {
+        web->worklet = std::make_unique<platform::WorkletAudio>(app::LookUpRecipe, app::ClipNames());
+        world.SetAudio(web->worklet.get());
+    } else if (const int rate = bossfall_page_audio_rate(); rate > 0) {
         web->audio = std::make_unique<platform::WebAudio>(rate, app::LookUpRecipe);
         world.SetAudio(&web->audio->Backend());
     }
