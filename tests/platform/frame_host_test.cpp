@@ -32,11 +32,7 @@ public:
 
 class FrameHostTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::ads::SetNetwork(&ads);
-        world.CreateObject("Probe")->AddComponent<StepProbe>()->log = &log;
-    }
-    void TearDown() override { engine::ads::SetNetwork(nullptr); }
+    void SetUp() override { world.CreateObject("Probe")->AddComponent<StepProbe>()->log = &log; }
 
     // Parts that log each call; the input puts one finger down.
     platform::FrameParts LoggingParts() {
