@@ -8,6 +8,7 @@
 #include "game/data_folder_choice.h"
 #include "game/game_app.h"
 #include "harness/recorded_play.h"
+#include "app/replay_run.h"
 #include "harness/script.h"
 
 #include <cerrno>
@@ -146,6 +147,14 @@ int RunBossfall(int argc, const char* const* argv) {
             return kExitUsage;
         }
     }
+    std::string replayCode;
+    if (line.replay && !ReplayCodeOf(*line.replay, replayCode, error)) {
+        std::fprintf(stderr, "bossfall: %s\n", error.c_str());
+        return kExitReplayRefused;
+    }
+    if (line.headless && line.replay) {
+        return RunReplayHeadless(replayCode, stdout);
+    }
     if (line.headless) {
         return RunHeadless(line, record.get());
     }
@@ -153,7 +162,7 @@ int RunBossfall(int argc, const char* const* argv) {
     if (line.script && !LoadScript(*line.script, script)) {
         return kExitUsage;
     }
-    return RunDesktop(line, line.script ? &script : nullptr, record.get());
+    return RunDesktop(line, line.script ? &script : nullptr, record.get(), line.replay ? &replayCode : nullptr);
 }
 
 } // namespace app

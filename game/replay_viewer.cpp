@@ -2,6 +2,7 @@
 
 #include "game/rules_id.h"
 #include "engine/assets.h"
+#include "engine/log.h"
 #include "replay/replay_code.h"
 
 #include <algorithm>
@@ -28,7 +29,7 @@ engine::Rect Letterbox(int width, int height, int windowWidth, int windowHeight)
 
 std::string TitleOf(const replay::Replay& r) {
     char text[64];
-    std::snprintf(text, sizeof text, "Replay \xC2\xB7 Level %d", r.level + 1);
+    std::snprintf(text, sizeof text, "Replay of level %d", r.level + 1);
     return text;
 }
 
@@ -42,8 +43,14 @@ PreparedReplay PrepareReplay(std::string_view code) {
         return prepared;
     }
     {
+        // The check is silent: only the watched replay says what its game says.
+        engine::Log::Sink sink = engine::Log::GetSink();
+        engine::Log::SetSink([](engine::LogLevel, const std::string&) {});
         GameApp check(WatchConfig(decoded.replay));
-        if (!replay::PlaysToItsEnd(*check.Player(), decoded.replay)) {
+        const bool reachesItsEnd = replay::PlaysToItsEnd(*check.Player(), decoded.replay);
+        check.Shutdown();
+        engine::Log::SetSink(std::move(sink));
+        if (!reachesItsEnd) {
             prepared.message = kDivergedMessage;
             return prepared;
         }

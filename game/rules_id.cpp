@@ -19,6 +19,18 @@ void Mix(uint32_t& hash, const std::string& bytes) {
     }
 }
 
+// What a battle's course depends on: the numbers and the battle's own layout
+// (a touch lands on its buttons), not the sound, the art or the other screens.
+bool DecidesABattle(const std::string& relative) {
+    for (const char* other : {"audio/", "art/", "scenes/menu", "scenes/select_level", "scenes/shop",
+                              "scenes/replay"}) {
+        if (relative.rfind(other, 0) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 uint32_t ComputeRulesId() {
     namespace fs = std::filesystem;
     const fs::path root = DataFolder::Current().Path();
@@ -27,8 +39,7 @@ uint32_t ComputeRulesId() {
     for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
         const fs::path& path = it->path();
         const std::string relative = path.lexically_relative(root).generic_string();
-        if (path.extension() == ".json" && relative.rfind("audio/", 0) != 0 &&
-            relative.rfind("art/", 0) != 0) {
+        if (path.extension() == ".json" && DecidesABattle(relative)) {
             files.push_back(relative);
         }
     }

@@ -18,7 +18,7 @@ ReplayList::ReplayList() {
 std::string ReplayList::RowText(const ReplayHooks::Entry& e) {
     const int64_t seconds = (e.milliseconds + 500) / 1000;
     char text[96];
-    std::snprintf(text, sizeof text, "Level %d \xC2\xB7 %s \xC2\xB7 %lld:%02lld", e.level + 1, e.won ? "Won" : "Lost",
+    std::snprintf(text, sizeof text, "Level %d: %s %lld:%02lld", e.level + 1, e.won ? "won in" : "lost after",
                   static_cast<long long>(seconds / 60), static_cast<long long>(seconds % 60));
     return text;
 }

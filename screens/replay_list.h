@@ -6,7 +6,7 @@
 //   list->panel = panel;  list->shadow = shade;  list->rows = {...};  list->note = noteText;
 //   replaysButton->Bind(list, "ClickBtnOpen");
 //
-// A row reads "Level 8 · Won · 1:23". With nothing kept the panel says so.
+// A row reads "Level 8: won in 1:23" (or "lost after"). With nothing kept the panel says so.
 // Every button first requests the click (channel 1, clip 1).
 //
 // Named handlers: "ClickBtnOpen", "ClickBtnClose", "ClickBtnPrev", "ClickBtnNext",
@@ -50,7 +50,7 @@ public:
     void ClickBtnWatch(int row);
     void ClickBtnShare(int row);
 
-    // "Level 8 · Won · 1:23"
+    // "Level 8: won in 1:23"
     static std::string RowText(const ReplayHooks::Entry& entry);
 
 private:

@@ -94,6 +94,8 @@ public:
     bool Present(engine::World& world, const std::string& screenshotPath);
     // A notice drawn over the world, dimming it, until set to "" (an ad on the screen).
     void SetOverlayText(std::string text) { overlayText = std::move(text); }
+    // Puts the text on the system's clipboard; false when it could not.
+    bool SetClipboardText(const std::string& text);
 
     // The window's drawable size in pixels.
     int PixelWidth() const;
