@@ -91,9 +91,8 @@ void BuildReplayList(engine::World& world, engine::Object& canvas) {
     }
     list->prev = w::AddButton(world, *panel, "btnReplaysPrev", "btn_back", layout.prev, list, "ClickBtnPrev")
                      ->ObjectHandle();
-    engine::Button* next = w::AddButton(world, *panel, "btnReplaysNext", "btn_back", layout.next, list, "ClickBtnNext");
-    next->GetObject().GetTransform().SetLocalScale({-1, 1, 1}); // the back arrow, turned to point on
-    list->next = next->ObjectHandle();
+    list->next = w::AddButton(world, *panel, "btnReplaysNext", "btn_next", layout.next, list, "ClickBtnNext")
+                     ->ObjectHandle();
     list->note = w::AddText(world, *panel, "txtReplaysNote", layout.note);
 }
 

@@ -7,7 +7,7 @@
 //   btnReplays                 beside the shop button; opens the list
 //   shadowReplays              the shade behind the list, inactive
 //   popupReplays               the panel, inactive: txtRibbon, btnCloseReplays,
-//     replayRow0..4              a row each (its label txtReplayRow<k>), with btnShareReplay<k>
+//     replayRow0..3              a row each (its label txtReplayRow<k>), with btnShareReplay<k>
 //     btnReplaysPrev, btnReplaysNext, txtReplaysNote
 //
 // Lifetime: the objects belong to the scene being built.

@@ -47,6 +47,10 @@ def ic_back():
     return icon("M20 50 L50 22 L50 38 L80 38 L80 62 L50 62 L50 78 Z")
 
 
+def ic_next():
+    return icon("M80 50 L50 22 L50 38 L20 38 L20 62 L50 62 L50 78 Z")
+
+
 def ic_home():
     return icon("M50 18 L84 48 L74 48 L74 80 L58 80 L58 62 L42 62 L42 80 L26 80 L26 48 L16 48 Z")
 
@@ -532,6 +536,7 @@ def entries():
             round_button("btn_menu", "#a24cff", ic_menu),
             round_button("btn_replays", "#1fb8c8", ic_replays, 150),
             round_button("btn_share", "#a24cff", ic_share, 100),
+            round_button("btn_next", "#ff8a1f", ic_next),
             round_button("btn_fast", "#ffb81a", ic_fast),
             round_button("btn_resume", "#3fc25a", ic_play),
             plain_pill("btn_row", "#3a6ad8", 960, 120),
