@@ -158,4 +158,55 @@ bool FolderShelf::Keep(const Replay& r) {
     return true;
 }
 
+std::vector<ShelfEntry> KeyValueShelf::List() const {
+    std::string index;
+    std::vector<ShelfEntry> entries;
+    if (!storage.Read(prefix + "index", index)) {
+        return entries;
+    }
+    std::istringstream lines(index);
+    for (std::string name; std::getline(lines, name);) {
+        ShelfEntry e;
+        if (ParseEntryName(name, e)) {
+            entries.push_back(e);
+        }
+    }
+    SortNewestFirst(entries);
+    return entries;
+}
+
+std::string KeyValueShelf::Code(const std::string& id) const {
+    ShelfEntry e;
+    std::string code;
+    if (!ParseEntryName(id, e) || !storage.Read(prefix + id, code)) {
+        return {};
+    }
+    return code;
+}
+
+bool KeyValueShelf::Keep(const Replay& r) {
+    std::vector<ShelfEntry> entries = List();
+    const ShelfEntry entry = EntryOf(r, entries);
+    if (!storage.Write(prefix + entry.id, EncodeText(r))) {
+        return false;
+    }
+    entries.push_back(entry);
+    const std::vector<ShelfEntry> kept = EntriesToKeep(entries);
+    std::string index;
+    for (const ShelfEntry& e : kept) {
+        index += e.id + "\n";
+    }
+    if (!storage.Write(prefix + "index", index)) {
+        storage.Remove(prefix + entry.id);
+        return false;
+    }
+    for (const ShelfEntry& e : entries) {
+        const bool keep = std::any_of(kept.begin(), kept.end(), [&](const ShelfEntry& k) { return k.id == e.id; });
+        if (!keep) {
+            storage.Remove(prefix + e.id);
+        }
+    }
+    return true;
+}
+
 } // namespace replay

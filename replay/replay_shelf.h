@@ -60,6 +60,28 @@ private:
     std::filesystem::path folder;
 };
 
+// A shelf in a store of texts by key (the browser's local storage): each code
+// under "<prefix><entry name>" and the list of names under "<prefix>index".
+class KeyValueShelf final : public ReplayShelf {
+public:
+    struct Storage {
+        virtual ~Storage() = default;
+        // False when there is no such key or it cannot be read.
+        virtual bool Read(const std::string& key, std::string& value) = 0;
+        // False when the store refused it (full, private mode).
+        virtual bool Write(const std::string& key, const std::string& value) = 0;
+        virtual void Remove(const std::string& key) = 0;
+    };
+    KeyValueShelf(Storage& store, std::string keyPrefix) : storage(store), prefix(std::move(keyPrefix)) {}
+    std::vector<ShelfEntry> List() const override;
+    std::string Code(const std::string& id) const override;
+    bool Keep(const Replay& replay) override;
+
+private:
+    Storage& storage;
+    std::string prefix;
+};
+
 // Sorts newest first (by when it was kept).
 void SortNewestFirst(std::vector<ShelfEntry>& entries);
 // The entry a replay makes, with the serial after those already kept.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -76,6 +77,47 @@ TEST(ReplayShelfFolder, KeepsCodesInFilesOfTheirOwnAndLetsTheOldestGo) {
     EXPECT_EQ(d.replay.level, 1);
     EXPECT_EQ(shelf.Code("../../etc/passwd"), "") << "only the shelf's own names are read";
     EXPECT_FALSE(apptest::fs::exists(folder.Path() / "prefs.json")) << "the save is never touched";
+}
+
+// The page's shelf: the same rule over a store of texts, and a refused write keeps what was kept.
+struct MapStorage : replay::KeyValueShelf::Storage {
+    std::map<std::string, std::string> values;
+    bool full = false;
+    bool Read(const std::string& key, std::string& value) override {
+        const auto it = values.find(key);
+        if (it == values.end()) {
+            return false;
+        }
+        value = it->second;
+        return true;
+    }
+    bool Write(const std::string& key, const std::string& value) override {
+        if (full) {
+            return false;
+        }
+        values[key] = value;
+        return true;
+    }
+    void Remove(const std::string& key) override { values.erase(key); }
+};
+
+TEST(ReplayShelfKeyValue, KeepsTheSameEntriesAsTheFolderAndSurvivesAFullStore) {
+    MapStorage storage;
+    replay::KeyValueShelf shelf(storage, "bossfall.replay.");
+    for (int i = 0; i < 12; ++i) {
+        replay::Replay r;
+        r.level = i % 2;
+        r.result.won = i == 0;
+        r.result.seconds = 30 + i;
+        ASSERT_TRUE(shelf.Keep(r));
+    }
+    const std::vector<replay::ShelfEntry> list = shelf.List();
+    ASSERT_EQ(list.size(), 11u);
+    EXPECT_EQ(storage.values.size(), 12u) << "11 codes and the index";
+    EXPECT_TRUE(replay::DecodeText(shelf.Code(list.back().id), 0).ok);
+    storage.full = true;
+    EXPECT_FALSE(shelf.Keep(replay::Replay{}));
+    EXPECT_EQ(shelf.List().size(), 11u) << "a refused write loses nothing kept";
 }
 
 } // namespace
