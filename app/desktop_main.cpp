@@ -170,17 +170,13 @@ int RunFixedStep(GameApp& game, platform::SdlPlatform& window, platform::SdlAudi
             shown.Quit(); // the screenshot ends the run
         }
     });
-    game.SetFrameDriver([&] {
+    game.Scripted().SetHostEvents([&] {
         stats.Add(window.FrameSeconds()); // the wall time the frames take
-        if (!bodyPolls && !window.PollEvents(nullptr)) {
-            world.Quit(); // the window was closed
-            return;
-        }
-        game.Scripted().StepFrame();
+        return bodyPolls || window.PollEvents(nullptr); // false: the window was closed
     });
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int status = body();
-    game.SetFrameDriver({});
+    game.Scripted().SetHostEvents({});
     game.Scripted().SetPresenter({});
     if (!shot.path.empty() && !shot.taken) {
         shotFailed = !window.Present(world, shot.path); // the last frame
