@@ -51,7 +51,8 @@ AudioCapture::AudioCapture(GameApp& app, const std::string& path)
     backend.SetEcho(&game.Services().Audio()); // the runner traces the plays from there
     game.GetWorld().SetAudio(&backend);
     // Each frame's sound is pulled once the frame has run.
-    game.Scripted().SetPresenter([this](engine::World& world, const char*) { RenderUpTo(world.Time().RealTime()); });
+    game.Scripted().SetPresenter(
+        [this](engine::World& world, const char*) { RenderUpTo(world.Time().RealTime()); });
 }
 
 AudioCapture::~AudioCapture() {

@@ -15,8 +15,8 @@
 // the end of every frame that wrote, and Shutdown() saves once more at exit.
 //
 // Lifetime: owns the store (unless given one), the services, the scripted platform and
-// the world, destroyed in this order: world, platform, services, store (the world's components use the other two
-// while they are destroyed).
+// the world, destroyed in this order: world, platform, services, store (the world's components use the other
+// two while they are destroyed).
 #pragma once
 
 #include "engine/world.h"
