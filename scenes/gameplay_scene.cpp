@@ -75,6 +75,7 @@ struct GamePlayLayout {
     engine::Vec2 barFrameSize;
     WidgetLayout skillCluster; // the box the five buttons are placed in
     engine::Vec2 skillButtonSize;
+    engine::Vec2 skillButtonHitSize; // the touch area of each, at least the picture
     std::vector<engine::Vec2> skillButtons; // from the cluster's centre
 };
 
@@ -123,6 +124,7 @@ GamePlayLayout LoadLayout() {
     layout.barFrameSize = ReadSize(hud, "barFrameSize");
     layout.skillCluster = ReadWidget(hud, "skillCluster");
     layout.skillButtonSize = ReadSize(hud, "skillButtonSize");
+    layout.skillButtonHitSize = ReadSize(hud, "skillButtonHitSize");
     std::vector<engine::DataObject> buttons = ExactObjects(hud, "skillButtons", kSkillButtonCount, "buttons");
     for (engine::DataObject& button : buttons) {
         layout.skillButtons.push_back(ReadVec2(button, "position"));
@@ -249,6 +251,7 @@ void BuildHud(engine::World& world, const GamePlayLayout& layout, MainCharacterM
         button->sprite = engine::Sprites::Get("btn_skill_" + index);
         button->anchoredPosition = layout.skillButtons[k];
         button->size = layout.skillButtonSize;
+        button->hitSize = layout.skillButtonHitSize;
         button->Bind(&fighters, "BtnSkill", static_cast<int>(k));
         look->buttons.emplace_back(button);
         if (k == 4) {

@@ -1,9 +1,10 @@
 // The real scenes on every screen shape a phone, tablet or desktop has, with
 // and without a safe area: every button and slider lies wholly on the screen
-// and inside the safe area, no two that the pointer can reach overlap, every
-// text fits its box, every backdrop covers the screen, and in battle no boss
-// position overlaps a HUD widget. Every popup state of every scene is
-// checked, not only the scenes at rest.
+// and inside the safe area, is a touch target a thumb can hit (44 CSS pixels,
+// 48 for the skill buttons) and no two touch areas that a finger can reach
+// overlap, every text fits its box, every backdrop covers the screen, and in
+// battle the boss as drawn at every arena position is clear of the HUD.
+// Every popup state of every scene is checked, not only the scenes at rest.
 #include "ads/watch_video_receive_gold.h"
 #include "app/game_app.h"
 #include "engine/assets.h"
@@ -26,9 +27,12 @@
 
 namespace {
 
+// A screen in pixels and its pixels per CSS pixel (a phone's device pixel
+// ratio): touch targets are measured in CSS pixels, as a thumb sees them.
 struct Shape {
     const char* name;
     int width, height;
+    float pixelRatio = 1;
 };
 
 void PrintTo(const Shape& shape, std::ostream* out) {
@@ -37,9 +41,19 @@ void PrintTo(const Shape& shape, std::ostream* out) {
 
 const std::vector<Shape>& Shapes() {
     static const std::vector<Shape> shapes = {
-        {"4x3_1024x768", 1024, 768},    {"16x10_1280x800", 1280, 800},    {"16x9_1280x720", 1280, 720},
-        {"16x9_1920x1080", 1920, 1080}, {"19.5x9_2340x1080", 2340, 1080}, {"20x9_2400x1080", 2400, 1080},
-        {"21x9_2560x1080", 2560, 1080}, {"5x3_800x480", 800, 480},
+        {"4x3_1024x768", 1024, 768},
+        {"16x10_1280x800", 1280, 800},
+        {"16x9_1280x720", 1280, 720},
+        {"16x9_1920x1080", 1920, 1080},
+        {"19.5x9_2340x1080", 2340, 1080, 3},   // 780 x 360 CSS pixels
+        {"20x9_2400x1080", 2400, 1080, 3},     // 800 x 360
+        {"21x9_2560x1080", 2560, 1080},
+        {"5x3_800x480", 800, 480},
+        {"phone_844x390_r3", 2532, 1170, 3},
+        {"phone_915x412_r2.625", 2402, 1082, 2.625f},
+        {"phone_740x360_r3", 2220, 1080, 3},
+        {"phone_960x412_r2.625", 2520, 1082, 2.625f},
+        {"tablet_1180x820_r2", 2360, 1640, 2},
     };
     return shapes;
 }
@@ -216,33 +230,47 @@ protected:
     }
     std::vector<engine::RectWidget*> Widgets() { return shaped->Widgets(); }
     engine::Rect Screen() { return shaped->Screen(); }
+
+    // Buttons and sliders a finger can reach: not wholly under a later raycast
+    // target that is not one of their parents (a shade).
+    std::vector<engine::RectWidget*> ReachableControls() {
+        const std::vector<engine::RectWidget*> widgets = Widgets();
+        std::vector<engine::RectWidget*> reachable;
+        for (size_t i = 0; i < widgets.size(); ++i) {
+            engine::RectWidget& w = *widgets[i];
+            if (!IsInteractive(w)) {
+                continue;
+            }
+            const engine::Rect rect = engine::ScreenRect(w);
+            bool covered = false;
+            for (size_t j = i + 1; j < widgets.size() && !covered; ++j) {
+                covered = widgets[j]->raycastTarget && !IsAncestor(widgets[j]->GetObject(), w.GetObject()) &&
+                          Inside(rect, engine::ScreenRect(*widgets[j]), 0);
+            }
+            if (!covered) {
+                reachable.push_back(&w);
+            }
+        }
+        return reachable;
+    }
     engine::World& World() { return shaped->World(); }
 
     std::unique_ptr<ShapedGame> shaped;
 };
 
 TEST_P(LayoutCheck, ControlsAreWhollyInsideTheSafeAreaAndApart) {
-    const std::vector<engine::RectWidget*> widgets = Widgets();
     const engine::Rect safe = engine::SafeAreaRect(World().Input());
-    // Reachable: not wholly under a later raycast target that is not one of its parents (a shade).
-    std::vector<engine::RectWidget*> reachable;
-    for (size_t i = 0; i < widgets.size(); ++i) {
-        engine::RectWidget& w = *widgets[i];
-        if (!IsInteractive(w)) {
+    for (engine::RectWidget* w : Widgets()) {
+        if (!IsInteractive(*w)) {
             continue;
         }
-        const engine::Rect rect = engine::ScreenRect(w);
+        const engine::Rect rect = engine::ScreenRect(*w);
         EXPECT_TRUE(Inside(rect, safe))
-            << w.GetObject().Name() << " at " << Describe(rect) << " leaves the safe area " << Describe(safe);
-        bool covered = false;
-        for (size_t j = i + 1; j < widgets.size() && !covered; ++j) {
-            covered = widgets[j]->raycastTarget && !IsAncestor(widgets[j]->GetObject(), w.GetObject()) &&
-                      Inside(rect, engine::ScreenRect(*widgets[j]), 0);
-        }
-        if (!covered) {
-            reachable.push_back(&w);
-        }
+            << w->GetObject().Name() << " at " << Describe(rect) << " leaves the safe area " << Describe(safe);
     }
+    // Touch areas of controls a finger can reach never share a pixel, so a
+    // tap between two buttons goes to the one it is nearer.
+    const std::vector<engine::RectWidget*> reachable = ReachableControls();
     for (size_t i = 0; i < reachable.size(); ++i) {
         for (size_t j = i + 1; j < reachable.size(); ++j) {
             const engine::Object& a = reachable[i]->GetObject();
@@ -250,11 +278,31 @@ TEST_P(LayoutCheck, ControlsAreWhollyInsideTheSafeAreaAndApart) {
             if (IsAncestor(a, b) || IsAncestor(b, a)) {
                 continue;
             }
-            const engine::Rect ra = engine::ScreenRect(*reachable[i]);
-            const engine::Rect rb = engine::ScreenRect(*reachable[j]);
+            const engine::Rect ra = engine::HitRect(*reachable[i]);
+            const engine::Rect rb = engine::HitRect(*reachable[j]);
             EXPECT_FALSE(Overlap(ra, rb))
                 << a.Name() << " " << Describe(ra) << " overlaps " << b.Name() << " " << Describe(rb);
         }
+    }
+}
+
+// Every control a finger can reach is a target a thumb can hit: its touch
+// area, as far as it lies on the screen, at least 44 CSS pixels each way (48
+// for the skill buttons, tapped in the heat of a fight).
+TEST_P(LayoutCheck, EveryControlIsAThumbSizedTarget) {
+    const Shape& shape = std::get<0>(GetParam());
+    const engine::Rect screen = Screen();
+    for (engine::RectWidget* w : ReachableControls()) {
+        const engine::Rect hit = engine::HitRect(*w);
+        EXPECT_TRUE(Inside(hit, screen)) << w->GetObject().Name() << "'s touch area " << Describe(hit)
+                                         << " leaves the screen";
+        const std::string& name = w->GetObject().Name();
+        const float least = name.rfind("btnSkill", 0) == 0 ? 48.0f : 44.0f;
+        const float width = (std::min(hit.x + hit.width, screen.width) - std::max(hit.x, 0.0f)) / shape.pixelRatio;
+        const float height =
+            (std::min(hit.y + hit.height, screen.height) - std::max(hit.y, 0.0f)) / shape.pixelRatio;
+        EXPECT_GE(std::min(width, height), least - 0.01f)
+            << name << " is a target of " << width << " x " << height << " CSS pixels";
     }
 }
 
@@ -293,20 +341,21 @@ TEST_P(LayoutCheck, BackdropsCoverTheWholeScreen) {
 
 class BattleHudCheck : public ::testing::TestWithParam<std::tuple<Shape, Insets>> {};
 
+// The boss as drawn (its whole picture, not only its body) at every arena
+// position stays on the screen and clear of the HUD: its feet never stand
+// behind the skill buttons, its head never under the bars.
 TEST_P(BattleHudCheck, NoBossPositionIsUnderAHudWidget) {
     ShapedGame shaped(std::get<0>(GetParam()), std::get<1>(GetParam()), States()[6]);
-    auto Widgets = [&] { return shaped.Widgets(); };
-    auto Screen = [&] { return shaped.Screen(); };
     engine::World& world = shaped.World();
     engine::Object* bossSide = world.Find("Boss");
     ASSERT_NE(bossSide, nullptr);
-    const auto* collider = bossSide->Children().back()->GetComponent<engine::Collider2D>();
-    ASSERT_NE(collider, nullptr) << "the fighting boss has its body";
-    const engine::Vec3 scale = collider->GetObject().GetTransform().LossyScale();
-    const engine::Vec2 half{collider->size.x * std::fabs(scale.x) * 0.5f,
-                            collider->size.y * std::fabs(scale.y) * 0.5f};
+    engine::Object* boss = bossSide->Children().back();
+    const auto* sprite = boss->GetComponent<engine::SpriteRenderer>();
+    ASSERT_NE(sprite, nullptr) << "the fighting boss has its picture";
+    const engine::Vec3 bossAt = boss->GetTransform().Position();
+    const engine::Rect drawnHere = SpriteScreenRect(world, *sprite);
     std::vector<engine::RectWidget*> hud;
-    for (engine::RectWidget* w : Widgets()) {
+    for (engine::RectWidget* w : shaped.Widgets()) {
         const auto* text = dynamic_cast<const engine::Text*>(w);
         if (w->aspect == engine::AspectMode::None && !w->ignoreSafeArea && !(text && text->text.empty())) {
             hud.push_back(w);
@@ -315,15 +364,22 @@ TEST_P(BattleHudCheck, NoBossPositionIsUnderAHudWidget) {
     ASSERT_FALSE(hud.empty());
     engine::Object* arena = world.Find("ArenaPositions");
     ASSERT_NE(arena, nullptr);
+    const engine::InputState& input = world.Input();
     for (engine::Object* position : arena->Children()) {
         const engine::Vec3 p = position->GetTransform().Position();
-        const engine::Rect body = WorldBoxOnScreen(
-            world, {p.x + collider->offset.x, p.y + collider->offset.y}, half, world.Input());
-        EXPECT_TRUE(Inside(body, Screen())) << position->Name() << " puts the boss off the screen";
+        // The picture moved from where the boss stands now to the position.
+        const engine::Vec3 from = world.MainCamera().WorldToScreen(bossAt, input.screenWidth, input.screenHeight);
+        const engine::Vec3 to = world.MainCamera().WorldToScreen(p, input.screenWidth, input.screenHeight);
+        engine::Rect drawn = drawnHere;
+        drawn.x += to.x - from.x;
+        drawn.y += to.y - from.y;
+        EXPECT_TRUE(Inside(drawn, shaped.Screen()))
+            << position->Name() << " (" << p.x << ", " << p.y << ") puts the boss " << Describe(drawn)
+            << " off the screen";
         for (engine::RectWidget* w : hud) {
             const engine::Rect rect = engine::ScreenRect(*w);
-            EXPECT_FALSE(Overlap(body, rect))
-                << position->Name() << " (" << p.x << ", " << p.y << ") puts the boss " << Describe(body)
+            EXPECT_FALSE(Overlap(drawn, rect))
+                << position->Name() << " (" << p.x << ", " << p.y << ") puts the boss " << Describe(drawn)
                 << " under " << w->GetObject().Name() << " " << Describe(rect);
         }
     }
