@@ -7,6 +7,7 @@
 // Every popup state of every scene is checked, not only the scenes at rest.
 #include "ads/watch_video_receive_gold.h"
 #include "app/game_app.h"
+#include "core/stat_tables.h"
 #include "engine/assets.h"
 #include "engine/physics.h"
 #include "engine/sprite_renderer.h"
@@ -41,18 +42,13 @@ void PrintTo(const Shape& shape, std::ostream* out) {
 
 const std::vector<Shape>& Shapes() {
     static const std::vector<Shape> shapes = {
-        {"4x3_1024x768", 1024, 768},
-        {"16x10_1280x800", 1280, 800},
-        {"16x9_1280x720", 1280, 720},
-        {"16x9_1920x1080", 1920, 1080},
-        {"19.5x9_2340x1080", 2340, 1080, 3},   // 780 x 360 CSS pixels
-        {"20x9_2400x1080", 2400, 1080, 3},     // 800 x 360
-        {"21x9_2560x1080", 2560, 1080},
-        {"5x3_800x480", 800, 480},
-        {"phone_844x390_r3", 2532, 1170, 3},
-        {"phone_915x412_r2.625", 2402, 1082, 2.625f},
-        {"phone_740x360_r3", 2220, 1080, 3},
-        {"phone_960x412_r2.625", 2520, 1082, 2.625f},
+        {"4x3_1024x768", 1024, 768},           {"16x10_1280x800", 1280, 800},
+        {"16x9_1280x720", 1280, 720},          {"16x9_1920x1080", 1920, 1080},
+        {"19.5x9_2340x1080", 2340, 1080, 3}, // 780 x 360 CSS pixels
+        {"20x9_2400x1080", 2400, 1080, 3},   // 800 x 360
+        {"21x9_2560x1080", 2560, 1080},        {"5x3_800x480", 800, 480},
+        {"phone_844x390_r3", 2532, 1170, 3},   {"phone_915x412_r2.625", 2402, 1082, 2.625f},
+        {"phone_740x360_r3", 2220, 1080, 3},   {"phone_960x412_r2.625", 2520, 1082, 2.625f},
         {"tablet_1180x820_r2", 2360, 1640, 2},
     };
     return shapes;
@@ -166,20 +162,29 @@ engine::Rect WorldBoxOnScreen(engine::World& world, engine::Vec2 centre, engine:
     return {a.x, a.y, b.x - a.x, b.y - a.y};
 }
 
-// A world sprite's rectangle on the screen.
+// A world sprite's rectangle on the screen (unturned, drawn at its offset).
 engine::Rect SpriteScreenRect(engine::World& world, const engine::SpriteRenderer& sprite) {
     const engine::InputState& input = world.Input();
     const engine::Transform& t = sprite.GetObject().GetTransform();
     const engine::Vec3 scale = t.LossyScale();
     const float halfW = sprite.sprite->width * engine::kWorldUnitsPerCanvasUnit * std::fabs(scale.x) * 0.5f;
     const float halfH = sprite.sprite->height * engine::kWorldUnitsPerCanvasUnit * std::fabs(scale.y) * 0.5f;
-    return WorldBoxOnScreen(world, {t.Position().x, t.Position().y}, {halfW, halfH}, input);
+    const float offsetX = (sprite.flipX ? -sprite.offset.x : sprite.offset.x) * scale.x;
+    const engine::Vec2 centre{t.Position().x + offsetX, t.Position().y + sprite.offset.y * scale.y};
+    return WorldBoxOnScreen(world, centre, {halfW, halfH}, input);
+}
+
+// The distance in pixels from a point to a rectangle (0 inside it).
+float DistanceTo(const engine::Rect& r, engine::Vec2 p) {
+    const float dx = std::max({r.x - p.x, 0.0f, p.x - (r.x + r.width)});
+    const float dy = std::max({r.y - p.y, 0.0f, p.y - (r.y + r.height)});
+    return std::hypot(dx, dy);
 }
 
 // The game on one shape and safe area, in one popup state.
 class ShapedGame {
 public:
-    ShapedGame(const Shape& shape, const Insets& insets, const PopupState& state) {
+    ShapedGame(const Shape& shape, const Insets& insets, const PopupState& state, int fighter = 0) {
         app::GameConfig config;
         config.saveDir = folder.Path();
         game = std::make_unique<app::GameApp>(config);
@@ -188,6 +193,7 @@ public:
         engine::World& world = World();
         // A fresh store: the wallet shows its widest balance, 1000000$.
         Run(0.1);
+        world.Prefs().SetInt("ShopManageridSelectCard", fighter);
         world.LoadScene(state.scene);
         Run(1.5); // loaded, started and faded in
         if (state.open) {
@@ -265,8 +271,8 @@ TEST_P(LayoutCheck, ControlsAreWhollyInsideTheSafeAreaAndApart) {
             continue;
         }
         const engine::Rect rect = engine::ScreenRect(*w);
-        EXPECT_TRUE(Inside(rect, safe))
-            << w->GetObject().Name() << " at " << Describe(rect) << " leaves the safe area " << Describe(safe);
+        EXPECT_TRUE(Inside(rect, safe)) << w->GetObject().Name() << " at " << Describe(rect)
+                                        << " leaves the safe area " << Describe(safe);
     }
     // Touch areas of controls a finger can reach never share a pixel, so a
     // tap between two buttons goes to the one it is nearer.
@@ -294,11 +300,12 @@ TEST_P(LayoutCheck, EveryControlIsAThumbSizedTarget) {
     const engine::Rect screen = Screen();
     for (engine::RectWidget* w : ReachableControls()) {
         const engine::Rect hit = engine::HitRect(*w);
-        EXPECT_TRUE(Inside(hit, screen)) << w->GetObject().Name() << "'s touch area " << Describe(hit)
-                                         << " leaves the screen";
+        EXPECT_TRUE(Inside(hit, screen))
+            << w->GetObject().Name() << "'s touch area " << Describe(hit) << " leaves the screen";
         const std::string& name = w->GetObject().Name();
         const float least = name.rfind("btnSkill", 0) == 0 ? 48.0f : 44.0f;
-        const float width = (std::min(hit.x + hit.width, screen.width) - std::max(hit.x, 0.0f)) / shape.pixelRatio;
+        const float width =
+            (std::min(hit.x + hit.width, screen.width) - std::max(hit.x, 0.0f)) / shape.pixelRatio;
         const float height =
             (std::min(hit.y + hit.height, screen.height) - std::max(hit.y, 0.0f)) / shape.pixelRatio;
         EXPECT_GE(std::min(width, height), least - 0.01f)
@@ -368,7 +375,8 @@ TEST_P(BattleHudCheck, NoBossPositionIsUnderAHudWidget) {
     for (engine::Object* position : arena->Children()) {
         const engine::Vec3 p = position->GetTransform().Position();
         // The picture moved from where the boss stands now to the position.
-        const engine::Vec3 from = world.MainCamera().WorldToScreen(bossAt, input.screenWidth, input.screenHeight);
+        const engine::Vec3 from =
+            world.MainCamera().WorldToScreen(bossAt, input.screenWidth, input.screenHeight);
         const engine::Vec3 to = world.MainCamera().WorldToScreen(p, input.screenWidth, input.screenHeight);
         engine::Rect drawn = drawnHere;
         drawn.x += to.x - from.x;
@@ -382,6 +390,45 @@ TEST_P(BattleHudCheck, NoBossPositionIsUnderAHudWidget) {
                 << position->Name() << " (" << p.x << ", " << p.y << ") puts the boss " << Describe(drawn)
                 << " under " << w->GetObject().Name() << " " << Describe(rect);
         }
+    }
+}
+
+void ExpectTheThumbClear(const Shape& shape, const Insets& insets, int fighterId) {
+    ShapedGame shaped(shape, insets, States()[6], fighterId);
+    engine::World& world = shaped.World();
+    engine::Object* side = world.Find("MainPlayer");
+    ASSERT_NE(side, nullptr);
+    ASSERT_FALSE(side->Children().empty());
+    engine::Object* fighter = side->Children().front();
+    const auto* sprite = fighter->GetComponent<engine::SpriteRenderer>();
+    const auto* body = fighter->GetComponent<engine::Collider2D>();
+    ASSERT_NE(sprite, nullptr);
+    ASSERT_NE(body, nullptr);
+    ASSERT_EQ(sprite->sprite->name, "fighter_" + std::to_string(fighterId)) << "the chosen fighter fights";
+    const engine::InputState& input = world.Input();
+    const engine::Vec3 p = fighter->GetTransform().Position();
+    const engine::Vec3 finger =
+        world.MainCamera().WorldToScreen({p.x, p.y + 1, 0}, input.screenWidth, input.screenHeight);
+    const float thumb = 25 * shape.pixelRatio;
+    const engine::Rect picture = SpriteScreenRect(world, *sprite);
+    EXPECT_GT(DistanceTo(picture, {finger.x, finger.y}), thumb)
+        << "the thumb at (" << finger.x << ", " << finger.y << ") covers the picture " << Describe(picture);
+    const engine::Vec3 scale = fighter->GetTransform().LossyScale();
+    const engine::Rect hitBox = WorldBoxOnScreen(
+        world, {p.x + body->offset.x * scale.x, p.y + body->offset.y * scale.y},
+        {body->size.x * std::fabs(scale.x) * 0.5f, body->size.y * std::fabs(scale.y) * 0.5f}, input);
+    EXPECT_GT(DistanceTo(hitBox, {finger.x, finger.y}), thumb)
+        << "the thumb at (" << finger.x << ", " << finger.y << ") covers the body " << Describe(hitBox);
+}
+
+// The fighter stands one world unit below the finger that leads it; a thumb,
+// a circle of 50 CSS pixels about the finger, covers none of its picture and
+// none of its body, so the player sees what they steer.
+TEST_P(BattleHudCheck, TheThumbCoversNoneOfTheFighter) {
+    const Shape& shape = std::get<0>(GetParam());
+    for (int id = 0; id < static_cast<int>(StatCharacterList::kGameCount); ++id) {
+        SCOPED_TRACE("fighter " + std::to_string(id));
+        ExpectTheThumbClear(shape, std::get<1>(GetParam()), id);
     }
 }
 
