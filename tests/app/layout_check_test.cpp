@@ -452,17 +452,31 @@ INSTANTIATE_TEST_SUITE_P(EveryShape, BattleHudCheck,
                              return name;
                          });
 
-// The level map covers the screen and the camera keeps the marker of the
-// current level on it, wherever on the map that level lies.
-class LevelMapCheck : public ::testing::TestWithParam<std::tuple<Shape, int>> {};
+// The level map on every shape and safe area, at every level, while the
+// marker stands on its first slot and when it has arrived: the map covers the
+// screen, the marker and the current level's node are wholly on it, and no
+// node, nor the marker, is under a button or the fighter's portrait. Each node
+// shows its level as players count (1 to 22).
+class LevelMapCheck : public ::testing::TestWithParam<std::tuple<Shape, Insets, int>> {};
 
-TEST_P(LevelMapCheck, TheCurrentLevelsMarkerIsOnTheScreen) {
-    const auto& [shape, level] = GetParam();
+std::vector<engine::Rect> MapControls(engine::World& world) {
+    std::vector<engine::Rect> rects;
+    engine::VisitWidgetsInDrawOrder(world, [&](engine::RectWidget& w) {
+        if (w.aspect == engine::AspectMode::None && !w.ignoreSafeArea) {
+            rects.push_back(IsInteractive(w) ? engine::HitRect(w) : engine::ScreenRect(w));
+        }
+    });
+    return rects;
+}
+
+TEST_P(LevelMapCheck, EveryNodeIsClearOfTheControls) {
+    const auto& [shape, insets, level] = GetParam();
     apptest::TempFolder folder("map");
     app::GameConfig config;
     config.saveDir = folder.Path();
     app::GameApp game(config);
     ASSERT_TRUE(game.Platform().SetScreenSize(shape.width, shape.height));
+    ASSERT_TRUE(game.Platform().SetSafeArea(insets.insets));
     engine::World& world = game.GetWorld();
     world.Prefs().SetInt("SelectManageridLevel", level);
     world.Prefs().SetInt("SelectManageridLevelOld", level);
@@ -470,28 +484,61 @@ TEST_P(LevelMapCheck, TheCurrentLevelsMarkerIsOnTheScreen) {
         game.StepFrame();
     }
     world.LoadScene("SelectLevel");
-    for (int i = 0; i < 3 * 60; ++i) { // the marker has moved on to the level's slot
-        game.StepFrame();
+    const engine::Rect screen{0, 0, float(shape.width), float(shape.height)};
+    // 0.5 s: on its first slot; 3 s: moved on to the level's slot.
+    for (const int frames : {30, 150}) {
+        SCOPED_TRACE(frames == 30 ? "marker on its first slot" : "marker on the level's slot");
+        for (int i = 0; i < frames; ++i) {
+            game.StepFrame();
+        }
+        ASSERT_EQ(world.ActiveSceneName(), "SelectLevel");
+        const std::vector<engine::Rect> controls = MapControls(world);
+        ASSERT_FALSE(controls.empty());
+        const auto* map = world.Find("Map")->GetComponent<engine::SpriteRenderer>();
+        EXPECT_TRUE(Inside(screen, SpriteScreenRect(world, *map))) << "the map covers the screen";
+
+        const engine::Object* marker = world.Find("frameBoss");
+        ASSERT_NE(marker, nullptr);
+        const engine::Rect markerRect =
+            SpriteScreenRect(world, *marker->GetComponent<engine::SpriteRenderer>());
+        EXPECT_TRUE(Inside(markerRect, screen)) << "the marker " << Describe(markerRect) << " is cut off";
+        for (const engine::Rect& control : controls) {
+            EXPECT_FALSE(Overlap(markerRect, control))
+                << "the marker " << Describe(markerRect) << " is under " << Describe(control);
+        }
+
+        const engine::Object* nodes = world.Find("LevelNodes");
+        ASSERT_NE(nodes, nullptr);
+        ASSERT_EQ(nodes->Children().size(), 22u);
+        for (size_t k = 0; k < nodes->Children().size(); ++k) {
+            const engine::Object* node = nodes->Children()[k];
+            const engine::Rect rect = SpriteScreenRect(world, *node->GetComponent<engine::SpriteRenderer>());
+            if (frames == 150 && static_cast<int>(k) == level) {
+                EXPECT_TRUE(Inside(rect, screen))
+                    << "the current level's node " << Describe(rect) << " is cut off";
+            }
+            if (!Overlap(rect, screen, 0)) {
+                continue; // off the screen, where the camera goes when the marker does
+            }
+            for (const engine::Rect& control : controls) {
+                EXPECT_FALSE(Overlap(rect, control))
+                    << "level " << k + 1 << "'s node " << Describe(rect) << " is under " << Describe(control);
+            }
+            ASSERT_FALSE(node->Children().empty());
+            const auto* number = node->Children().front()->GetComponent<engine::SpriteRenderer>();
+            ASSERT_NE(number, nullptr);
+            EXPECT_EQ(number->sprite->name, "map_number_" + std::to_string(k + 1));
+        }
     }
-    ASSERT_EQ(world.ActiveSceneName(), "SelectLevel");
-    const engine::Object* marker = world.Find("frameBoss");
-    ASSERT_NE(marker, nullptr);
-    const engine::Vec3 p = marker->GetTransform().Position();
-    const engine::Vec3 pixel = world.MainCamera().WorldToScreen(p, shape.width, shape.height);
-    EXPECT_GE(pixel.x, 0);
-    EXPECT_LE(pixel.x, shape.width);
-    EXPECT_GE(pixel.y, 0);
-    EXPECT_LE(pixel.y, shape.height);
-    const auto* map = world.Find("Map")->GetComponent<engine::SpriteRenderer>();
-    const engine::Rect rect = SpriteScreenRect(world, *map);
-    EXPECT_TRUE(Inside({0, 0, float(shape.width), float(shape.height)}, rect)) << "the map covers the screen";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryShapeAndLevel, LevelMapCheck,
-                         ::testing::Combine(::testing::ValuesIn(Shapes()), ::testing::Values(0, 7, 14, 21)),
-                         [](const ::testing::TestParamInfo<std::tuple<Shape, int>>& param) {
-                             std::string name = std::string(std::get<0>(param.param).name) + "_level" +
-                                                std::to_string(std::get<1>(param.param));
+                         ::testing::Combine(::testing::ValuesIn(Shapes()), ::testing::ValuesIn(SafeAreas()),
+                                            ::testing::Range(0, 22)),
+                         [](const ::testing::TestParamInfo<std::tuple<Shape, Insets, int>>& param) {
+                             std::string name = std::string(std::get<0>(param.param).name) + "_" +
+                                                std::get<1>(param.param).name + "_level" +
+                                                std::to_string(std::get<2>(param.param));
                              std::replace(name.begin(), name.end(), '.', '_');
                              return name;
                          });
