@@ -392,7 +392,10 @@ def menu_background():
     s.add(path(ridge(840, 120, 14, 22, 0.4), fill="#2a1038"))
     s.add(path("M-10 900 Q480 860 960 890 Q1440 920 1930 870 V1090 H-10 Z", fill=s.lg(["#1e0a2a", "#0c0414"])))
     s.add(vignette(s, 0.55))
-    s.add(logo_group(s, 960, 130, 1.3))
+    # The title from its pommel (y 160) to its banner (y 586) stays on the screen
+    # on every shape up to 21:9, where the covering picture loses 135 of its
+    # 1080 rows at the top and the bottom, and clear of the buttons below it.
+    s.add(logo_group(s, 960, 272, 1.15))
     return s
 
 
