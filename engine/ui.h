@@ -50,11 +50,12 @@
 // topmost raycast target under the pointer (canvases by sorting order, then
 // depth first in child order: later is on top); the nearest Button or Slider
 // at or above that widget takes it. So a full-screen shade with raycastTarget
-// blocks the buttons below it. Widgets are hit on their HitRect. A button clicks when the press that began on it
-// ends over it while it is still active, enabled and interactable; a cancelled
-// touch, or a finger that vanishes without ending, clicks nothing. A pressed
-// slider follows its finger along its width while the press lasts. Fingers
-// are handled in finger order within a frame.
+// blocks the buttons below it. Widgets are hit on their HitRect (the
+// rectangle, grown to hitSize). A button clicks when the press that began on
+// it ends over it while it is still active, enabled and interactable; a
+// cancelled touch, or a finger that vanishes without ending, clicks nothing. A
+// pressed slider follows its finger along its width while the press lasts.
+// Fingers are handled in finger order within a frame.
 //
 // Lifetime: widgets are components and go with their objects. A button keeps
 // its targets as handles: a destroyed target is skipped quietly. Main thread only.
