@@ -5,7 +5,7 @@
 //   drawer.sprite(id, 'art/boss_3.svg', 360, 360);   // once per sprite
 //   drawer.present(heapF32, first, count, heapU32, firstText, overlay);
 //
-// Sprites: each SVG is fetched once (preload() starts them all) and
+// Sprites: each SVG is fetched once (when a frame first draws it, or by preload()) and
 // rasterised once per width asked for into a canvas of its own; a tinted copy
 // (the colour's red, green and blue multiplying the picture) is made once per
 // raster and colour. Alpha is the canvas's global alpha. Texts: the game's
@@ -54,10 +54,18 @@ class BossfallCanvas {
     this.ctx.setTransform(a * k, b * k, c * k, d * k, e * k, f * k);
   }
 
-  // Starts loading every picture; resolves once all are decoded (or failed), calling progress(done, total).
-  preload(files, progress) {
+  // Loads and decodes every picture, `inFlight` at a time (a page that plays meanwhile keeps its
+  // frames); resolves once all are decoded (or failed), calling progress(done, total).
+  preload(files, progress = () => {}, inFlight = files.length) {
     let done = 0;
-    return Promise.all(files.map((file) => this.decoded(file).then(() => progress(++done, files.length))));
+    let next = 0;
+    const lane = async () => {
+      while (next < files.length) {
+        await this.decoded(files[next++]);
+        progress(++done, files.length);
+      }
+    };
+    return Promise.all(Array.from({ length: Math.max(1, Math.min(inFlight, files.length)) }, lane));
   }
 
   image(file) {
