@@ -17,7 +17,8 @@
 //   node bench/web/phone_bench.js build-web build-main/build-web [build/bossfall_bench] [runs]
 //
 // Both folders are web build folders (site/ and bossfall_web_bench.js); the
-// first is the build under test. BOSSFALL_CHROMIUM chooses the browser.
+// first is the build under test. BOSSFALL_CHROMIUM chooses the browser;
+// BOSSFALL_BENCH_PARTS (default "frame,load,live") runs only some of the parts.
 'use strict';
 
 const fs = require('fs');
@@ -36,6 +37,7 @@ const SHAPES = [
 const SLOWDOWNS = [1, 4, 6];
 const SETTLE_MS = 5000; // the dynamic resolution finds its step
 const MEASURE_MS = 4000;
+const PARTS = (process.env.BOSSFALL_BENCH_PARTS || 'frame,load,live').split(',');
 
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.svg': 'image/svg+xml',
   '.json': 'application/json', '.css': 'text/css', '.ttf': 'font/ttf', '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
@@ -235,6 +237,18 @@ async function main() {
   const order = (i) => (i % 2 === 0 ? ['old', 'new'] : ['new', 'old']); // interleaved, alternating who goes first
 
   console.log(`${RUNS} runs of each, interleaved; medians (lowest..highest). new: ${builds.new}, old: ${builds.old}`);
+  if (PARTS.includes('frame')) await frameParts(browser, base, order);
+  if (PARTS.includes('load')) {
+    const loads = { old: [], new: [] };
+    for (let i = 0; i < RUNS + 2; ++i) for (const b of order(i)) loads[b].push(await coldLoad(browser, base, b));
+    for (const b of ['old', 'new']) console.log(`cold load to the first menu frame, slowed 4x, ${b}: ${summary(loads[b], 0)} ms (goal < 1200)`);
+  }
+  if (PARTS.includes('live')) await liveParts(browser, base, order);
+  await browser.close();
+  server.close();
+}
+
+async function frameParts(browser, base, order) {
   const frames = { old: [], new: [] };
   for (let i = 0; i < RUNS; ++i) for (const b of order(i)) frames[b].push(await crowdedFrame(browser, base, b));
   for (const b of ['old', 'new']) {
@@ -250,11 +264,9 @@ async function main() {
     console.log(`native logic ${summary(native, 3)} ms; wasm / native: after drawing ${(median(all.map((f) => f.logicMs)) / n).toFixed(2)}, ` +
       `cache-warm ${(median(all.map((f) => f.warmLogicMs)) / n).toFixed(2)}`);
   }
+}
 
-  const loads = { old: [], new: [] };
-  for (let i = 0; i < RUNS + 2; ++i) for (const b of order(i)) loads[b].push(await coldLoad(browser, base, b));
-  for (const b of ['old', 'new']) console.log(`cold load to the first menu frame, slowed 4x, ${b}: ${summary(loads[b], 0)} ms (goal < 1200)`);
-
+async function liveParts(browser, base, order) {
   const live = {};
   for (let i = 0; i < RUNS; ++i) {
     for (const shape of SHAPES) for (const b of order(i)) await liveBattle(browser, base, b, shape, live);
@@ -266,8 +278,6 @@ async function main() {
         `ratio ${runs.map((r) => r.ratio).join(' ')}` + (runs.some((r) => r.scene !== 'GamePlay') ? ' (left the battle)' : ''));
     }
   }
-  await browser.close();
-  server.close();
 }
 
 main().catch((error) => {

@@ -161,16 +161,16 @@ class BossfallCanvas {
 
   present(f32, at, count, u32, textsAt, overlay, readText) {
     const ctx = this.ctx;
+    const w = this.canvas.width / this.scale, h = this.canvas.height / this.scale; // device pixels
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
     ctx.fillStyle = '#000';
     ctx.fillRect(0, 0, this.canvas.width, this.canvas.height);
-    const w = this.canvas.width / this.scale, h = this.canvas.height / this.scale; // device pixels
     for (let i = 0; i < count; ++i) {
       const p = at + i * BossfallCanvas.RECORD;
       switch (f32[p]) {
         case 1:
-          this.worldSprite(f32, p);
+          this.worldSprite(f32, p, w, h);
           break;
         case 2:
           this.widgetSprite(f32, p);
@@ -194,11 +194,14 @@ class BossfallCanvas {
     ++this.framesDrawn;
   }
 
-  worldSprite(f, p) {
+  worldSprite(f, p, screenW, screenH) {
+    const cx = f[p + 3], cy = f[p + 4], w = f[p + 5], h = f[p + 6], angle = f[p + 7];
+    const rx = angle === 0 ? w / 2 : Math.hypot(w, h) / 2; // a turned one reaches as far as its corners
+    const ry = angle === 0 ? h / 2 : rx;
+    if (cx + rx < 0 || cy + ry < 0 || cx - rx > screenW || cy - ry > screenH) return; // wholly off the screen
     const img = this.picture(f[p + 1], f[p + 2], f[p + 9], f[p + 10], f[p + 11]);
     if (!img) return;
     const ctx = this.ctx;
-    const cx = f[p + 3], cy = f[p + 4], w = f[p + 5], h = f[p + 6], angle = f[p + 7];
     ctx.globalAlpha = Math.min(1, Math.max(0, f[p + 12]));
     if (angle === 0 && f[p + 8] === 0) {
       this.transform(1, 0, 0, 1, 0, 0);
