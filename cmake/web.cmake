@@ -3,7 +3,7 @@
 file(GLOB_RECURSE PLATFORM_WEB_SOURCES CONFIGURE_DEPENDS platform/web/*.cpp)
 list(FILTER PLATFORM_WEB_SOURCES EXCLUDE REGEX "/platform/web/worklet/") # the sound module, below
 add_library(bossfall_platform_web STATIC ${PLATFORM_WEB_SOURCES})
-target_link_libraries(bossfall_platform_web PUBLIC bossfall_platform_headless)
+target_link_libraries(bossfall_platform_web PUBLIC bossfall_platform_common bossfall_audio)
 
 add_executable(bossfall app/web_main.cpp)
 target_link_libraries(bossfall PRIVATE bossfall_app bossfall_platform_web)

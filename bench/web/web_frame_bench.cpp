@@ -9,10 +9,10 @@
 // bench/web/phone_bench.js run it in chromium and it prints one JSON line:
 // {"frames", "logicMs", "drawMs", "warmLogicMs", "commands"} (means per frame).
 #if defined(__EMSCRIPTEN__)
-#include "app/art_manifest.h"
-#include "app/data_folder_choice.h"
 #include "bench/battle_crowd.h"
 #include "engine/random.h"
+#include "game/art_manifest.h"
+#include "game/data_folder_choice.h"
 #include "platform/web/canvas_renderer.h"
 
 #include <emscripten/emscripten.h>
