@@ -22,6 +22,9 @@ bossfall_install_web_test_deps
 echo "== web build ($build)"
 "$root/scripts/web.sh" --build
 
+echo "== the render resolution policy under node"
+node "$root/tests/web/resolution.test.js"
+
 echo "== scenario traces in wasm under node"
 node --no-experimental-fetch "$root/tests/web/scenario_traces.test.js" "$build/bossfall.js"
 

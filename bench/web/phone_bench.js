@@ -9,7 +9,7 @@
 // - the crowded battle frame (bench/web/web_frame_bench.cpp, 300 skill objects)
 //   drawn for 844 x 390 at ratio 3: the other build's canvas code on a full
 //   2532 x 1170 canvas against this one's at its render ratio cap;
-// - page load to the first menu frame, cold (a fresh browser context), slowed 4 times;
+// - page load to the first menu frame, cold (a fresh browser context: empty cache, no worker), slowed 4 times;
 // - the battle's logic in WebAssembly, right after drawing and cache-warm,
 //   against the native logic (BM_DesktopFrameLogic of build/bossfall_bench).
 // Each figure: the median of the runs, with the lowest and highest.
@@ -173,7 +173,6 @@ async function coldLoad(browser, base, build) {
   const context = await browser.newContext({ ...SHAPES[0], serviceWorkers: 'block' });
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
-  await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
   await page.goto(`${base}${build}/site/`);
   await page.waitForFunction(() => window.bossfallFirstFrameMs !== undefined, null, { timeout: 60000, polling: 20 });

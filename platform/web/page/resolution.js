@@ -17,8 +17,8 @@
 // frames of a half-second window miss it, the ratio goes down one step (never
 // below 1). After 3 s without misses it goes up one step, as a probe: a probe
 // that misses within 2 s goes back down and bars that step for a while that
-// doubles each time (5 s, 10 s, 20 s, ...), so the ratio settles instead of
-// swinging. Intervals over 250 ms (a scene loading, a hidden page, a stall)
+// doubles each time (5 s, 10 s, 20 s, ... up to 2 minutes), so the ratio
+// settles instead of swinging. Intervals over 250 ms (a scene loading, a hidden page, a stall)
 // count for nothing, and so does a frame that rasterised pictures (`skip()`). `hold()` stops every change (screenshots and frame
 // comparisons), `inject(ms)` replaces the measured interval of every frame by
 // `ms` (a test's stand-in for a slow or a fast device; null measures again).
@@ -33,6 +33,7 @@ class BossfallResolution {
   static UP_AFTER_MS = 3000;
   static PROBE_MS = 2000;
   static BAR_MS = 5000;
+  static MAX_BAR_MS = 120000; // a phone that cooled down gets its step back within two minutes
   static IGNORE_MS = 250;
 
   constructor({ deviceRatio, param }) {
@@ -115,7 +116,7 @@ class BossfallResolution {
     if (this.level >= this.steps.length - 1) return false;
     if (this.probe && this.probe.level === this.level) {
       const bar = this.bars.get(this.level);
-      const ms = bar ? bar.ms * 2 : BossfallResolution.BAR_MS;
+      const ms = bar ? Math.min(bar.ms * 2, BossfallResolution.MAX_BAR_MS) : BossfallResolution.BAR_MS;
       this.bars.set(this.level, { until: now + ms, ms });
     }
     this.probe = null;
