@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Tests the web version: installs what it needs (emscripten, chromium, the
 # site's tools, and playwright-core from tests/web/package-lock.json), builds
-# the site in build-web/ (scripts/web.sh --build), runs every scenario script
+# the site in build-web/ (scripts/web.sh --build), checks the page's render
+# resolution policy under node (tests/web/resolution.test.js), runs every scenario script
 # in the WebAssembly under node against the recorded traces, and then the
 # browser tests in headless chromium (tests/web/browser.test.js), with the
 # frame comparison against the desktop build's picture (under Xvfb, from the
