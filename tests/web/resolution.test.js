@@ -27,7 +27,8 @@ function check(condition, message) {
 
 // Runs `seconds` of frames on a 60 Hz display where a frame at ratio r takes `cost(r)` ms;
 // returns the ratios it changed to, the clock, and the share of the time spent at each ratio.
-function run(res, seconds, cost, start = 0) {
+// With `measured`, the page also tells each frame's drawing cost (as a software canvas lets it).
+function run(res, seconds, cost, start = 0, measured = false) {
   const display = 1000 / 60;
   let now = start;
   const ratios = [];
@@ -36,7 +37,7 @@ function run(res, seconds, cost, start = 0) {
     const interval = Math.ceil(cost(res.ratio) / display - 1e-9) * display; // a late frame waits for the next vsync
     time[res.ratio] = (time[res.ratio] || 0) + interval / (seconds * 1000);
     now += interval;
-    if (res.frame(now)) ratios.push(res.ratio);
+    if (res.frame(now, measured ? cost(res.ratio) : 0)) ratios.push(res.ratio);
   }
   return { ratios, now, changes: ratios.length, time };
 }
@@ -74,6 +75,15 @@ test('between two steps it settles on the higher one that keeps up, with fewer a
   check(later.time[1.75] > 0.98, 'at 1.75 for only ' + JSON.stringify(later.time));
   // Each failed probe of 2 bars it twice as long, up to two minutes: a handful of probes, not hundreds.
   check(later.changes <= 20, later.changes + ' changes in the ten minutes after the first');
+});
+
+test('where the drawing can be timed, a step up that would not fit is not even probed', () => {
+  const res = new Resolution({ deviceRatio: 3, param: 'auto' });
+  const cost = (r) => 14 * (r / 1.75) ** 2; // 1.75 fits in 14 ms, 2 would take 18.3 ms
+  const first = run(res, 30, cost, 0, true);
+  check(res.ratio === 1.75, 'settled at ' + res.ratio);
+  const later = run(res, 300, cost, first.now, true);
+  check(later.changes === 0, later.changes + ' changes once settled');
 });
 
 test('headroom after a slow spell brings the ratio back up to the cap', () => {

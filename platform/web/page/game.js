@@ -76,7 +76,7 @@
   let waitingPictures = false;
   function isPlaying() {
     return document.visibilityState === 'visible' && !(touchDevice && portrait.matches) &&
-      sound.made === sound.sent && !waitingPictures;
+      (sound.made === sound.sent || sound.gaveUp) && !waitingPictures;
   }
 
   // Pointers: every finger its own, the mouse as pointer -1; positions in device pixels.
@@ -161,7 +161,7 @@
   // sound module, sound.wasm); the module only sends the game's commands. Without
   // AudioWorklet, the module's own mixer fills the blocks of a script processor on this thread.
   let audio = null;
-  const sound = { node: null, idle: [], queue: [], sent: 0, made: 0, commands: [] };
+  const sound = { node: null, idle: [], queue: [], sent: 0, made: 0, gaveUp: false, commands: [] };
   function synthesizeNext(worker) {
     const clip = sound.queue.shift();
     if (clip) worker.postMessage(clip, [clip.recipe.buffer]);
@@ -191,7 +191,7 @@
         const channel = new MessageChannel();
         worker.postMessage({ module, rate: audio.sampleRate, worklet: channel.port1 }, [channel.port1]);
         node.port.postMessage({ clips: channel.port2 }, [channel.port2]);
-        worker.onmessage = () => {
+        const made = () => {
           ++sound.made;
           progress.sound = sound.made / Math.max(1, sound.sent);
           showProgress();
@@ -200,6 +200,11 @@
             performance.mark('bossfall-clips-made');
             screenChanged(); // the game may run now
           }
+        };
+        worker.onmessage = made;
+        worker.onerror = (e) => {
+          console.warn('a clip was not made:', e.message);
+          made(); // the game does not wait for it (its plays wait in the worklet)
         };
         sound.idle.push(worker);
       }
@@ -297,9 +302,11 @@
         });
         return;
       }
-      if (resolution.frame(performance.now())) fitCanvas();
+      const started = performance.now();
+      if (resolution.frame(started, lastDrawMs)) fitCanvas();
       const made = drawer.rastersMade;
       drawer.present(f32, at, count, u32, textsAt, overlay, (ptr) => module.UTF8ToString(ptr));
+      lastDrawMs = performance.now() - started;
       if (drawer.rastersMade !== made) resolution.skip();
       window.bossfallOverlay = overlay; // the simulated ad's notice while one is on the screen
       if (drawer.framesDrawn === 1) firstFrame();
@@ -321,7 +328,13 @@
     audioRate,
     audioWorklet: () => (sound.node ? 1 : 0),
     audioSynthesize(id, recipe) {
-      ++sound.sent;
+      if (sound.sent++ === 0) {
+        // A worker that never answers does not keep the game from starting.
+        setTimeout(() => {
+          sound.gaveUp = true;
+          screenChanged();
+        }, 8000);
+      }
       sound.queue.push({ id, recipe });
       if (sound.idle.length > 0) synthesizeNext(sound.idle.shift());
     },
@@ -373,6 +386,7 @@
   };
 
   let backgroundPictures = () => {};
+  let lastDrawMs = 0; // the last frame's drawing, for the render resolution's probes
   function firstFrame() {
     backgroundPictures();
     progress.ready = 1;
