@@ -34,6 +34,8 @@ class BossfallCanvas {
     this.rasters = new Map(); // "id:width" -> canvas
     this.tinted = new Map(); // "id:width:r,g,b" -> canvas
     this.framesDrawn = 0;
+    this.framesUnchanged = 0; // of them, frames the canvas showed already
+    this.last = { commands: new Float32Array(0), texts: [], missing: true }; // the frame on the canvas
     this.rastersMade = 0; // pictures rasterised or tinted so far (a frame that made one was slow for it)
     this.scale = 1;
     this.rasterScale = 1;
@@ -154,12 +156,45 @@ class BossfallCanvas {
 
   picture(id, width, r, g, b) {
     const raster = this.raster(id, width);
-    if (!raster) return null;
+    if (!raster) {
+      this.last.missing = true; // drawn again once it is there
+      return null;
+    }
     const R = BossfallCanvas.channel(r), G = BossfallCanvas.channel(g), B = BossfallCanvas.channel(b);
     return R === 255 && G === 255 && B === 255 ? raster : this.tint(id, raster.width, raster, R, G, B);
   }
 
+  // True when the canvas shows this very frame already (a still screen, a paused battle under
+  // its popup): the same commands, texts, overlay, size and scale as the last one drawn, which
+  // had every picture it asked for.
+  unchanged(f32, at, count, texts, overlay) {
+    const last = this.last;
+    const n = count * BossfallCanvas.RECORD;
+    let same =
+      last.missing === false && last.count === count && last.overlay === overlay && last.scale === this.scale &&
+      last.width === this.canvas.width && last.height === this.canvas.height &&
+      last.texts.length === texts.length && texts.every((t, i) => t === last.texts[i]);
+    for (let i = 0; same && i < n; ++i) same = f32[at + i] === last.commands[i];
+    if (same) return true;
+    if (last.commands.length < n) last.commands = new Float32Array(n * 2);
+    last.commands.set(f32.subarray(at, at + n));
+    Object.assign(last, { missing: false, count, overlay, texts, scale: this.scale, width: this.canvas.width, height: this.canvas.height });
+    return false;
+  }
+
+  // Draws the frame; false when it was the frame on the canvas already (nothing drawn).
   present(f32, at, count, u32, textsAt, overlay, readText) {
+    const texts = [];
+    for (let i = 0; i < count; ++i) {
+      const p = at + i * BossfallCanvas.RECORD;
+      if (f32[p] === 4) texts.push(readText(u32[textsAt + f32[p + 1]]));
+    }
+    ++this.framesDrawn;
+    if (this.unchanged(f32, at, count, texts, overlay)) {
+      ++this.framesUnchanged;
+      return false;
+    }
+    let text = 0;
     const ctx = this.ctx;
     const w = this.canvas.width / this.scale, h = this.canvas.height / this.scale; // device pixels
     ctx.setTransform(1, 0, 0, 1, 0, 0);
@@ -179,7 +214,7 @@ class BossfallCanvas {
           this.rect(f32, p);
           break;
         case 4:
-          this.text(readText(u32[textsAt + f32[p + 1]]), f32, p);
+          this.text(texts[text++], f32, p);
           break;
       }
     }
@@ -191,7 +226,7 @@ class BossfallCanvas {
       this.drawText(overlay, Math.max(8, Math.floor(h / 14)), 0, 0, w, h, 1, 4, [1, 1, 1, 1]);
     }
     ctx.globalAlpha = 1;
-    ++this.framesDrawn;
+    return true;
   }
 
   worldSprite(f, p, screenW, screenH) {

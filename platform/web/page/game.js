@@ -305,9 +305,9 @@
       const started = performance.now();
       if (resolution.frame(started, lastDrawMs)) fitCanvas();
       const made = drawer.rastersMade;
-      drawer.present(f32, at, count, u32, textsAt, overlay, (ptr) => module.UTF8ToString(ptr));
+      const drawn = drawer.present(f32, at, count, u32, textsAt, overlay, (ptr) => module.UTF8ToString(ptr));
       lastDrawMs = performance.now() - started;
-      if (drawer.rastersMade !== made) resolution.skip();
+      if (!drawn || drawer.rastersMade !== made) resolution.skip(); // a still frame tells nothing
       window.bossfallOverlay = overlay; // the simulated ad's notice while one is on the screen
       if (drawer.framesDrawn === 1) firstFrame();
     },
@@ -380,6 +380,10 @@
     },
     get intervals() {
       return resolution.recent.slice();
+    },
+    // Frames presented, and of them the ones the canvas showed already (not drawn again).
+    get frames() {
+      return drawer ? { presented: drawer.framesDrawn, unchanged: drawer.framesUnchanged } : null;
     },
     hold: (on) => resolution.hold(on),
     inject: (ms) => resolution.inject(ms),
