@@ -133,15 +133,12 @@ bool ReadSkill(const Option&, const std::string& value, Reading& reading, std::s
 }
 
 constexpr Option kOptions[] = {
-    {"--headless", Takes::Nothing, [](const Option&, const std::string&, Reading& r, std::string&) {
-         return r.line.headless = true;
-     }},
-    {"--help", Takes::Nothing, [](const Option&, const std::string&, Reading& r, std::string&) {
-         return r.line.help = true;
-     }},
-    {"-h", Takes::Nothing, [](const Option&, const std::string&, Reading& r, std::string&) {
-         return r.line.help = true;
-     }},
+    {"--headless", Takes::Nothing,
+     [](const Option&, const std::string&, Reading& r, std::string&) { return r.line.headless = true; }},
+    {"--help", Takes::Nothing,
+     [](const Option&, const std::string&, Reading& r, std::string&) { return r.line.help = true; }},
+    {"-h", Takes::Nothing,
+     [](const Option&, const std::string&, Reading& r, std::string&) { return r.line.help = true; }},
     {"--script", Takes::Value, ReadText, &CommandLine::script, "a file name (or - for standard input)"},
     {"--save-dir", Takes::Value, ReadText, &CommandLine::saveDir, "a folder name"},
     {"--data-dir", Takes::Value, ReadText, &CommandLine::dataDir, "a folder name"},
@@ -152,12 +149,10 @@ constexpr Option kOptions[] = {
     {"--render-audio", Takes::Value, ReadText, &CommandLine::renderAudio, "a folder name"},
     {"--autoplay", Takes::MaybeLevels, ReadAutoplay},
     {"--skill", Takes::Value, ReadSkill},
-    {"--flaky-ads", Takes::Nothing, [](const Option&, const std::string&, Reading& r, std::string&) {
-         return r.flakyAds = true;
-     }},
-    {"--soak", Takes::Nothing, [](const Option&, const std::string&, Reading& r, std::string&) {
-         return r.soak = true;
-     }},
+    {"--flaky-ads", Takes::Nothing,
+     [](const Option&, const std::string&, Reading& r, std::string&) { return r.flakyAds = true; }},
+    {"--soak", Takes::Nothing,
+     [](const Option&, const std::string&, Reading& r, std::string&) { return r.soak = true; }},
     {"--record", Takes::Value, ReadText, &CommandLine::record, "a file name"},
     {"--replay", Takes::Value, ReadText, &CommandLine::replay, "a replay's file or its code"},
 };

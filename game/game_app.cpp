@@ -83,14 +83,6 @@ std::string GameApp::TakeWatchRequest() {
     return code;
 }
 
-void GameApp::StepFrame() {
-    if (frameDriver) {
-        frameDriver();
-    } else {
-        scripted.StepFrame();
-    }
-}
-
 GameApp::~GameApp() {
     Shutdown();
 }

@@ -14,9 +14,9 @@
 // network stays the simulated one.
 //
 // Lifetime: Attach() hands the world pointers to the clock, the audio
-// backend and the ad network, so the services must outlive the world (components may still stop sounds while the
-// world is destroyed). The destructor does not touch the world; Detach() does,
-// so call it only while the world is alive.
+// backend and the ad network, so the services must outlive the world (components may still stop sounds while
+// the world is destroyed). The destructor does not touch the world; Detach() does, so call it only while the
+// world is alive.
 #pragma once
 
 #include "engine/world.h"

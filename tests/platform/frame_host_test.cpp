@@ -52,7 +52,8 @@ protected:
 
     // A rewarded ad put on the screen; `rewarded` is set when its reward comes.
     void ShowRewardedAd(bool& rewarded) {
-        ads.LoadRewarded("unit", {}, [this](std::shared_ptr<engine::ads::RewardedAd> ad, auto) { loaded = ad; });
+        ads.LoadRewarded("unit", {},
+                         [this](std::shared_ptr<engine::ads::RewardedAd> ad, auto) { loaded = ad; });
         ads.AdvanceClock(1);
         engine::MainThreadQueue::Drain();
         ASSERT_TRUE(loaded);

@@ -159,8 +159,8 @@ TEST_F(ScriptedPlatformTest, RunsFramesAtTheFixedStep) {
 TEST_F(ScriptedPlatformTest, APresenterSeesEveryFrameAfterItsStepWithTheTouchesAged) {
     std::vector<std::string> shown;
     scripted.SetPresenter([&](engine::World& presented, const char* notice) {
-        shown.push_back(std::to_string(presented.Time().FrameCount()) + " touches=" +
-                        std::to_string(presented.Input().touches.size()) + " '" + notice + "'");
+        shown.push_back(std::to_string(presented.Time().FrameCount()) +
+                        " touches=" + std::to_string(presented.Input().touches.size()) + " '" + notice + "'");
     });
     scripted.QueueTouch(TouchPhase::Began, {100, 200});
     scripted.QueueTouch(TouchPhase::Ended, {100, 200});

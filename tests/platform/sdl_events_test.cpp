@@ -1,5 +1,5 @@
 // The desktop window's events as the game's input: SDL events pushed into a
-// window of SDL's offscreen driver (no display needed) and read by PollEvents,
+// window of SDL's dummy video driver (no display needed) and read by PollEvents,
 // one handler per kind of event.
 #ifdef BOSSFALL_HAVE_SDL
 
@@ -20,7 +20,7 @@ protected:
         if (const char* old = std::getenv("SDL_VIDEODRIVER")) {
             previousDriver = old;
         }
-        setenv("SDL_VIDEODRIVER", "offscreen", 1); // asked for by name: Open() takes it
+        setenv("SDL_VIDEODRIVER", "dummy", 1); // asked for by name: Open() takes it
         platform::SdlWindowOptions options;
         options.width = 800;
         options.height = 600;
