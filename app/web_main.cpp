@@ -36,6 +36,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -81,6 +82,7 @@ struct WebGame {
     platform::SimulatedAdScreen adScreen;
     platform::FrameHost host; // the page's parts (Play)
     bool quitTold = false;
+    bool linkChanged = false; // the page's address took a "#replay=" while it was open
 };
 
 platform::FrameParts PageFrameParts(WebGame& web);
@@ -159,9 +161,29 @@ void WatchFrame(WebGame& web) {
     }
 }
 
+// A link opened in the page already open (the address's fragment changed):
+// whatever is on the screen gives way to that replay, and the menu follows it.
+void OpenChangedLink(WebGame& web) {
+    web.linkChanged = false;
+    char* link = bossfall_page_replay_link();
+    if (link == nullptr) {
+        return;
+    }
+    const std::string code = link;
+    std::free(link);
+    if (web.viewer) {
+        web.viewer.reset();
+        web.watched.reset();
+    }
+    StartWatching(web, code, SceneNames::kMenu);
+}
+
 void Frame(void* context) {
     auto& web = *static_cast<WebGame*>(context);
     platform::WebPlatform& page = platform::WebPlatform::Instance();
+    if (web.linkChanged) {
+        OpenChangedLink(web);
+    }
     if (web.viewer) {
         if (page.Visible()) {
             WatchFrame(web);
@@ -249,6 +271,26 @@ engine::World* InspectedWorld() {
     return theGame->game ? &theGame->game->GetWorld() : nullptr;
 }
 
+// Where a rectangle of the inspected world's screen is on the page: the
+// watched replay is drawn letterboxed (CanvasRenderer::FitInto), the game as it is.
+engine::Rect OnPage(engine::World& world, engine::Rect r) {
+    if (theGame == nullptr || !theGame->viewer) {
+        return r;
+    }
+    const engine::InputState& screen = world.Input();
+    const platform::WebPlatform& page = platform::WebPlatform::Instance();
+    if (screen.screenWidth <= 0 || screen.screenHeight <= 0) {
+        return r;
+    }
+    const float width = static_cast<float>(screen.screenWidth);
+    const float height = static_cast<float>(screen.screenHeight);
+    const float scale = std::min(static_cast<float>(page.ScreenWidth()) / width,
+                                 static_cast<float>(page.ScreenHeight()) / height);
+    const float dx = (static_cast<float>(page.ScreenWidth()) - width * scale) / 2;
+    const float dy = (static_cast<float>(page.ScreenHeight()) - height * scale) / 2;
+    return {dx + r.x * scale, dy + r.y * scale, r.width * scale, r.height * scale};
+}
+
 engine::Object* FindByPath(engine::World& world, const std::string& path) {
     size_t slash = path.find('/');
     engine::Object* object = world.FindIncludingInactive(path.substr(0, slash));
@@ -287,7 +329,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const float* bossfall_web_inspect(const char* na
     out[3] = p.y;
     out[6] = -1;
     if (const auto* widget = object->GetComponent<engine::RectWidget>()) {
-        const engine::Rect r = engine::ScreenRect(*widget);
+        const engine::Rect r = OnPage(world, engine::ScreenRect(*widget));
         out[4] = r.x;
         out[5] = r.y;
         out[6] = r.width;
@@ -297,6 +339,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const float* bossfall_web_inspect(const char* na
         out[9] = image->FillAmount();
     }
     return out;
+}
+
+// The page's address now ends in "#replay=CODE" (a link opened in this page).
+extern "C" EMSCRIPTEN_KEEPALIVE void bossfall_web_link_changed() {
+    if (theGame != nullptr) {
+        theGame->linkChanged = true;
+    }
 }
 
 // The text shown by that object's text widget ("" when it has none).

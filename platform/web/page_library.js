@@ -57,7 +57,12 @@ mergeInto(LibraryManager.library, {
     try {
       var hash = globalThis.location ? location.hash : '';
       if (hash.indexOf('#replay=') === 0) {
-        code = decodeURIComponent(hash.substring(8));
+        code = hash.substring(8);
+        try {
+          code = decodeURIComponent(code);
+        } catch (e) {
+          // a broken escape: the text as it stands, which the game refuses as no code
+        }
         history.replaceState(null, '', location.pathname + location.search);
       }
     } catch (e) {

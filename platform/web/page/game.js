@@ -279,6 +279,11 @@
     }
   }
 
+  // A replay's link opened in this page while it is open: the game watches it.
+  window.addEventListener('hashchange', () => {
+    if (module && location.hash.indexOf('#replay=') === 0) module._bossfall_web_link_changed();
+  });
+
   document.addEventListener('visibilitychange', screenChanged);
   window.addEventListener('resize', screenChanged);
   portrait.addEventListener('change', screenChanged);
@@ -324,6 +329,11 @@
     },
     scene(name) {
       window.bossfallScene = name;
+    },
+    // A replay's link handed on (also put on the clipboard by the module): the last one, for
+    // tests and bug reports.
+    shareReplay(link) {
+      window.bossfallSharedLink = link;
     },
     audioRate,
     audioWorklet: () => (sound.node ? 1 : 0),
