@@ -3,7 +3,9 @@
 # site's tools, and playwright-core from tests/web/package-lock.json), builds
 # the site in build-web/ (scripts/web.sh --build), checks the page's render
 # resolution policy under node (tests/web/resolution.test.js), runs every scenario script
-# in the WebAssembly under node against the recorded traces, and then the
+# in the WebAssembly under node against the recorded traces, checks that replays
+# kept natively and in wasm play to the same end on both (tests/web/replay_lines.sh,
+# with the native build in build/ or BOSSFALL_BUILD_DIR), and then the
 # browser tests in headless chromium (tests/web/browser.test.js), with the
 # frame comparison against the desktop build's picture (under Xvfb, from the
 # native build in build/ or BOSSFALL_BUILD_DIR, when both are there).
@@ -28,6 +30,16 @@ node "$root/tests/web/resolution.test.js"
 
 echo "== scenario traces in wasm under node"
 node --no-experimental-fetch "$root/tests/web/scenario_traces.test.js" "$build/bossfall.js"
+
+# The same replays on the desktop build and in wasm, when the desktop build is there.
+native="${BOSSFALL_BUILD_DIR:-$root/build}/bossfall"
+if [[ -x "$native" ]]; then
+    echo "== replays: the same end natively and in wasm under node"
+    "$root/tests/web/replay_lines.sh" "native=$native" \
+        "wasm=node --no-experimental-fetch $root/tests/web/wasm_replay.js $build/bossfall.js"
+else
+    echo "== skip the replays' native check (no desktop build: $native)"
+fi
 
 # The desktop renderer's picture of the comparison frame, when the desktop build and Xvfb are there.
 native="${BOSSFALL_BUILD_DIR:-$root/build}/bossfall"

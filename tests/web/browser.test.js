@@ -11,6 +11,12 @@
 // (`?dpr=auto`), where frame costs injected through window.bossfallResolution
 // step the resolution down to ratio 1 and up again (a screenshot at each
 // step); the other shapes at the default cap of 2.
+// Replays: a battle won in the page (by keys, with the strongest fighter) is kept in local
+// storage, listed at the level select and watched under its controls (pause, speed, leave);
+// sharing puts its link on the clipboard, and that link plays it in a fresh page to the same
+// end; a link to the autoplay player's code (recorded in the module under node) opens straight
+// into watching it at 1x (phone) and 4x (desktop window) to the same end panel; refused links
+// say why over the menu and leave the save as it was.
 // Screenshots of each step go to $BOSSFALL_WEB_SHOTS (default: the site's
 // build folder's shots/).
 //
@@ -33,6 +39,7 @@ fs.mkdirSync(shots, { recursive: true });
 const PHONE = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const WIDE_PHONE = { viewport: { width: 915, height: 412 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
 const TABLET = { viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+const DESKTOP = { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 };
 const PORTRAIT = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
 // Chromium from BOSSFALL_CHROMIUM, else the first of the usual names on PATH.
@@ -242,7 +249,8 @@ async function centre(page, name) {
 async function tap(page, name) {
   await page.waitForFunction(() => !window.bossfallOverlay, null, { timeout: 10000 });
   const at = await centre(page, name);
-  await page.touchscreen.tap(at.x, at.y);
+  if (await page.evaluate(() => navigator.maxTouchPoints > 0)) await page.touchscreen.tap(at.x, at.y);
+  else await page.mouse.click(at.x, at.y); // a desktop window's mouse
   await page.waitForTimeout(150);
 }
 // A screenshot, with the render resolution held still while it is taken.
@@ -322,6 +330,29 @@ async function fingers(cdp, type, points) {
     touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: p.id, radiusX: 2, radiusY: 2, force: 1 })),
   });
 }
+
+// Replays. The code of the replay the autoplay player keeps of that level, recorded in the
+// module under node (the same wasm as the page's; tests/web/wasm_replay.js).
+function autoplayCode(level, seed) {
+  return execFileSync(process.execPath, ['--no-experimental-fetch', path.join(__dirname, 'wasm_replay.js'),
+    path.join(site, 'bossfall.js'), 'code', String(level), String(seed)], { encoding: 'utf8' }).trim();
+}
+// The same code from other rules: its rules id (the four bytes after "BFR1") changed.
+function otherRulesCode(code) {
+  const bytes = Buffer.from(code.slice(4), 'base64url');
+  bytes[0] ^= 0x5a;
+  return code.slice(0, 4) + bytes.toString('base64url');
+}
+// The battle's end as the watched replay shows it: the win or loss panel's time and coins.
+async function endPanel(page, timeout) {
+  await page.waitForFunction(() => (window.bossfallInspect('txtReplayEnded') || {}).active, null, { timeout, polling: 250 });
+  const text = async (n) => (await inspect(page, n)).text;
+  const won = (await inspect(page, 'popupWin')).active;
+  return { won, time: await text('txtTimeLife'), coins: await text('txtCoin') };
+}
+// A save that has the strongest fighter selected, for a battle a test plays by keys.
+const STRONG_SAVE = JSON.stringify({ version: 1, values: {
+  ShopManagerlistIdStatusCard0: { int: 1 }, ShopManagerlistIdStatusCard5: { int: 2 }, ShopManageridSelectCard: { int: 5 } } });
 
 async function main() {
   const server = await serve();
@@ -570,11 +601,167 @@ async function main() {
   });
   await upright.close();
 
+  // Replays: kept from a battle of the page, listed, watched under their controls, opened from
+  // links, refused, and shared.
+  await replayChecks(browser, url);
+
   await browser.close();
   server.close();
   const failed = results.filter(([ok]) => !ok).length;
   console.log(`${results.length - failed} of ${results.length} browser checks passed; screenshots in ${shots}`);
   process.exit(failed === 0 ? 0 : 1);
+}
+
+async function replayChecks(browser, url) {
+  const code = autoplayCode(0, 3);
+  const { context, page } = await open(browser, PHONE, url, `if (!localStorage.getItem('bossfall.prefs')) localStorage.setItem('bossfall.prefs', ${JSON.stringify(STRONG_SAVE)});`);
+  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: url });
+  await step('replays: a battle won in the page by keys is kept in local storage', async () => {
+    await firstFrame(page);
+    await scene(page, 'Menu');
+    await page.waitForFunction(() => !!window.bossfallOverlay, null, { timeout: 5000 }).catch(() => {});
+    await tap(page, 'btnPlay');
+    await scene(page, 'GamePlay', 30000);
+    const skills = ['Digit1', 'Digit2', 'Digit3', 'Digit4', 'Digit5'];
+    const kept = () => page.evaluate(() => localStorage.getItem('bossfall.replay.index'));
+    const until = Date.now() + 240000;
+    for (let k = 0; !(await kept()); ++k) {
+      check(Date.now() < until, 'no replay kept after four minutes of battle');
+      await page.keyboard.press(skills[k % skills.length]);
+      await page.waitForTimeout(150);
+    }
+    const names = (await kept()).trim().split('\n');
+    check(names.length === 1 && /^00000000-level00-won-\d+ms-\d+\.bfr$/.test(names[0]), 'the index: ' + names);
+    const stored = await page.evaluate((n) => localStorage.getItem('bossfall.replay.' + n), names[0]);
+    check(/^BFR1[A-Za-z0-9_-]+$/.test(stored), 'not a code: ' + String(stored).slice(0, 40));
+    console.log(`     kept ${names[0]}: ${stored.length} characters`);
+  });
+  await step('replays: the level select lists it; the list opens on its row and closes', async () => {
+    await scene(page, 'SelectLevel', 30000);
+    await tap(page, 'btnReplays');
+    await page.waitForTimeout(500);
+    const row = await inspect(page, 'txtReplayRow0');
+    check(row.active && /^Level 1: won in \d+:\d\d$/.test(row.text), 'row 0 reads ' + JSON.stringify(row.text));
+    check(!(await inspect(page, 'replayRow1')).active, 'a second row for one battle');
+    await shot(page, 'phone-replay-list');
+    await tap(page, 'btnCloseReplays');
+    await page.waitForTimeout(500);
+    check(!(await inspect(page, 'popupReplays')).active, 'the list stayed open');
+  });
+  let kept = null;
+  await step('replays: the row watches it; pause, speed and leave answer taps, and leaving opens the level select', async () => {
+    const saved = () => page.evaluate(() => JSON.parse(localStorage.getItem('bossfall.prefs')).values);
+    const before = await saved();
+    await tap(page, 'btnReplays');
+    await page.waitForTimeout(500);
+    await tap(page, 'replayRow0');
+    await page.waitForFunction(() => window.bossfallScene === 'Replay', null, { timeout: 15000 });
+    await page.waitForTimeout(1500);
+    check((await inspect(page, 'txtReplayTitle')).text === 'Replay of level 1', 'the title');
+    await shot(page, 'phone-replay-watched');
+    const fighter = () => inspect(page, 'MainPlayer/0');
+    await tap(page, 'btnReplayPause');
+    const still = await fighter();
+    await page.waitForTimeout(800);
+    const later = await fighter();
+    check(still.x === later.x && still.y === later.y, 'the battle went on while paused');
+    await tap(page, 'btnReplayPause');
+    for (const want of ['2x', '4x', '1x', '2x', '4x']) {
+      await tap(page, 'btnReplaySpeed');
+      check((await inspect(page, 'txtReplaySpeed')).text === want, 'the speed reads ' + (await inspect(page, 'txtReplaySpeed')).text + ', not ' + want);
+    }
+    kept = await endPanel(page, 90000);
+    console.log('     its end: ' + JSON.stringify(kept));
+    check(kept.won, 'the kept battle was won, its replay shows ' + JSON.stringify(kept));
+    await shot(page, 'phone-replay-ended');
+    await tap(page, 'btnReplayExit');
+    await scene(page, 'SelectLevel');
+    check((await inspect(page, 'btnReplays')).active, 'no replay button at the level select');
+    check(JSON.stringify(await saved()) === JSON.stringify(before), 'watching changed the save');
+    noErrors(page);
+  });
+  await step('replays: sharing puts its link on the clipboard and on the page\'s hook', async () => {
+    await tap(page, 'btnReplays');
+    await page.waitForTimeout(500);
+    await tap(page, 'btnShareReplay0');
+    await page.waitForTimeout(300);
+    const link = await page.evaluate(() => window.bossfallSharedLink);
+    const clip = await page.evaluate(() => navigator.clipboard.readText());
+    const stored = await page.evaluate(() => localStorage.getItem('bossfall.replay.' + localStorage.getItem('bossfall.replay.index').trim()));
+    check(link === url + '#replay=' + stored, 'the shared link: ' + String(link).slice(0, 80));
+    check(clip === link, 'the clipboard holds ' + String(clip).slice(0, 80));
+    step.shared = link;
+  });
+  await context.close();
+
+  await step('replays: the shared link opens a fresh page straight into that battle, to the same end', async () => {
+    const { context: c, page: p } = await open(browser, PHONE, step.shared);
+    await p.waitForFunction(() => window.bossfallScene === 'Replay', null, { timeout: 30000 });
+    check((await p.evaluate(() => location.hash)) === '', 'the link stays in the address');
+    await p.keyboard.press('Digit4');
+    const end = await endPanel(p, 90000);
+    check(JSON.stringify(end) === JSON.stringify(kept), `ends ${JSON.stringify(end)}, kept ${JSON.stringify(kept)}`);
+    noErrors(p);
+    await c.close();
+  });
+
+  // A code of the autoplay player: watched at 1x and 4x to the same end, at the phone's shape
+  // and at a desktop window's.
+  const ends = [];
+  for (const [name, device, speed] of [['phone', PHONE, '1'], ['desktop 1280x720', DESKTOP, '4']]) {
+    await step(`replays, ${name}: a link #replay=<code> opens straight into watching it at ${speed}x, to its end; leaving opens the menu${name === 'phone' ? ', where the link opens it again' : ''}`, async () => {
+      const { context: c, page: p } = await open(browser, device, url + '#replay=' + code);
+      await p.waitForFunction(() => window.bossfallScene === 'Replay', null, { timeout: 30000 });
+      if (speed !== '1') await p.keyboard.press('Digit' + speed);
+      await p.waitForTimeout(1500);
+      const tag = name.split(' ')[0];
+      await shot(p, `${tag}-replay-link`);
+      ends.push(await endPanel(p, 90000));
+      await shot(p, `${tag}-replay-link-ended`);
+      await tap(p, 'btnReplayExit');
+      await scene(p, 'Menu');
+      if (tag === 'phone') {
+        // The same link opened again in the page already open (only its fragment changes).
+        await p.evaluate((c) => { location.hash = '#replay=' + c; }, code);
+        await p.waitForFunction(() => window.bossfallScene === 'Replay', null, { timeout: 15000 });
+        check((await p.evaluate(() => location.hash)) === '', 'the link stays in the address');
+      }
+      noErrors(p);
+      await c.close();
+    });
+  }
+  await step('replays: the link watched at 1x and at 4x ends on the same panel', async () => {
+    console.log('     ends: ' + JSON.stringify(ends));
+    check(ends.length === 2 && ends[0].won && JSON.stringify(ends[0]) === JSON.stringify(ends[1]), 'ends ' + JSON.stringify(ends));
+  });
+
+  // Refused links: the reason over the menu, and the save as it was.
+  const damaged = code.slice(0, 40) + (code[40] === 'A' ? 'B' : 'A') + code.slice(41);
+  const refused = [
+    ['not a code', 'hello', 'This is not a replay code.'],
+    ['with a broken escape', '%E0%A4%A', 'This is not a replay code.'],
+    ['damaged', damaged, 'This replay code is damaged or incomplete.'],
+    ['truncated', code.slice(0, Math.floor(code.length / 2)), 'This replay code is damaged or incomplete.'],
+    ['from other rules', otherRulesCode(code), 'This replay was recorded with another version of Bossfall and cannot be played here.'],
+  ];
+  const save = JSON.stringify({ version: 1, values: { CoinManagernumberCoin: { int: 4321 }, timestart: { string: '1:1:1:1' } } });
+  for (const [kind, text, message] of refused) {
+    await step(`replays: a refused link (${kind}) says "${message}" over the menu and leaves the save`, async () => {
+      const { context: c, page: p } = await open(browser, PHONE, url + '#replay=' + (kind === 'with a broken escape' ? text : encodeURIComponent(text)),
+        `localStorage.setItem('bossfall.prefs', ${JSON.stringify(save)});`);
+      await firstFrame(p);
+      await scene(p, 'Menu');
+      const said = await p.waitForFunction((m) => window.bossfallOverlay === m && window.bossfallOverlay, message, { timeout: 5000 })
+        .then(() => true).catch(() => false);
+      check(said, 'the page says ' + JSON.stringify(await p.evaluate(() => window.bossfallOverlay)));
+      if (kind === 'damaged') await shot(p, 'phone-replay-refused');
+      const after = await p.evaluate(() => [localStorage.getItem('bossfall.prefs'), Object.keys(localStorage).filter((k) => k.startsWith('bossfall.replay.'))]);
+      check(after[0] === save, 'the save changed: ' + after[0]);
+      check(after[1].length === 0, 'a refused code was kept: ' + after[1]);
+      noErrors(p);
+      await c.close();
+    });
+  }
 }
 
 main().catch((error) => {
