@@ -13,10 +13,10 @@
 
 #include "app/autoplay/screen_reader.h"
 #include "app/autoplay/skill_profile.h"
+#include "engine/random.h"
 
 #include <cstdint>
 #include <deque>
-#include <random>
 
 namespace autoplay {
 
@@ -52,7 +52,7 @@ private:
     bool FingerFree(const ScreenView& view, engine::Vec2 pixel) const;
 
     SkillProfile profile;
-    std::mt19937_64 random;
+    engine::RandomStream random;
     std::deque<Memory> memories;
     std::vector<engine::Vec2> lastFighterShots;
     float shotOffsetY = 0;

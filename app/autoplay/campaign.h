@@ -23,10 +23,10 @@
 #include "app/autoplay/skill_profile.h"
 #include "app/script.h"
 #include "core/levels.h"
+#include "engine/random.h"
 
 #include <cstdio>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -105,7 +105,7 @@ private:
     platform::HeadlessPlatform& platform;
     std::FILE* report;
     BattlePilot pilot;
-    std::mt19937_64 random;
+    engine::RandomStream random;
     bool setUp = false;
     bool done = false;
 
