@@ -22,6 +22,9 @@ constexpr double kHalfPi = 1.570796326794896558;   // nearest double to pi / 2
 constexpr double kSixthPi = 0.5235987755982988731; // nearest double to pi / 6
 constexpr double kSqrt3 = 1.732050807568877193;    // nearest double to sqrt(3)
 constexpr double kLn2 = 0.6931471805599452862;     // nearest double to ln 2
+// A NaN's sign and payload differ between processors (x86-64's inf - inf has the
+// sign bit set, ARM64's not, wasm's is unspecified): every NaN result is this one.
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 uint32_t FloatBits(float x) {
     uint32_t bits;
@@ -131,7 +134,7 @@ bool Finite(float x) {
 // sin or cos of x (cosine when `cosine`), in double before the rounding.
 float SinOrCos(float x, bool cosine) {
     if (!Finite(x)) {
-        return x - x; // NaN, for infinities too
+        return kNaN; // for infinities too
     }
     const bool negative = (FloatBits(x) >> 31) != 0;
     const float magnitude = negative ? -x : x;
@@ -195,7 +198,7 @@ float Cos(float radians) {
 
 float Atan2(float y, float x) {
     if (y != y || x != x) {
-        return x + y; // NaN
+        return kNaN;
     }
     const bool xNegative = (FloatBits(x) >> 31) != 0;
     if (!Finite(y)) {
@@ -222,7 +225,7 @@ float Atan2(float y, float x) {
 
 float Exp2(float x) {
     if (x != x) {
-        return x;
+        return kNaN;
     }
     if (x >= 128.0f) {
         return std::numeric_limits<float>::infinity();

@@ -9,7 +9,8 @@
 // Each function works in double with plain additions and multiplications (the
 // build forbids fusing them: -ffp-contract=off) and rounds once to float, so
 // the result is the correctly rounded value but in rare hard cases, within
-// one unit in the last place everywhere.
+// one unit in the last place everywhere. A NaN result is always the same quiet
+// NaN (std::numeric_limits<float>::quiet_NaN()).
 //
 //   float s = engine::Sin(angle);
 //   float degrees = engine::Atan2(dy, dx) / engine::kDegToRad;
