@@ -22,7 +22,7 @@ bossfall_install_web_deps
 
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "${BOSSFALL_JOBS:-$(nproc)}"
 if [[ "${1:-}" == "--build" ]]; then
     exit 0
 fi
