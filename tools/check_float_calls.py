@@ -8,13 +8,14 @@ between libraries) or the standard library's random distributions and
 shuffles (their algorithms differ between libraries). The engine's own
 functions stand in (engine/deterministic_math.h, engine/random.h).
 
-Scanned: every source under the game's and the engine's folders, and the
-platform code the game's state or trace passes through (platform/common,
-platform/headless, platform/ads). Not scanned: platform/audio (it turns clips
-into samples for the speaker, never into state), platform/sdl and
-platform/web (pixels and the page), the tests and the benchmarks.
+Scanned: every source in the folders of every layer the build writes down
+(the layer file of tools/check_includes.py) but the platform code that only
+makes output: platform/audio (it turns clips into samples for the speaker,
+never into state or trace), platform/sdl and platform/web (pixels, the page).
+The tests and the benchmarks are no layer's and not scanned.
 
-    check_float_calls.py --root . [--compile-commands build/compile_commands.json]
+    check_float_calls.py --layers build/include_layers.txt --root . \
+        [--compile-commands build/compile_commands.json]
 
 With --compile-commands it also checks that every compile of a scanned
 source has -ffp-contract=off (no fused multiply-add, whose single rounding
@@ -28,8 +29,7 @@ import os
 import re
 import sys
 
-SCANNED = ("engine", "core", "battle", "screens", "ads", "scenes", "app", "platform/common", "platform/headless",
-           "platform/ads")
+OUTPUT_ONLY = ("platform/audio", "platform/sdl", "platform/web")
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inl")
 
 _MATH = (r"sin|cos|tan|asin|acos|atan|atan2|sinh|cosh|tanh|asinh|acosh|atanh|exp|exp2|expm1|log|log2|log10|log1p|"
@@ -48,18 +48,29 @@ def code_only(line):
     return line.split("//", 1)[0]
 
 
-def scanned_files(root):
-    for folder in SCANNED:
+def scanned_folders(layers_file):
+    """The layers' folders, less the output-only ones, from the build's layer file."""
+    folders = []
+    with open(layers_file, encoding="utf-8") as f:
+        for line in f:
+            for word in line.split():
+                if word.startswith("dirs="):
+                    folders += [d.strip("/") for d in word[len("dirs="):].split(",") if d]
+    return sorted(d for d in set(folders) if not any(d == o or d.startswith(o + "/") for o in OUTPUT_ONLY))
+
+
+def scanned_files(root, folders):
+    for folder in folders:
         for base, _, files in os.walk(os.path.join(root, folder)):
             for name in sorted(files):
                 if name.endswith(SOURCE_SUFFIXES):
                     yield os.path.join(base, name)
 
 
-def check_sources(root):
+def check_sources(root, folders):
     """The refused calls as (file, line number, what, why)."""
     faults = []
-    for full in scanned_files(root):
+    for full in scanned_files(root, folders):
         relative = os.path.relpath(full, root).replace(os.sep, "/")
         in_block_comment = False
         with open(full, encoding="utf-8", errors="replace") as f:
@@ -90,7 +101,7 @@ def check_sources(root):
     return faults
 
 
-def check_flags(root, compile_commands):
+def check_flags(root, folders, compile_commands):
     """The compiles of scanned sources without -ffp-contract=off, as (file, 0, flag, why)."""
     with open(compile_commands, encoding="utf-8") as f:
         entries = json.load(f)
@@ -99,7 +110,7 @@ def check_flags(root, compile_commands):
     for entry in entries:
         source = os.path.realpath(os.path.join(entry.get("directory", ""), entry["file"]))
         relative = os.path.relpath(source, root).replace(os.sep, "/")
-        if not any(relative.startswith(folder + "/") for folder in SCANNED):
+        if not any(relative.startswith(folder + "/") for folder in folders):
             continue
         words = entry.get("arguments") or entry.get("command", "").split()
         if FLAG not in words:
@@ -109,13 +120,19 @@ def check_flags(root, compile_commands):
 
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--layers", required=True, help="the layer file the build wrote")
     parser.add_argument("--root", required=True, help="the source tree")
     parser.add_argument("--compile-commands", help="the build's compile_commands.json, to check the flags")
     args = parser.parse_args(argv)
-    faults = check_sources(args.root)
+    try:
+        folders = scanned_folders(args.layers)
+    except OSError as error:
+        print(f"check_float_calls: {error}", file=sys.stderr)
+        return 2
+    faults = check_sources(args.root, folders)
     if args.compile_commands:
         try:
-            faults += check_flags(args.root, args.compile_commands)
+            faults += check_flags(args.root, folders, args.compile_commands)
         except (OSError, ValueError, KeyError) as error:
             print(f"check_float_calls: {args.compile_commands}: {error}", file=sys.stderr)
             return 2

@@ -37,14 +37,24 @@ REFUSED = [
 ]
 
 
+LAYERS = """\
+layer low dirs=engine deps=
+layer game dirs=battle,screens deps=low
+layer tools dirs=harness/autoplay,platform/common deps=low
+layer out dirs=platform/audio deps=low
+layer top dirs=platform/sdl,app deps=out,game,tools
+"""
+
+
 class FloatCallCheck(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.TemporaryDirectory()
         self.root = self.folder.name
+        self.write("layers.txt", LAYERS)
         self.write("engine/fine.cpp", ALLOWED)
         self.write("battle/fine.h", ALLOWED)
-        # Not scanned: the synthesiser, the window, the tests.
-        for path in ("platform/audio/synth.cpp", "platform/sdl/draw.cpp", "tests/math_test.cpp"):
+        # Not scanned: the synthesiser, the window, the tests, a folder of no layer.
+        for path in ("platform/audio/synth.cpp", "platform/sdl/draw.cpp", "tests/math_test.cpp", "tools/gen.cpp"):
             self.write(path, "\n".join(REFUSED) + "\n")
 
     def tearDown(self):
@@ -57,15 +67,15 @@ class FloatCallCheck(unittest.TestCase):
             f.write(text)
 
     def run_check(self, *extra):
-        return subprocess.run([sys.executable, CHECKER, "--root", self.root, *extra], capture_output=True,
-                              text=True, check=False)
+        return subprocess.run([sys.executable, CHECKER, "--layers", os.path.join(self.root, "layers.txt"), "--root",
+                               self.root, *extra], capture_output=True, text=True, check=False)
 
     def test_a_clean_tree_passes(self):
         result = self.run_check()
         self.assertEqual(result.returncode, 0, result.stderr)
 
     def test_each_refused_call_is_named_with_its_place(self):
-        for folder in ("engine", "screens", "app/autoplay", "platform/common", "platform/headless"):
+        for folder in ("engine", "screens", "harness/autoplay", "platform/common", "app"):
             for number, line in enumerate(REFUSED):
                 with self.subTest(folder=folder, line=line):
                     path = f"{folder}/planted{number}.cpp"
