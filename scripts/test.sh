@@ -9,8 +9,8 @@
 #              readers), BOSSFALL_FUZZ_SECONDS each (default 20) from tests/fuzz/corpus/
 #   tsan       build-tsan/ with clang and ThreadSanitizer: only the ad layer and
 #              main-thread tests (bossfall_tsan_tests)
-#   arm64      build-arm64/: the headless game cross-compiled for ARM64, run under qemu: its
-#              pinned float bits, every scenario trace and the seeded autoplay runs of
+#   arm64      build-arm64/: the headless game cross-compiled for ARM64, run under qemu: no
+#              fused multiply-add in it, its pinned float bits, every scenario trace and the seeded autoplay runs of
 #              tests/determinism/autoplay_runs.txt byte for byte as on x86-64
 #   bench      the benchmarks of build/, once briefly
 #   web        the web build: traces in wasm under node, browser tests (scripts/web-test.sh)
@@ -102,6 +102,14 @@ stage_arm64() {
     work="$(mktemp -d)"
     # shellcheck source=trace-run.sh
     source "$root/scripts/trace-run.sh"
+    # -ffp-contract=off is checked on every compile line; this checks what the compiler made of it.
+    echo "-- no fused multiply-add in the ARM64 game"
+    local fused
+    fused="$(aarch64-linux-gnu-objdump -d "$arm64_build/bossfall" | grep -cE '\s(fmadd|fmsub|fnmadd|fnmsub|fmla|fmls)\s' || true)"
+    if [[ "$fused" != 0 ]]; then
+        echo "bossfall: $fused fused multiply-add instructions in $arm64_build/bossfall" >&2
+        return 1
+    fi
     echo "-- pinned float bits"
     $qemu "$arm64_build/bossfall_float_pins" >"$work/float_pins.txt"
     diff -u "$root/tests/determinism/float_pins.txt" "$work/float_pins.txt"
