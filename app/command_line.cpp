@@ -123,6 +123,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
                 return false;
             }
             (arg == "--audio-out" ? line.audioOut : line.renderAudio) = value;
+        } else if (arg == "--audio-report") {
+            line.audioReport = true;
         } else if (arg == "--autoplay") {
             AutoplayRequest request = line.autoplay.value_or(AutoplayRequest{});
             if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-') {
@@ -173,6 +175,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
         error = "--audio-out needs --headless --script FILE";
         return false;
     }
+    if (line.audioReport && !line.audioOut && !line.help) {
+        error = "--audio-report goes with --audio-out FILE.wav";
+        return false;
+    }
     if ((!skill.empty() || flakyAds || soak) && !line.autoplay) {
         error = "--skill, --flaky-ads and --soak go with --autoplay";
         return false;
@@ -197,7 +203,7 @@ std::string UsageText() {
     return "usage: bossfall [--headless] [--script FILE|-] [--save-dir DIR] [--data-dir DIR] [--seed N]\n"
            "                [--step SECONDS] [--platform android|desktop] [--autoplay [LEVELS]]\n"
            "                [--skill NAME] [--flaky-ads] [--soak] [--record FILE] [--audio-out FILE.wav]\n"
-           "                [--help]\n"
+           "                [--audio-report] [--help]\n"
            "       bossfall --render-audio DIR [--data-dir DIR]\n"
            "  --headless        run without a window and without sound (needs --script or --autoplay)\n"
            "  --script FILE     run the scenario script FILE; - reads it from standard input\n"
@@ -216,6 +222,8 @@ std::string UsageText() {
            "  --soak            flaky ads, and check objects, heap, pools and coins between battles\n"
            "  --record FILE     write the autoplayed run as a script that replays to the same trace\n"
            "  --audio-out FILE  write what the mixer plays during a headless run as a WAV file\n"
+           "  --audio-report    after an --audio-out run, print the mix's loudness, peak, limiter\n"
+           "                    time and music-to-effects balance\n"
            "  --render-audio DIR  write every sound clip into DIR as a WAV file, then end\n"
            "  --help            show this text\n";
 }

@@ -16,6 +16,8 @@ size_t SamplesOf(float seconds, int rate) {
     return static_cast<size_t>(std::lround(static_cast<double>(seconds) * rate));
 }
 
+constexpr float kOneDecibelDown = 0.891251f;
+
 } // namespace
 
 ClipSamples MakeClip(std::vector<float> samples) {
@@ -133,6 +135,11 @@ void Mixer::SetMasterGain(float gain) {
     masterGain = std::isfinite(gain) ? std::max(gain, 0.0f) : 0.0f;
 }
 
+Mixer::LimiterTime Mixer::LimiterStats() const {
+    std::lock_guard<std::mutex> guard(lock);
+    return limiterTime;
+}
+
 void Mixer::MixVoices(float* mix, int frames) {
     for (Voice& v : voices) {
         if (v.id == 0) {
@@ -190,6 +197,7 @@ void Mixer::Limit(float* mix, int frames) {
             }
         }
         const auto gain = static_cast<float>(smoothedSum / static_cast<double>(window));
+        limiterTime.reducedFrames += gain < kOneDecibelDown ? 1 : 0;
         // ringAt now holds the oldest sample: lookAhead samples ago.
         mix[f] = std::clamp(delayed[ringAt] * gain, -kCeiling, kCeiling);
     }
@@ -203,6 +211,7 @@ void Mixer::Render(float* out, int frames, int outChannels) {
     mixBuffer.assign(static_cast<size_t>(frames), 0.0f);
     MixVoices(mixBuffer.data(), frames);
     Limit(mixBuffer.data(), frames);
+    limiterTime.frames += static_cast<uint64_t>(frames);
     for (int f = 0; f < frames; ++f) {
         for (int c = 0; c < outChannels; ++c) {
             out[static_cast<size_t>(f) * static_cast<size_t>(outChannels) + static_cast<size_t>(c)] =

@@ -83,6 +83,15 @@ public:
     // Gain applied to the sum before the limiter (default kDefaultMasterGain).
     void SetMasterGain(float gain);
 
+    // How long the limiter has worked so far: frames rendered, and those whose
+    // gain was lowered by more than 1 dB (the designer's measure of a mix that
+    // is too dense).
+    struct LimiterTime {
+        uint64_t frames = 0;
+        uint64_t reducedFrames = 0;
+    };
+    LimiterTime LimiterStats() const;
+
     // Writes `frames` frames of `outChannels` interleaved samples (every channel
     // the same mono mix), each in -kCeiling..kCeiling.
     void Render(float* out, int frames, int outChannels = 2);
@@ -123,6 +132,7 @@ private:
     size_t overCount = 0; // wanted gains below 1 in the window
     double smoothedSum = 0;
     float releasedGain = 1;
+    LimiterTime limiterTime;
 };
 
 } // namespace platform
