@@ -50,6 +50,7 @@ public:
     float volume = 1; // 0..1
     bool loop = false;
     int channel = -1; // the game's channel number, for traces; -1 when it has none
+    float pan = 0;    // -1 left .. 1 right: where the next play is heard (0: centred)
 
     // Starts the clip from the beginning (restarting it if it plays).
     void Play();

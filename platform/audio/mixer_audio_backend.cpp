@@ -98,7 +98,7 @@ void MixerAudioBackend::Play(const engine::AudioSource& source, const engine::Au
             channel = kGameChannels;
         }
     }
-    const Mixer::VoiceId voice = samples ? mixer.Play(channel, samples, source.loop, source.volume) : 0;
+    const Mixer::VoiceId voice = samples ? mixer.Play(channel, samples, source.loop, source.volume, source.pan) : 0;
     if (voice == 0) {
         voices.erase(&source);
         return;

@@ -12,7 +12,7 @@
 // replaces (cross-fades) the one playing there; a source without a channel
 // takes a free one of the mixer's channels 8 and up. A looping source repeats
 // its clip until it stops. The source's volume (0..1) is the voice's, ramped
-// when it changes. `SetEcho` passes every call on to a second backend as well
+// when it changes; its pan is the voice's, fixed when it starts. `SetEcho` passes every call on to a second backend as well
 // (the scenario runner's recorder, so that the plays are still traced).
 //
 // `PreloadInBackground` synthesises clips on a thread of its own ahead of their
