@@ -56,7 +56,7 @@ void Mixer::FadeOut(Voice& voice) {
 void Mixer::PanGains(float pan, float& left, float& right) {
     constexpr float kQuarterPi = 0.785398163f;
     const float p = pan >= -1 ? std::min(pan, 1.0f) : (pan < -1 ? -1.0f : 0.0f); // NaN is the centre
-    const float far = std::sqrt(2.0f) * std::cos(kQuarterPi * (1 + std::fabs(p)));
+    const float far = std::max(0.0f, std::sqrt(2.0f) * std::cos(kQuarterPi * (1 + std::fabs(p))));
     left = p > 0 ? far : 1.0f;
     right = p < 0 ? far : 1.0f;
 }
