@@ -21,6 +21,11 @@ struct AudioClip {
     std::string name;
     std::string file; // a sound file under data/, or empty for a synthesised recipe
     float lengthSeconds = 0;
+    // The recipe that makes its sound when it is not the one of its name: one
+    // clip slot of a scene sounding differently by level (the battle's music).
+    std::string recipe;
+
+    const std::string& RecipeName() const { return recipe.empty() ? name : recipe; }
 };
 
 // The one registry of clips by name.

@@ -1,5 +1,6 @@
 #include "scenes/sound_manager_object.h"
 
+#include "core/prefs_keys.h"
 #include "engine/audio.h"
 #include "engine/world.h"
 #include "screens/audio_catalog.h"
@@ -18,6 +19,11 @@ SoundManager* BuildSoundManager(engine::World& world, const std::string& scene) 
         sound->listAudioSource.push_back(source);
     }
     sound->listAudioClip = SceneClips(scene);
+    // The battle's music (clip 0) is the loop of the stored level's group.
+    if (!sound->listAudioClip.empty() && sound->listAudioClip[0] != nullptr &&
+        sound->listAudioClip[0]->name == kBattleMusic) {
+        sound->listAudioClip[0] = BattleMusicFor(PrefsKeys::GetIdLevel(world.Prefs()));
+    }
     return sound;
 }
 

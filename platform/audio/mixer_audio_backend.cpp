@@ -85,7 +85,7 @@ void MixerAudioBackend::Play(const engine::AudioSource& source, const engine::Au
     if (echo != nullptr) {
         echo->Play(source, clip);
     }
-    ClipSamples samples = SamplesOf(clip.name);
+    ClipSamples samples = SamplesOf(clip.RecipeName());
     const auto previous = voices.find(&source);
     int channel = source.channel;
     if (channel < 0 || channel >= kGameChannels) {

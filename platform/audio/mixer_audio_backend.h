@@ -7,7 +7,8 @@
 //   world.SetAudio(&audio);
 //   ... the device calls mixer.Render(out, frames) ...
 //
-// Each clip is synthesised once, the first time it plays, and kept. A source
+// Each clip is synthesised once, the first time it plays, and kept (by its
+// recipe's name: a clip may sound by another recipe than its name's). A source
 // on game channel 0..7 plays on that mixer channel, so a new clip on a channel
 // replaces (cross-fades) the one playing there; a source without a channel
 // takes a free one of the mixer's channels 8 and up. A looping source repeats

@@ -1,5 +1,7 @@
 #include "tests/audio/audio_measure.h"
 
+#include "platform/audio/loudness_meter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -118,6 +120,31 @@ double SmallSpeakerLoss(const std::vector<float>& samples, int rate) {
     return share > 0 ? -ToDb(share) : -kSilence;
 }
 
+double LoudestRmsDb(const std::vector<float>& samples, int rate) {
+    const auto window = static_cast<size_t>(rate * 4 / 10);
+    const auto hop = static_cast<size_t>(rate / 100);
+    double sum = 0, loudest = 0;
+    std::vector<double> squares(std::max(samples.size(), window), 0.0);
+    for (size_t i = 0; i < samples.size(); ++i) {
+        squares[i] = static_cast<double>(samples[i]) * samples[i];
+    }
+    for (size_t i = 0; i < window; ++i) {
+        sum += squares[i];
+    }
+    loudest = sum;
+    for (size_t start = hop; start + window <= squares.size(); start += hop) {
+        for (size_t i = start - hop; i < start; ++i) {
+            sum += squares[i + window] - squares[i];
+        }
+        loudest = std::max(loudest, sum);
+    }
+    return ToDb(loudest / static_cast<double>(window));
+}
+
+double PhoneCurveLoss(const std::vector<float>& samples, int rate) {
+    return LoudestRmsDb(samples, rate) - LoudestRmsDb(platform::PhoneCurve(samples, rate), rate);
+}
+
 double PowerShareAbove(const std::vector<float>& samples, int rate, double hz) {
     const std::vector<float> high = HighPass(samples, rate, hz);
     double all = 0, above = 0;
@@ -148,16 +175,18 @@ ClipFigures Measure(const std::string& name, const std::vector<float>& samples, 
     figures.peakDb = PeakDb(samples);
     figures.loudness = LoudestMomentary(samples, rate);
     figures.speakerLoss = SmallSpeakerLoss(samples, rate);
+    figures.phoneLoss = PhoneCurveLoss(samples, rate);
     return figures;
 }
 
 std::string FormatTable(const std::vector<ClipFigures>& rows) {
     std::string text =
-        "| clip | peak dBFS | loudness LUFS | loss through 500 Hz high-pass dB |\n|---|---|---|---|\n";
+        "| clip | peak dBFS | loudness LUFS | loss through 500 Hz high-pass dB | loss through the phone curve dB |\n"
+        "|---|---|---|---|---|\n";
     char line[160];
     for (const ClipFigures& row : rows) {
-        std::snprintf(line, sizeof line, "| %s | %.1f | %.1f | %.1f |\n", row.name.c_str(), row.peakDb,
-                      row.loudness, row.speakerLoss);
+        std::snprintf(line, sizeof line, "| %s | %.1f | %.1f | %.1f | %.1f |\n", row.name.c_str(), row.peakDb,
+                      row.loudness, row.speakerLoss, row.phoneLoss);
         text += line;
     }
     return text;

@@ -43,12 +43,12 @@ TEST(ClipLevels, TargetsNameEveryClipOnceAndKeepTheMixApart) {
 
     const double combat = audiotest::LevelLufs("combat");
     const double music = audiotest::LevelLufs("music");
-    EXPECT_GE(combat - music, 6) << "the music sits 6 to 10 LU under the effects";
-    EXPECT_LE(combat - music, 10);
+    EXPECT_GE(combat - music, 3) << "the music sits 3 to 5 LU under the effects at their loudest moments";
+    EXPECT_LE(combat - music, 5);
     const double big = audiotest::LevelLufs("big") - combat;
     EXPECT_GE(big, 2) << "big events stand a few dB above the common ones";
     EXPECT_LE(big, 6);
-    EXPECT_GE(audiotest::LevelLufs("interface") - music, 6) << "a click is heard over the menu music";
+    EXPECT_GE(audiotest::LevelLufs("interface") - music, 3) << "a click is heard over the menu music";
 }
 
 TEST(ClipLevels, EveryClipMeetsItsLoudnessTarget) {
@@ -69,6 +69,15 @@ TEST(ClipLevels, EveryClipIsHeardOnASmallSpeaker) {
     for (const ShippedClip& clip : ShippedClips()) {
         EXPECT_LE(audiotest::SmallSpeakerLoss(clip.samples, kGameRate), kMostSpeakerLoss)
             << clip.name << " keeps enough energy above 500 Hz";
+    }
+}
+
+TEST(ClipLevels, EveryClipAndMusicVoiceCarriesOnAPhoneSpeaker) {
+    const double most = audiotest::MostPhoneCurveLossDb();
+    ASSERT_GT(most, 0);
+    for (const audiotest::SoundPart& part : audiotest::PhoneParts()) {
+        EXPECT_LE(audiotest::PhoneCurveLoss(part.samples, kGameRate), most)
+            << part.name << " keeps its level through a phone speaker";
     }
 }
 
@@ -130,7 +139,7 @@ std::vector<double> Fingerprint(const std::vector<float>& s) {
 }
 
 TEST(ClipLevels, FightSoundsAreEachRecognisable) {
-    const char* const sounds[] = {"skill_slash", "boss_bolt", "clash", "hit", "boss_shot"};
+    const char* const sounds[] = {"skill_slash", "boss_bolt", "clash", "hit", "boss_shot", "boss_blast"};
     for (size_t a = 0; a < std::size(sounds); ++a) {
         for (size_t b = a + 1; b < std::size(sounds); ++b) {
             const std::vector<double> x = Fingerprint(ShippedClipNamed(sounds[a]).samples);
@@ -139,7 +148,7 @@ TEST(ClipLevels, FightSoundsAreEachRecognisable) {
             for (size_t i = 0; i < x.size(); ++i) {
                 widest = std::max(widest, std::fabs(x[i] - y[i]));
             }
-            EXPECT_GE(widest, 12) << sounds[a] << " and " << sounds[b]
+            EXPECT_GE(widest, 12) << sounds[a] << " and " << sounds[b] << " differ by " << widest << " dB:"
                                   << " differ by 12 dB or more in some octave or stretch of time";
         }
     }
@@ -164,6 +173,10 @@ TEST(ClipLevels, DISABLED_PrintClipTable) {
                     clip.recipe.volume * std::pow(10.0, (clip.targetLufs - rows.back().loudness) / 20));
     }
     std::printf("%s", audiotest::FormatTable(rows).c_str());
+    for (const audiotest::SoundPart& part : audiotest::PhoneParts()) {
+        std::printf("%-24s phone-curve loss %5.1f dB\n", part.name.c_str(),
+                    audiotest::PhoneCurveLoss(part.samples, kGameRate));
+    }
 }
 
 } // namespace

@@ -39,7 +39,7 @@ protected:
     engine::AudioSource* Source(int channel, const char* clip) {
         auto* source = world.CreateObject("Speaker")->AddComponent<engine::AudioSource>();
         source->channel = channel;
-        source->clip = engine::AudioClips::Register({clip, "", 0.5f});
+        source->clip = engine::AudioClips::Register({clip, "", 0.5f, ""});
         return source;
     }
 
