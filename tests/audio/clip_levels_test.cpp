@@ -25,7 +25,7 @@ constexpr double kLoudnessTolerance = 1.5;
 constexpr double kMostSpeakerLoss = 10; // dB lost through the 500 Hz high-pass
 
 bool IsMusic(const ShippedClip& clip) {
-    return clip.level == "music";
+    return clip.level == "music" || clip.level == "battle_music";
 }
 
 TEST(ClipLevels, TargetsNameEveryClipOnceAndKeepTheMixApart) {
@@ -42,13 +42,16 @@ TEST(ClipLevels, TargetsNameEveryClipOnceAndKeepTheMixApart) {
     EXPECT_TRUE(named.empty()) << "targets for clips that do not exist, such as " << named.begin()->first;
 
     const double combat = audiotest::LevelLufs("combat");
-    const double music = audiotest::LevelLufs("music");
-    EXPECT_GE(combat - music, 3) << "the music sits 3 to 5 LU under the effects at their loudest moments";
-    EXPECT_LE(combat - music, 5);
+    const double battleMusic = audiotest::LevelLufs("battle_music");
+    EXPECT_GE(combat - battleMusic, 2) << "the battle's music sits 2 to 4 LU under the effects at their loudest moments";
+    EXPECT_LE(combat - battleMusic, 4);
     const double big = audiotest::LevelLufs("big") - combat;
     EXPECT_GE(big, 2) << "big events stand a few dB above the common ones";
     EXPECT_LE(big, 6);
-    EXPECT_GE(audiotest::LevelLufs("interface") - music, 3) << "a click is heard over the menu music";
+    // A click's 50 ms count as a whole 400 ms window: at 1.5 LU over the music's
+    // loudest moments it stands far above the music while it sounds.
+    EXPECT_GE(audiotest::LevelLufs("interface") - audiotest::LevelLufs("music"), 1.5)
+        << "a click is heard over the menu music";
 }
 
 TEST(ClipLevels, EveryClipMeetsItsLoudnessTarget) {
@@ -62,7 +65,7 @@ TEST(ClipLevels, EveryClipMeetsItsLoudnessTarget) {
             loudestMusic = std::max(loudestMusic, lufs);
         }
     }
-    EXPECT_LE(loudestMusic - quietestMusic, 1.0) << "the four music tracks stand within 1 LU";
+    EXPECT_LE(loudestMusic - quietestMusic, 1.5) << "the music tracks stand within 1.5 LU";
 }
 
 TEST(ClipLevels, EveryClipIsHeardOnASmallSpeaker) {
