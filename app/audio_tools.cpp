@@ -104,9 +104,18 @@ int RenderAllClips(const std::string& dir) {
             continue;
         }
         const std::vector<float> samples = platform::SynthesizeClip(recipe, kAudioSampleRate);
+        // Stereo, centred as the game plays a clip without a place: both sides alike.
+        std::vector<float> stereo(2 * samples.size());
+        for (size_t i = 0; i < samples.size(); ++i) {
+            stereo[2 * i] = stereo[2 * i + 1] = samples[i];
+        }
         const std::string path = (std::filesystem::path(dir) / (name + ".wav")).string();
         std::string error;
-        if (!platform::WriteMonoWav(path, samples, kAudioSampleRate, error)) {
+        platform::WavWriter wav;
+        if (wav.Open(path, kAudioSampleRate, kOutChannels, error)) {
+            wav.Append(stereo.data(), samples.size());
+        }
+        if (!wav.IsOpen() || !wav.Close(error)) {
             std::fprintf(stderr, "bossfall: %s\n", error.c_str());
             return 1;
         }

@@ -1,9 +1,9 @@
 // The sound designer's tools:
 //
 //   bossfall --render-audio DIR
-//       every clip of data/audio/clips.json as DIR/<clip>.wav: 16-bit mono at
-//       the game's rate, one play (a loop's single pass), as the synthesiser
-//       makes it;
+//       every clip of data/audio/clips.json as DIR/<clip>.wav: 16-bit stereo
+//       (centred: both sides alike) at the game's rate, one play (a loop's
+//       single pass), as the synthesiser makes it;
 //   bossfall --headless --script FILE --audio-out FILE.wav
 //       the scripted run as the real mixer plays it (channels, volumes, fades,
 //       master gain and limiter), 16-bit stereo at the game's rate, one frame
