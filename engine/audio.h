@@ -56,6 +56,7 @@ public:
     bool loop = false;
     int channel = -1; // the game's channel number, for traces; -1 when it has none
     float pan = 0;    // -1 left .. 1 right: where the next play is heard (0: centred)
+    float pitch = 1;  // the clip played this many times higher (a setting of the source)
 
     // Starts the clip from the beginning (restarting it if it plays).
     void Play();

@@ -18,6 +18,9 @@ SoundManager* BuildSoundManager(engine::World& world, const std::string& scene) 
         source->channel = channel;
         sound->listAudioSource.push_back(source);
     }
+    for (const ChannelSetting& setting : SceneChannels(scene)) {
+        sound->listAudioSource[static_cast<size_t>(setting.channel)]->pitch = setting.pitch;
+    }
     sound->listAudioClip = SceneClips(scene);
     // The battle's music (clip 0) is the loop of the stored level's group.
     if (!sound->listAudioClip.empty() && sound->listAudioClip[0] != nullptr &&

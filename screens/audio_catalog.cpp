@@ -17,6 +17,32 @@ namespace {
 const char kClipsFile[] = "audio/clips.json";
 const char kSceneClipsFile[] = "audio/scene_clips.json";
 const char kBattleMusicFile[] = "audio/battle_music.json";
+const char kChannelsFile[] = "audio/channels.json";
+
+constexpr int kChannelCount = 8;
+
+// {"channels": [{"scene": "GamePlay", "channel": 4, "pitch": 1.25}, ...]}
+std::vector<ChannelSetting> ReadChannelSettings(engine::DataReader& reader,
+                                                const std::map<std::string, std::vector<std::string>>& scenes) {
+    std::vector<ChannelSetting> settings;
+    for (engine::DataObject entry : reader.Root().Objects("channels")) {
+        ChannelSetting setting;
+        setting.scene = entry.NonEmptyString("scene");
+        entry.Require(scenes.count(setting.scene) != 0, "scene", "must be a scene of data/audio/scene_clips.json");
+        setting.channel = entry.IntInRange("channel", 0, kChannelCount - 1);
+        setting.pitch = entry.PositiveFloat("pitch");
+        settings.push_back(std::move(setting));
+        if (!reader.Ok()) {
+            break;
+        }
+    }
+    return settings;
+}
+
+bool Exists(const DataFolder& folder, const char* file) {
+    std::error_code missing;
+    return std::filesystem::exists(folder.PathOf(file), missing);
+}
 
 // {"loops": [{"levels": [0, 7], "recipe": "music_battle"}, ...]}: every recipe a looping clip.
 std::vector<BattleLoop> ReadBattleLoops(engine::DataReader& reader, const std::vector<ClipRecipe>& recipes) {
@@ -146,13 +172,20 @@ engine::DataResult<AudioCatalog> ReadAudioCatalog(const DataFolder& folder) {
         return lists.Finish(std::move(catalog));
     }
     // Without the file every level plays the scene's own music clip.
-    std::error_code missing;
-    if (!std::filesystem::exists(folder.PathOf(kBattleMusicFile), missing)) {
+    if (Exists(folder, kBattleMusicFile)) {
+        engine::DataReader battle = folder.Open(kBattleMusicFile);
+        catalog.battleLoops = ReadBattleLoops(battle, catalog.recipes);
+        if (!battle.Ok()) {
+            return battle.Finish(std::move(catalog));
+        }
+    }
+    // Without the file every channel keeps its defaults.
+    if (!Exists(folder, kChannelsFile)) {
         return lists.Finish(std::move(catalog));
     }
-    engine::DataReader battle = folder.Open(kBattleMusicFile);
-    catalog.battleLoops = ReadBattleLoops(battle, catalog.recipes);
-    return battle.Finish(std::move(catalog));
+    engine::DataReader channels = folder.Open(kChannelsFile);
+    catalog.channels = ReadChannelSettings(channels, catalog.scenes);
+    return channels.Finish(std::move(catalog));
 }
 
 void LoadAudioCatalog() {
@@ -181,6 +214,16 @@ const engine::AudioClip* BattleMusicFor(int level) {
     }
     const auto it = loaded.clips.find(kBattleMusic);
     return it == loaded.clips.end() ? nullptr : it->second;
+}
+
+std::vector<ChannelSetting> SceneChannels(const std::string& scene) {
+    std::vector<ChannelSetting> settings;
+    for (const ChannelSetting& setting : Loaded().catalog.channels) {
+        if (setting.scene == scene) {
+            settings.push_back(setting);
+        }
+    }
+    return settings;
 }
 
 const ClipRecipe* FindClipRecipe(const std::string& name) {

@@ -13,7 +13,8 @@
 // replaces (cross-fades) the one playing there; a source without a channel
 // takes a free one of the mixer's channels 8 and up. A looping source repeats
 // its clip until it stops. The source's volume (0..1) is the voice's, ramped
-// when it changes; its pan is the voice's, fixed when it starts. `SetEcho` passes every call on to a second backend as well
+// when it changes; its pan is the voice's, fixed when it starts; a source
+// with a pitch other than 1 plays its clip transposed (synthesised so, once). `SetEcho` passes every call on to a second backend as well
 // (the scenario runner's recorder, so that the plays are still traced).
 //
 // `PreloadInBackground` synthesises clips on a thread of its own ahead of their
@@ -63,9 +64,9 @@ public:
     void Stop(const engine::AudioSource& source) override;
     void SetVolume(const engine::AudioSource& source, float volume) override;
 
-    // The clip's samples at the mixer's rate, synthesised on first use; nullptr
-    // when it has no recipe.
-    ClipSamples SamplesOf(const std::string& clip);
+    // The clip's samples at the mixer's rate, `pitch` times higher, synthesised
+    // on first use; nullptr when it has no recipe.
+    ClipSamples SamplesOf(const std::string& clip, float pitch = 1);
 
 private:
     struct Preload {
@@ -82,7 +83,7 @@ private:
     Mixer& mixer;
     RecipeLookup lookup;
     engine::AudioBackend* echo = nullptr;
-    std::map<std::string, ClipSamples> bank; // nullptr: no recipe
+    std::map<std::pair<std::string, float>, ClipSamples> bank; // by recipe and pitch; nullptr: no recipe
     std::map<const engine::AudioSource*, Mixer::VoiceId> voices;
     Preload preload;
     std::thread preloader;

@@ -3,6 +3,8 @@
 // makes a step larger than the clips' own.
 #include "platform/audio/loudness_meter.h"
 #include "platform/audio/mixer.h"
+#include "platform/audio/synth.h"
+#include "screens/audio_catalog.h"
 #include "tests/audio/audio_measure.h"
 #include "tests/audio/shipped_clips.h"
 
@@ -292,6 +294,28 @@ TEST(StereoMix, HitsOnTheFighterAndOnTheBossAreHeardOnTheirSides) {
     const double onBoss = sides(5, 0.5f);
     EXPECT_LT(onFighter, -4) << "the hit the fighter takes leans left";
     EXPECT_GT(onBoss, 4) << "the hit the boss takes leans right";
+}
+
+} // namespace
+
+namespace {
+
+TEST(StereoMix, TheHitTheFighterTakesIsSharperThanTheHitOnTheBoss) {
+    // Told apart on a single speaker too: channel 4 plays its clips transposed up.
+    float pitch = 1;
+    for (const ChannelSetting& setting : SceneChannels("GamePlay")) {
+        if (setting.channel == 4) {
+            pitch = setting.pitch;
+        }
+    }
+    EXPECT_GE(std::fabs(12 * std::log2(pitch)), 2) << "at least two semitones apart";
+    const audiotest::ShippedClip& hit = audiotest::ShippedClipNamed("hit");
+    const std::vector<float> taken = platform::SynthesizeClip(hit.recipe.Transposed(pitch), kGameRate);
+    ASSERT_EQ(taken.size(), hit.samples.size()) << "the timing stays";
+    const double given = audiotest::PowerShareAbove(hit.samples, kGameRate, 1000);
+    const double sharper = audiotest::PowerShareAbove(taken, kGameRate, 1000);
+    EXPECT_GT(sharper, given * 1.2) << "more of the transposed hit lies above 1 kHz";
+    EXPECT_LE(audiotest::PhoneCurveLoss(taken, kGameRate), audiotest::MostPhoneCurveLossDb());
 }
 
 } // namespace
