@@ -1,7 +1,7 @@
 // Clips and scripted runs written as WAV files.
 #include "app/audio_tools.h"
 
-#include "app/clip_recipes.h"
+#include "game/clip_recipes.h"
 #include "platform/audio/synth.h"
 
 #include <cmath>
@@ -137,7 +137,7 @@ AudioCapture::AudioCapture(GameApp& app, const std::string& path, bool report)
     if (!wav.Open(path, kAudioSampleRate, kOutChannels, openError)) {
         return;
     }
-    backend.SetEcho(&game.Platform().Audio()); // the runner traces the plays from there
+    backend.SetEcho(&game.Services().Audio()); // the runner traces the plays from there
     if (report) {
         measured = std::make_unique<Measured>();
         measured->fanOut = std::make_unique<FanOut>(
@@ -147,7 +147,7 @@ AudioCapture::AudioCapture(GameApp& app, const std::string& path, bool report)
         game.GetWorld().SetAudio(&backend);
     }
     game.SetFrameDriver([this] {
-        game.Platform().StepFrame();
+        game.Scripted().StepFrame();
         if (measured) {
             measured->scene = game.GetWorld().ActiveSceneName();
         }

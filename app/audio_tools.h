@@ -25,7 +25,7 @@
 // audio backend) and is finished after the world is gone.
 #pragma once
 
-#include "app/game_app.h"
+#include "game/game_app.h"
 #include "platform/audio/loudness_meter.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/mixer_audio_backend.h"
