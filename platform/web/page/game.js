@@ -310,9 +310,9 @@
       ++sound.sent;
       sound.worker.postMessage({ id, recipe }, [recipe.buffer]);
     },
-    audioCommand(op, handle, channel, clip, loop, volume) {
+    audioCommand(op, handle, channel, clip, loop, volume, pan) {
       if (sound.commands.length === 0) queueMicrotask(sendCommands); // once the frame's done: in order
-      sound.commands.push([op, handle, channel, clip, loop, volume]);
+      sound.commands.push([op, handle, channel, clip, loop, volume, pan]);
     },
   };
   // The page's sound, for tests: the context and the node that feeds its destination.
