@@ -18,8 +18,33 @@ double ToLufs(double meanSquare) {
     return meanSquare > 0 ? -0.691 + 10 * std::log10(meanSquare) : kSilence;
 }
 
-// The K-weighting's high shelf (+4 dB above about 1.7 kHz), for any rate.
-Biquad ShelfStage(int rate) {
+// A second-order Butterworth section (Q = 1/sqrt 2), high- or low-pass.
+Biquad Butterworth(int rate, double hz, bool highPass) {
+    const double w0 = 2 * kPi * std::min(hz, 0.49 * rate) / rate;
+    const double alpha = std::sin(w0) / (2 * std::sqrt(0.5));
+    const double c = std::cos(w0);
+    const double a0 = 1 + alpha;
+    const double edge = highPass ? (1 + c) / 2 : (1 - c) / 2;
+    Biquad f;
+    f.b0 = edge / a0;
+    f.b1 = (highPass ? -2 : 2) * edge / a0;
+    f.b2 = edge / a0;
+    f.a1 = -2 * c / a0;
+    f.a2 = (1 - alpha) / a0;
+    return f;
+}
+
+} // namespace
+
+Biquad Biquad::ButterworthHighPass(int rate, double hz) {
+    return Butterworth(rate, hz, true);
+}
+
+Biquad Biquad::ButterworthLowPass(int rate, double hz) {
+    return Butterworth(rate, hz, false);
+}
+
+Biquad Biquad::KWeightingShelf(int rate) {
     const double f0 = 1681.974450955533, gainDb = 3.999843853973347, q = 0.7071752369554196;
     const double k = std::tan(kPi * f0 / rate);
     const double vh = std::pow(10.0, gainDb / 20.0);
@@ -34,8 +59,7 @@ Biquad ShelfStage(int rate) {
     return f;
 }
 
-// The K-weighting's low cut (about 38 Hz).
-Biquad LowCutStage(int rate) {
+Biquad Biquad::KWeightingLowCut(int rate) {
     const double f0 = 38.13547087602444, q = 0.5003270373238773;
     const double k = std::tan(kPi * f0 / rate);
     const double a0 = 1 + k / q + k * k;
@@ -45,36 +69,6 @@ Biquad LowCutStage(int rate) {
     f.b2 = 1;
     f.a1 = 2 * (k * k - 1) / a0;
     f.a2 = (1 - k / q + k * k) / a0;
-    return f;
-}
-
-} // namespace
-
-Biquad Biquad::ButterworthHighPass(int rate, double hz) {
-    const double w0 = 2 * kPi * std::min(hz, 0.49 * rate) / rate;
-    const double alpha = std::sin(w0) / (2 * std::sqrt(0.5));
-    const double c = std::cos(w0);
-    const double a0 = 1 + alpha;
-    Biquad f;
-    f.b0 = (1 + c) / 2 / a0;
-    f.b1 = -(1 + c) / a0;
-    f.b2 = (1 + c) / 2 / a0;
-    f.a1 = -2 * c / a0;
-    f.a2 = (1 - alpha) / a0;
-    return f;
-}
-
-Biquad Biquad::ButterworthLowPass(int rate, double hz) {
-    const double w0 = 2 * kPi * std::min(hz, 0.49 * rate) / rate;
-    const double alpha = std::sin(w0) / (2 * std::sqrt(0.5));
-    const double c = std::cos(w0);
-    const double a0 = 1 + alpha;
-    Biquad f;
-    f.b0 = (1 - c) / 2 / a0;
-    f.b1 = (1 - c) / a0;
-    f.b2 = (1 - c) / 2 / a0;
-    f.a1 = -2 * c / a0;
-    f.a2 = (1 - alpha) / a0;
     return f;
 }
 
@@ -91,7 +85,8 @@ std::vector<float> PhoneCurve(const std::vector<float>& samples, int rate) {
     return out;
 }
 
-LoudnessMeter::Channel::Channel(int rate) : shelf(ShelfStage(rate)), lowCut(LowCutStage(rate)), phone(rate) {}
+LoudnessMeter::Channel::Channel(int rate)
+    : shelf(Biquad::KWeightingShelf(rate)), lowCut(Biquad::KWeightingLowCut(rate)), phone(rate) {}
 
 LoudnessMeter::LoudnessMeter(int sampleRate, bool phoneCurve)
     : rate(std::max(sampleRate, 1)), phone(phoneCurve), left(rate), right(rate),

@@ -41,6 +41,10 @@ struct Biquad {
     }
     static Biquad ButterworthHighPass(int rate, double hz);
     static Biquad ButterworthLowPass(int rate, double hz);
+    // The two stages of the K-weighting: a high shelf (+4 dB above about
+    // 1.7 kHz), then a low cut (about 38 Hz).
+    static Biquad KWeightingShelf(int rate);
+    static Biquad KWeightingLowCut(int rate);
 };
 
 // The small speaker's filter chain, one channel.
