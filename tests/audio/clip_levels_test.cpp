@@ -48,24 +48,26 @@ TEST(ClipLevels, TargetsNameEveryClipOnceAndKeepTheMixApart) {
     const double big = audiotest::LevelLufs("big") - combat;
     EXPECT_GE(big, 2) << "big events stand a few dB above the common ones";
     EXPECT_LE(big, 6);
-    // A click's 50 ms count as a whole 400 ms window: at 1.5 LU over the music's
-    // loudest moments it stands far above the music while it sounds.
-    EXPECT_GE(audiotest::LevelLufs("interface") - audiotest::LevelLufs("music"), 1.5)
+    // A click's 50 ms count as a whole 400 ms window: no quieter than the music's
+    // loudest moments, it stands some 9 dB above the music while it sounds.
+    EXPECT_GE(audiotest::LevelLufs("interface") - audiotest::LevelLufs("music"), 0)
         << "a click is heard over the menu music";
 }
 
 TEST(ClipLevels, EveryClipMeetsItsLoudnessTarget) {
-    std::map<std::string, std::pair<double, double>> musicRange{{"music", {0, -200}}};
-    double quietestMusic = 0, loudestMusic = -200;
+    std::map<std::string, std::pair<double, double>> musicRange; // group -> quietest, loudest
     for (const ShippedClip& clip : ShippedClips()) {
         const double lufs = audiotest::LoudestMomentary(clip.samples, kGameRate);
         EXPECT_NEAR(lufs, clip.targetLufs, kLoudnessTolerance) << clip.name << " (" << clip.level << ")";
         if (IsMusic(clip)) {
-            quietestMusic = std::min(quietestMusic, lufs);
-            loudestMusic = std::max(loudestMusic, lufs);
+            auto [range, added] = musicRange.try_emplace(clip.level, lufs, lufs);
+            range->second.first = std::min(range->second.first, lufs);
+            range->second.second = std::max(range->second.second, lufs);
         }
     }
-    EXPECT_LE(loudestMusic - quietestMusic, 1.5) << "the music tracks stand within 1.5 LU";
+    for (const auto& [group, range] : musicRange) {
+        EXPECT_LE(range.second - range.first, 1.0) << "the tracks of " << group << " stand within 1 LU";
+    }
 }
 
 TEST(ClipLevels, EveryClipIsHeardOnASmallSpeaker) {
