@@ -146,12 +146,12 @@ AudioCapture::AudioCapture(GameApp& app, const std::string& path, bool report)
     } else {
         game.GetWorld().SetAudio(&backend);
     }
-    game.SetFrameDriver([this] {
-        game.Scripted().StepFrame();
+    // Each frame's sound is pulled once the frame has run.
+    game.Scripted().SetPresenter([this](engine::World& world, const char*) {
         if (measured) {
-            measured->scene = game.GetWorld().ActiveSceneName();
+            measured->scene = world.ActiveSceneName();
         }
-        RenderUpTo(game.GetWorld().Time().RealTime());
+        RenderUpTo(world.Time().RealTime());
     });
 }
 
@@ -198,7 +198,7 @@ bool AudioCapture::Finish(std::string& error) {
         error = openError;
         return openError.empty();
     }
-    game.SetFrameDriver({});
+    game.Scripted().SetPresenter({});
     mixer.StopAll();
     if (measured) {
         measured->music.mixer.StopAll();
