@@ -93,7 +93,7 @@ int RunHeadless(const CommandLine& line, std::FILE* record) {
     std::optional<AudioCapture> capture;
     if (line.audioOut) {
         std::string error;
-        if (!capture.emplace(game, *line.audioOut).Ok(error)) {
+        if (!capture.emplace(game, *line.audioOut, line.audioReport).Ok(error)) {
             std::fprintf(stderr, "bossfall: %s\n", error.c_str());
             return 1;
         }
@@ -112,6 +112,7 @@ int RunHeadless(const CommandLine& line, std::FILE* record) {
             std::fprintf(stderr, "bossfall: %s\n", error.c_str());
             return status != 0 ? status : 1;
         }
+        std::fputs(capture->Report().c_str(), stdout);
     }
     return status;
 }

@@ -38,7 +38,7 @@ void bossfall_page_audio_synthesize(int id, const float* recipe, int count);
 // A command for the worklet's mixer, in the game's order: 0 play (the voice `handle` plays
 // clip `clip` on `channel`, -1 for a free one, looping or not, at `volume`), 1 stop `handle`,
 // 2 set the volume of `handle`.
-void bossfall_page_audio_command(int op, int handle, int channel, int clip, int loop, float volume);
+void bossfall_page_audio_command(int op, int handle, int channel, int clip, int loop, float volume, float pan);
 
 // The game asked to quit: the page leaves it.
 void bossfall_page_quit();
