@@ -116,6 +116,13 @@ void ShowAdNotice(platform::SdlPlatform& window, const platform::ads::SimulatedA
     window.SetOverlayText(SimulatedAdScreen::Notice(ads));
 }
 
+// What the save has to tell the player (it cannot be written, and why), on the screen.
+void ShowSaveNotes(platform::SdlPlatform& window, engine::World& world) {
+    for (std::string& note : world.Prefs().TakePlayerNotes()) {
+        window.ShowNote(std::move(note));
+    }
+}
+
 // The game played with the mouse, touches and keys at real frame times.
 int Play(GameApp& game, platform::SdlPlatform& window, platform::SdlAudio& audio, ScreenshotRequest& shot,
          const CommandLine& line) {
@@ -134,6 +141,7 @@ int Play(GameApp& game, platform::SdlPlatform& window, platform::SdlAudio& audio
         ads.AdvanceClock(seconds);
         world.Step(seconds);
         ShowAdNotice(window, ads);
+        ShowSaveNotes(window, world);
         const bool due = shot.Due(world.Time().RealTime());
         if (!window.Present(world, due ? shot.path : "")) {
             status = 1;
@@ -168,6 +176,7 @@ int RunFixedStep(GameApp& game, platform::SdlPlatform& window, platform::SdlAudi
         }
         game.Platform().StepFrame();
         ShowAdNotice(window, game.Platform().Ads());
+        ShowSaveNotes(window, world);
         const bool due = shot.Due(world.Time().RealTime());
         shotFailed = !window.Present(world, due ? shot.path : "") || shotFailed;
         if (due) {

@@ -358,6 +358,9 @@ bool FilePrefsStore::Load() {
     linkTarget.clear();
     if (lockFd < 0) {
         heldElsewhere = false;
+        // The folder is made now so that its lock is taken from the start of the run.
+        std::error_code ignored;
+        fs::create_directories(saveDir, ignored);
     }
     if (HoldFolder() && lockFd >= 0) {
         RemoveStaleTemporaries();

@@ -32,7 +32,9 @@
 // with black bars, so scripted pixel positions mean the same as headless.
 // A screenshot path writes that frame, at the world's size, as a PNG file.
 // An overlay text (SetOverlayText) is drawn over the world in the middle of
-// a dimmed screen.
+// a dimmed screen. A note (ShowNote: the save cannot be written...) is drawn
+// at the top of the screen on the game's label, in its font, for kNoteSeconds,
+// then fades; notes given while one shows wait their turn.
 //
 // Lifetime: Open() initialises SDL's video, SDL_image and SDL_ttf; the
 // destructor (or Close()) releases them. One window per process. Main thread only.
@@ -89,6 +91,9 @@ public:
     bool Present(engine::World& world, const std::string& screenshotPath);
     // A notice drawn over the world, dimming it, until set to "" (an ad on the screen).
     void SetOverlayText(std::string text) { overlayText = std::move(text); }
+    // A short note for the player, shown at the top of the screen (see above).
+    void ShowNote(std::string text) { notes.push_back(std::move(text)); }
+    static constexpr double kNoteSeconds = 6;
 
     // The window's drawable size in pixels.
     int PixelWidth() const;
@@ -101,6 +106,7 @@ private:
     void ReleaseAllKeys(engine::InputState* input);
     void FillKeysAndPad(engine::InputState& input);
     void DrawOverlay(int width, int height);
+    void DrawNote(int width, int height);
     void WaitForRefresh();
 
     SDL_Window* window = nullptr;
@@ -115,6 +121,8 @@ private:
     std::array<bool, static_cast<size_t>(engine::PadButton::Count)> padHeld{};
     std::vector<_SDL_GameController*> controllers;
     std::string overlayText;
+    std::vector<std::string> notes; // the first is on the screen
+    uint64_t noteShownAt = 0;        // performance counter when it appeared; 0: not yet
     bool closeRequested = false;
     bool ttfStarted = false;
     uint64_t lastFrameCounter = 0;

@@ -179,7 +179,12 @@ TEST_F(FilePrefsStoreTest, MissingFileGivesDefaultsSilently) {
     EXPECT_TRUE(loaded);
     EXPECT_TRUE(store.All().empty());
     EXPECT_EQ(store.GetInt("CoinManagernumberCoin", 1000000), 1000000);
-    EXPECT_FALSE(fs::exists(saveDir)) << "loading alone creates nothing";
+    // Loading makes the folder and its lock (one game per folder from the start), no save.
+    std::vector<std::string> made;
+    for (const auto& entry : fs::directory_iterator(saveDir)) {
+        made.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(made, std::vector<std::string>{"prefs.lock"});
 }
 
 // Files that cannot be parsed as a save: kept as a copy, and with no backup the defaults.
