@@ -9,6 +9,10 @@ the page preloads), the game's font subset to the characters the game can
 show (font/bossfall-text.ttf), the app's icons drawn from the game's art
 (icons/, by rsvg-convert), the manifest, and the offline worker sw.js with
 the list of every file and a version that is a hash of all of them.
+
+bossfall.js ends with the build it belongs to (`var bossfallBuild = {"wasm": SHA256,
+"data": SHA256}`, the digests of its bossfall.wasm and bossfall.data); the page and
+the worker check the files they fetch against it before the game starts.
 """
 import argparse
 import hashlib
@@ -75,7 +79,15 @@ def write_manifest(out):
     (out / "manifest.webmanifest").write_text(json.dumps(manifest, indent=2) + "\n")
 
 
-def write_worker(page, out):
+def stamp_build(out):
+    """Appends to bossfall.js the digests of the wasm and data it was built with."""
+    build = {kind: hashlib.sha256((out / f"bossfall.{kind}").read_bytes()).hexdigest() for kind in ("wasm", "data")}
+    with open(out / "bossfall.js", "a") as script:
+        script.write("\nvar bossfallBuild = " + json.dumps(build, sort_keys=True) + ";\n")
+    return build
+
+
+def write_worker(page, out, build):
     files = sorted(p.relative_to(out).as_posix() for p in out.rglob("*") if p.is_file() and p.name != "sw.js")
     digest = hashlib.sha256()
     for name in files:
@@ -83,6 +95,7 @@ def write_worker(page, out):
     version = digest.hexdigest()[:16]
     urls = ["./"] + [name for name in files if name != "index.html"] + ["index.html"]
     worker = (page / "sw.js").read_text().replace("__VERSION__", version).replace("__FILES__", json.dumps(urls))
+    worker = worker.replace("__BUILD__", json.dumps(build, sort_keys=True))
     (out / "sw.js").write_text(worker)
     (out / "version.txt").write_text(version + "\n")
     return version
@@ -105,6 +118,7 @@ def main():
             shutil.copyfile(path, out / path.name)
     for name in ("bossfall.js", "bossfall.wasm", "bossfall.data"):
         shutil.copyfile(args.build / name, out / name)
+    build = stamp_build(out)
     art = args.root / "data" / "art"
     copy_tree(art, out / "art", "*.svg")
     (out / "art" / "index.json").write_text(
@@ -112,7 +126,7 @@ def main():
     subset_font(args.font, out / "font" / "bossfall-text.ttf")
     draw_icons(art, out / "icons")
     write_manifest(out)
-    version = write_worker(page, out)
+    version = write_worker(page, out, build)
     print(f"web site in {out} (version {version})")
     return 0
 
