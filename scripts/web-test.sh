@@ -3,7 +3,8 @@
 # site's tools, and playwright-core from tests/web/package-lock.json), builds
 # the site in build-web/ (scripts/web.sh --build), runs every scenario script
 # in the WebAssembly under node against the recorded traces, and then the
-# browser tests in headless chromium (tests/web/browser.test.js), with the
+# browser tests in headless chromium (tests/web/browser.test.js, then the
+# update and save tests of tests/web/save_and_update.test.js), with the
 # frame comparison against the desktop build's picture (under Xvfb, from the
 # native build in build/ or BOSSFALL_BUILD_DIR, when both are there).
 #
@@ -41,3 +42,6 @@ export BOSSFALL_DESKTOP_FRAME="$frame"
 echo "== browser tests (headless chromium)"
 (cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
 node "$root/tests/web/browser.test.js" "$build/site"
+
+echo "== the site's update and the save (headless chromium)"
+node "$root/tests/web/save_and_update.test.js" "$build/site"
