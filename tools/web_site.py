@@ -4,15 +4,15 @@
     tools/web_site.py --root REPO --build BUILD_WEB --font DejaVuSans-Bold.ttf --out BUILD_WEB/site
 
 Writes into --out: the page (platform/web/page/), the module (bossfall.js,
-bossfall.wasm, bossfall.data), the SVG art (art/ and art/index.json, the list
+bossfall.wasm, bossfall.data, and the sound module as sound.wasm), the SVG art (art/ and art/index.json, the list
 the page preloads), the game's font subset to the characters the game can
 show (font/bossfall-text.ttf), the app's icons drawn from the game's art
 (icons/, by rsvg-convert), the manifest, and the offline worker sw.js with
 the list of every file and a version that is a hash of all of them.
 
 bossfall.js ends with the build it belongs to (`var bossfallBuild = {"wasm": SHA256,
-"data": SHA256}`, the digests of its bossfall.wasm and bossfall.data); the page and
-the worker check the files they fetch against it before the game starts.
+"data": SHA256, "sound": SHA256}`, the digests of its bossfall.wasm, bossfall.data and
+sound.wasm); the page and the worker check the files they fetch against it.
 """
 import argparse
 import hashlib
@@ -81,7 +81,8 @@ def write_manifest(out):
 
 def stamp_build(out):
     """Appends to bossfall.js the digests of the wasm and data it was built with."""
-    build = {kind: hashlib.sha256((out / f"bossfall.{kind}").read_bytes()).hexdigest() for kind in ("wasm", "data")}
+    files = {"wasm": "bossfall.wasm", "data": "bossfall.data", "sound": "sound.wasm"}
+    build = {kind: hashlib.sha256((out / name).read_bytes()).hexdigest() for kind, name in files.items()}
     with open(out / "bossfall.js", "a") as script:
         script.write("\nvar bossfallBuild = " + json.dumps(build, sort_keys=True) + ";\n")
     return build
@@ -118,6 +119,7 @@ def main():
             shutil.copyfile(path, out / path.name)
     for name in ("bossfall.js", "bossfall.wasm", "bossfall.data"):
         shutil.copyfile(args.build / name, out / name)
+    shutil.copyfile(args.build / "bossfall_sound.wasm", out / "sound.wasm")
     build = stamp_build(out)
     art = args.root / "data" / "art"
     copy_tree(art, out / "art", "*.svg")

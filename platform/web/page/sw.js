@@ -32,8 +32,9 @@ self.addEventListener('install', (event) => {
   event.waitUntil(
     (async () => {
       const responses = await Promise.all(FILES.map(fetchFresh));
+      const named = { wasm: 'bossfall.wasm', data: 'bossfall.data', sound: 'sound.wasm' };
       for (const [kind, digest] of Object.entries(BUILD)) {
-        const at = FILES.indexOf('bossfall.' + kind);
+        const at = FILES.indexOf(named[kind]);
         const got = await sha256(await responses[at].clone().arrayBuffer());
         if (got !== digest) throw new Error(`bossfall.${kind} is not of this version (an update under way?)`);
       }
