@@ -192,6 +192,7 @@ bool SdlPlatform::Open(const SdlWindowOptions& options, std::string& error) {
     }
     (void)IMG_Init(IMG_INIT_PNG); // for screenshots; SVG needs no set-up
 
+    dataDir = options.dataDir;
     textures = std::make_unique<TextureCache>(renderer, options.dataDir);
     texts = std::make_unique<TextRenderer>(renderer);
     if (TTF_Init() == 0) {
@@ -479,6 +480,25 @@ void SdlPlatform::DrawOverlay(int width, int height) {
     const engine::Rect box{0, 0, static_cast<float>(width), static_cast<float>(height)};
     texts->Draw(overlayText, std::max(8, height / 14), engine::Color::White(), engine::TextAlignment::Center,
                 box, 1);
+}
+
+bool SdlPlatform::DecodesEvery(const std::vector<engine::Sprite>& sprites, size_t& failed,
+                               std::string& error) const {
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        const std::string path = dataDir + "/" + sprites[i].file;
+        SDL_Surface* surface = nullptr;
+        if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb")) {
+            surface = IMG_LoadSizedSVG_RW(file, 16, 0);
+            SDL_RWclose(file);
+        }
+        if (surface == nullptr) {
+            failed = i;
+            error = SDL_GetError();
+            return false;
+        }
+        SDL_FreeSurface(surface);
+    }
+    return true;
 }
 
 // The note on the game's panel (panel_popup): its corners at their own shape, and a

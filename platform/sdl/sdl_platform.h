@@ -40,6 +40,7 @@
 // destructor (or Close()) releases them. One window per process. Main thread only.
 #pragma once
 
+#include "engine/assets.h"
 #include "engine/world.h"
 #include "platform/common/pointer_tracker.h"
 
@@ -95,6 +96,11 @@ public:
     void ShowNote(std::string text) { notes.push_back(std::move(text)); }
     static constexpr double kNoteSeconds = 6;
 
+    // Decodes every picture of `sprites` (a small raster of each, files under the data
+    // folder) before the first frame. False with the index of the first one that cannot be
+    // decoded and SDL's reason.
+    bool DecodesEvery(const std::vector<engine::Sprite>& sprites, size_t& failed, std::string& error) const;
+
     // The window's drawable size in pixels.
     int PixelWidth() const;
     int PixelHeight() const;
@@ -121,6 +127,7 @@ private:
     std::array<bool, static_cast<size_t>(engine::PadButton::Count)> padHeld{};
     std::vector<_SDL_GameController*> controllers;
     std::string overlayText;
+    std::string dataDir;
     std::vector<std::string> notes; // the first is on the screen
     uint64_t noteShownAt = 0;        // performance counter when it appeared; 0: not yet
     bool closeRequested = false;
