@@ -97,7 +97,15 @@ async function writeASetting(page) {
   await page.waitForFunction(() => !!window.bossfallOverlay, null, { timeout: 5000 }).catch(() => {});
   await page.waitForFunction(() => !window.bossfallOverlay, null, { timeout: 10000 });
   await tap(page, 'btnSetting');
-  await page.waitForTimeout(600);
+  // The popup grows in: its button is tapped once it is wholly on the screen.
+  await page.waitForFunction(() => {
+    const b = window.bossfallInspect('btnSound');
+    return b && b.found && b.active && b.rect && b.rect.x >= 0 && b.rect.y >= 0 &&
+      b.rect.x + b.rect.width <= innerWidth && b.rect.y + b.rect.height <= innerHeight;
+  }, null, { timeout: 5000 }).catch(async () => {
+    await page.screenshot({ path: path.join(shotsDir(), 'failed-settings-popup.png') });
+  });
+  await page.waitForTimeout(300);
   await tap(page, 'btnSound');
   await tap(page, 'btnClose');
   await page.waitForTimeout(400);
