@@ -112,6 +112,14 @@ int Play() {
 
 } // namespace
 
+// The page heard another tab save the game: this run's state is older and is never written
+// (the page reloads the game with the newer save).
+extern "C" EMSCRIPTEN_KEEPALIVE void bossfall_web_saved_elsewhere() {
+    if (theGame != nullptr) {
+        theGame->prefs.SavedElsewhere();
+    }
+}
+
 // What the page's tests and players' bug reports may ask of the running game
 // (window.bossfallInspect in platform/web/page/game.js): the first object of
 // that name, active or not ("MainPlayer/0": its first child), as 10 floats:

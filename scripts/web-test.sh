@@ -7,8 +7,9 @@
 # pinned float bits there, plays the seeded autoplay runs of
 # tests/determinism/autoplay_runs.txt against the native build's (in build/ or
 # BOSSFALL_BUILD_DIR, whose game it brings up to date), and then the browser
-# tests in headless chromium (tests/web/browser.test.js), with the frame
-# comparison against the desktop build's picture (under Xvfb, when it is there).
+# tests in headless chromium (tests/web/browser.test.js, then the update and
+# save tests of tests/web/save_and_update.test.js), with the frame comparison
+# against the desktop build's picture (under Xvfb, when it is there).
 #
 #   scripts/web-test.sh
 #   BOSSFALL_CHROMIUM=/path/to/chrome BOSSFALL_WEB_SHOTS=/tmp/shots scripts/web-test.sh
@@ -62,3 +63,6 @@ export BOSSFALL_DESKTOP_FRAME="$frame"
 echo "== browser tests (headless chromium)"
 (cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
 node "$root/tests/web/browser.test.js" "$build/site"
+
+echo "== the site's update and the save (headless chromium)"
+node "$root/tests/web/save_and_update.test.js" "$build/site"
