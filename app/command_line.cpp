@@ -156,6 +156,7 @@ constexpr Option kOptions[] = {
     {"--soak", Takes::Nothing,
      [](const Option&, const std::string&, Reading& r, std::string&) { return r.soak = true; }},
     {"--record", Takes::Value, ReadText, &CommandLine::record, "a file name"},
+    {"--replay", Takes::Value, ReadText, &CommandLine::replay, "a replay's file or its code"},
 };
 
 const Option* FindOption(const std::string& arg) {
@@ -171,7 +172,7 @@ const Option* FindOption(const std::string& arg) {
 bool CheckTogether(Reading& reading, std::string& error) {
     CommandLine& line = reading.line;
     const bool runOptions = line.headless || line.script || line.saveDir || line.seed || line.step ||
-                            line.platform || line.audioOut || line.autoplay || line.record;
+                            line.platform || line.audioOut || line.autoplay || line.record || line.replay;
     if (line.renderAudio && runOptions && !line.help) {
         error = "--render-audio DIR takes no other option than --data-dir";
         return false;
@@ -197,8 +198,12 @@ bool CheckTogether(Reading& reading, std::string& error) {
             return false;
         }
     }
-    if (line.headless && !line.script && !line.autoplay && !line.help) {
-        error = "--headless needs --script FILE (or --script - for standard input) or --autoplay";
+    if (line.replay && (line.script || line.autoplay || line.record || line.audioOut || line.seed || line.step)) {
+        error = "--replay plays the replay alone: no --script, --autoplay, --record, --audio-out, --seed or --step";
+        return false;
+    }
+    if (line.headless && !line.script && !line.autoplay && !line.replay && !line.help) {
+        error = "--headless needs --script FILE (or --script - for standard input), --autoplay or --replay";
         return false;
     }
     return true;
@@ -237,6 +242,7 @@ std::string UsageText() {
            "                [--step SECONDS] [--platform android|desktop] [--autoplay [LEVELS]]\n"
            "                [--skill NAME] [--flaky-ads] [--soak] [--record FILE] [--audio-out FILE.wav]\n"
            "                [--audio-report] [--help]\n"
+           "       bossfall [--headless] --replay FILE|CODE [--save-dir DIR] [--data-dir DIR]\n"
            "       bossfall --render-audio DIR [--data-dir DIR]\n"
            "  --headless        run without a window and without sound (needs --script or --autoplay)\n"
            "  --script FILE     run the scenario script FILE; - reads it from standard input\n"
@@ -254,6 +260,8 @@ std::string UsageText() {
            "  --flaky-ads       the simulated ad network fails at random during autoplay\n"
            "  --soak            flaky ads, and check objects, heap, pools and coins between battles\n"
            "  --record FILE     write the autoplayed run as a script that replays to the same trace\n"
+           "  --replay FILE|CODE  watch a replay (a file or the code a player shared); with --headless,\n"
+           "                    check it and print how its battle ends\n"
            "  --audio-out FILE  write what the mixer plays during a headless run as a WAV file\n"
            "  --audio-report    after an --audio-out run, print the mix's loudness, peak, limiter\n"
            "                    time and music-to-effects balance\n"

@@ -48,6 +48,7 @@ struct CommandLine {
     std::optional<engine::PlatformKind> platform; // the platform the game sees (desktop when empty)
     std::optional<AutoplayRequest> autoplay;
     std::optional<std::string> record;      // --record FILE: the run written as a script
+    std::optional<std::string> replay;      // --replay FILE|CODE: a replay to watch
     std::optional<std::string> audioOut;    // a headless run's mix as a WAV file
     bool audioReport = false;               // --audio-report: the mix's figures after the run
     std::optional<std::string> renderAudio; // a folder for every clip as a WAV file

@@ -73,6 +73,15 @@ void Random::Seed(uint64_t seed) {
     Generator().Seed(seed);
 }
 
+Random::Position Random::GetPosition() {
+    const RandomStream& generator = Generator();
+    return {generator.LastSeed(), generator.Draws()};
+}
+
+void Random::SetPosition(Position position) {
+    Generator().SeedAndSkip(position.seed, position.draws);
+}
+
 float Random::Value() {
     return detail::ValueFromBits(Generator().Bits());
 }

@@ -22,10 +22,25 @@ namespace engine {
 
 class RandomStream {
 public:
-    explicit RandomStream(uint64_t seed) : generator(seed) {}
-    void Seed(uint64_t seed) { generator.seed(seed); }
+    explicit RandomStream(uint64_t seed) : generator(seed), seeded(seed) {}
+    void Seed(uint64_t seed) {
+        generator.seed(seed);
+        seeded = seed;
+        draws = 0;
+    }
     // 64 uniform bits: the generator's next number.
-    uint64_t Bits() { return generator(); }
+    uint64_t Bits() {
+        ++draws;
+        return generator();
+    }
+    // Where the stream is: its last seed and the numbers drawn since, and back there.
+    uint64_t LastSeed() const { return seeded; }
+    uint64_t Draws() const { return draws; }
+    void SeedAndSkip(uint64_t seed, uint64_t skipped) {
+        Seed(seed);
+        generator.discard(skipped);
+        draws = skipped;
+    }
     // Uniform in [0, 1): one of the 2^53 steps k / 2^53.
     double Uniform();
     // Uniform in [lo, hi): lo + (hi - lo) Uniform().
@@ -35,6 +50,8 @@ public:
 
 private:
     std::mt19937_64 generator;
+    uint64_t seeded = 0;
+    uint64_t draws = 0;
 };
 
 class Random {
@@ -46,6 +63,15 @@ public:
     static float Range(float minInclusive, float maxInclusive);
     // Uniform whole number in [minInclusive, maxExclusive); returns min when the range is empty.
     static int Range(int minInclusive, int maxExclusive);
+
+    // Where the generator is: its last seed and the draws made since. A replay
+    // puts it back there (SetPosition seeds and skips that many draws).
+    struct Position {
+        uint64_t seed = 0;
+        uint64_t draws = 0;
+    };
+    static Position GetPosition();
+    static void SetPosition(Position position);
 };
 
 namespace detail {

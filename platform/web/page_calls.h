@@ -42,6 +42,12 @@ void bossfall_page_audio_synthesize(int id, const float* recipe, int count);
 // 2 set the volume of `handle`.
 void bossfall_page_audio_command(int op, int handle, int channel, int clip, int loop, float volume, float pan);
 
+// The code of the replay the page's link opens ("#replay=CODE"), allocated with malloc (the
+// caller frees it), or nullptr; the page forgets it once read.
+char* bossfall_page_replay_link();
+// Hands on the link that opens this replay's code (to the clipboard); 1 when it could.
+int bossfall_page_share_replay(const char* code);
+
 // The game asked to quit: the page leaves it.
 void bossfall_page_quit();
 }
