@@ -50,7 +50,8 @@ WebGame* theGame = nullptr; // for the page's inspection calls below
 // The page's local storage as the replay shelf's store.
 struct PageStorage final : replay::KeyValueShelf::Storage {
     bool Read(const std::string& key, std::string& value) override {
-        char* text = bossfall_page_storage_read(key.c_str());
+        int failed = 0;
+        char* text = bossfall_page_storage_read(key.c_str(), &failed);
         if (text == nullptr) {
             return false;
         }
