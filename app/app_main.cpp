@@ -8,6 +8,7 @@
 #include "game/data_folder_choice.h"
 #include "game/game_app.h"
 #include "harness/recorded_play.h"
+#include "app/replay_run.h"
 #include "harness/script.h"
 
 #include <fcntl.h>
@@ -172,7 +173,7 @@ int RunHeadless(const CommandLine& line, std::FILE* record) {
     std::optional<AudioCapture> capture;
     if (line.audioOut) {
         std::string error;
-        if (!capture.emplace(game, *line.audioOut).Ok(error)) {
+        if (!capture.emplace(game, *line.audioOut, line.audioReport).Ok(error)) {
             std::fprintf(stderr, "bossfall: %s\n", error.c_str());
             return 1;
         }
@@ -191,6 +192,7 @@ int RunHeadless(const CommandLine& line, std::FILE* record) {
             std::fprintf(stderr, "bossfall: %s\n", error.c_str());
             return status != 0 ? status : 1;
         }
+        std::fputs(capture->Report().c_str(), stdout);
     }
     return status;
 }
@@ -216,6 +218,14 @@ int RunBossfall(int argc, const char* const* argv) {
     if (line.renderAudio) {
         return RenderAllClips(*line.renderAudio);
     }
+    std::string replayCode;
+    if (line.replay && !ReplayCodeOf(*line.replay, replayCode, error)) {
+        std::fprintf(stderr, "bossfall: %s\n", error.c_str());
+        return kExitReplayRefused;
+    }
+    if (line.headless && line.replay) {
+        return RunReplayHeadless(replayCode, stdout);
+    }
     // Opening the recording empties its file: never the script's own.
     if (line.record && line.script && *line.script != "-" && SameFile(*line.script, *line.record)) {
         std::fprintf(stderr, "bossfall: --record %s is the script being run (--script %s); record to another file\n%s",
@@ -240,7 +250,7 @@ int RunBossfall(int argc, const char* const* argv) {
         if (line.script && !LoadScript(*line.script, script)) {
             return kExitUsage;
         }
-        status = RunDesktop(line, line.script ? &script : nullptr, record.get());
+        status = RunDesktop(line, line.script ? &script : nullptr, record.get(), line.replay ? &replayCode : nullptr);
     }
     return line.record ? FinishRecording(record.get(), recordingFile, *line.record, status) : status;
 }

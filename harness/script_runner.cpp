@@ -227,7 +227,11 @@ ScriptRunner::~ScriptRunner() {
     Observer::EventDispatcher::SetPostObserver({});
     engine::Log::SetSink(WriteToStderr);
     world.Prefs().SetWriteObserver({});
-    world.Hooks() = {};
+    engine::WorldHooks& hooks = world.Hooks(); // the hooks of others (the replay recorder) stay
+    hooks.sceneLoaded = nullptr;
+    hooks.timeScaleChanged = nullptr;
+    hooks.animatorTriggered = nullptr;
+    hooks.quitRequested = nullptr;
     trace.Flush();
 }
 

@@ -1,6 +1,8 @@
 // Reading and checking clip recipes: tones of layers, sequences of voices and patterns.
 #include "screens/sound_recipe_reader.h"
 
+#include "engine/deterministic_math.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -222,7 +224,7 @@ bool ParseNote(const std::string& word, int shift, SoundNote& note) {
     if (!ParsePitch(pitch, note.frequency)) {
         return false;
     }
-    note.frequency *= std::pow(2.0f, static_cast<float>(shift) / 12.0f);
+    note.frequency *= engine::Exp2(static_cast<float>(shift) / 12.0f);
     return true;
 }
 
@@ -349,7 +351,7 @@ bool ParsePitch(const std::string& pitch, float& frequency) {
     }
     const int octave = pitch[at] - '0';
     const int fromA4 = (octave - 4) * 12 + semitone - 9;
-    frequency = 440.0f * std::pow(2.0f, static_cast<float>(fromA4) / 12.0f);
+    frequency = 440.0f * engine::Exp2(static_cast<float>(fromA4) / 12.0f);
     return true;
 }
 

@@ -240,6 +240,10 @@ void SdlPlatform::Close() {
     }
 }
 
+bool SdlPlatform::SetClipboardText(const std::string& text) {
+    return window != nullptr && SDL_SetClipboardText(text.c_str()) == 0;
+}
+
 int SdlPlatform::PixelWidth() const {
     int w = 0, h = 0;
     if (renderer != nullptr) {

@@ -105,6 +105,8 @@ public:
     // folder) before the first frame. False with the index of the first one that cannot be
     // decoded and SDL's reason.
     bool DecodesEvery(const std::vector<engine::Sprite>& sprites, size_t& failed, std::string& error) const;
+    // Puts the text on the system's clipboard; false when it could not.
+    bool SetClipboardText(const std::string& text);
 
     // The window's drawable size in pixels.
     int PixelWidth() const;

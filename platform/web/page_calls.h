@@ -40,7 +40,13 @@ void bossfall_page_audio_synthesize(int id, const float* recipe, int count);
 // A command for the worklet's mixer, in the game's order: 0 play (the voice `handle` plays
 // clip `clip` on `channel`, -1 for a free one, looping or not, at `volume`), 1 stop `handle`,
 // 2 set the volume of `handle`.
-void bossfall_page_audio_command(int op, int handle, int channel, int clip, int loop, float volume);
+void bossfall_page_audio_command(int op, int handle, int channel, int clip, int loop, float volume, float pan);
+
+// The code of the replay the page's link opens ("#replay=CODE"), allocated with malloc (the
+// caller frees it), or nullptr; the page forgets it once read.
+char* bossfall_page_replay_link();
+// Hands on the link that opens this replay's code (to the clipboard); 1 when it could.
+int bossfall_page_share_replay(const char* code);
 
 // The game asked to quit: the page leaves it.
 void bossfall_page_quit();

@@ -49,8 +49,34 @@ mergeInto(LibraryManager.library, {
   bossfall_page_audio_synthesize: function (id, recipe, count) {
     Module.page.audioSynthesize(id, HEAPF32.slice(recipe >> 2, (recipe >> 2) + count));
   },
-  bossfall_page_audio_command: function (op, handle, channel, clip, loop, volume) {
-    Module.page.audioCommand(op, handle, channel, clip, loop, volume);
+  bossfall_page_audio_command: function (op, handle, channel, clip, loop, volume, pan) {
+    Module.page.audioCommand(op, handle, channel, clip, loop, volume, pan);
+  },
+  bossfall_page_replay_link: function () {
+    // A link "...#replay=CODE" opens straight into watching that replay; the
+    // fragment is taken once, so a reload after it plays the game.
+    var code = null;
+    try {
+      var hash = globalThis.location ? location.hash : '';
+      if (hash.indexOf('#replay=') === 0) {
+        code = decodeURIComponent(hash.substring(8));
+        history.replaceState(null, '', location.pathname + location.search);
+      }
+    } catch (e) {
+      code = null;
+    }
+    return code === null ? 0 : allocateUTF8(code);
+  },
+  bossfall_page_share_replay: function (code) {
+    var link = location.origin + location.pathname + '#replay=' + UTF8ToString(code);
+    if (Module.page && Module.page.shareReplay) Module.page.shareReplay(link);
+    try {
+      if (navigator.clipboard && navigator.clipboard.writeText) {
+        navigator.clipboard.writeText(link).catch(function () {});
+        return 1;
+      }
+    } catch (e) {}
+    return 0;
   },
   bossfall_page_quit: function () {
     if (Module.page) Module.page.quit();

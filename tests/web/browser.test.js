@@ -221,23 +221,26 @@ function noErrors(page) {
 }
 
 // Between the game's sound and the speaker: an audio worklet that counts the quanta reaching the
-// destination, the silent ones (all zero) and the stale ones (the same samples as the quantum
-// before, as a player of late buffers replays them).
+// destination, the silent ones (all zero) and the stale ones (the same samples as one of the last
+// 64 quanta, as a player of late buffers replays an old block).
 const TAP_WORKLET = `registerProcessor('bossfall-tap', class extends AudioWorkletProcessor {
   constructor() {
     super();
     this.counts = { quanta: 0, silent: 0, stale: 0 };
-    this.last = null;
+    this.recent = [];
     this.port.onmessage = () => this.port.postMessage(this.counts);
   }
   process(inputs, outputs) {
     const input = inputs[0][0], out = outputs[0];
-    if (!input) { ++this.counts.quanta; ++this.counts.silent; return true; }
-    for (let c = 0; c < out.length; ++c) out[c].set(inputs[0][c] || input);
     ++this.counts.quanta;
-    if (input.every((v) => v === 0)) ++this.counts.silent;
-    else if (this.last && input.every((v, i) => v === this.last[i])) ++this.counts.stale;
-    this.last = input.slice();
+    if (!input) { ++this.counts.silent; return true; }
+    for (let c = 0; c < out.length; ++c) out[c].set(inputs[0][c] || input);
+    if (input.every((v) => v === 0)) { ++this.counts.silent; return true; }
+    let hash = 0;
+    for (let i = 0; i < input.length; ++i) hash = (hash * 31 + Math.round(input[i] * 1e7)) | 0;
+    if (this.recent.some((q) => q.hash === hash && q.samples.every((v, i) => v === input[i]))) ++this.counts.stale;
+    this.recent.push({ hash, samples: input.slice() });
+    if (this.recent.length > 64) this.recent.shift();
     return true;
   }
 });`;

@@ -374,9 +374,9 @@
       sound.queue.push({ id, recipe });
       if (sound.idle.length > 0) synthesizeNext(sound.idle.shift());
     },
-    audioCommand(op, handle, channel, clip, loop, volume) {
+    audioCommand(op, handle, channel, clip, loop, volume, pan) {
       if (sound.commands.length === 0) queueMicrotask(sendCommands); // once the frame's done: in order
-      sound.commands.push([op, handle, channel, clip, loop, volume]);
+      sound.commands.push([op, handle, channel, clip, loop, volume, pan]);
     },
   };
   // The page's sound, for tests: the context and the node that feeds its destination.
