@@ -111,6 +111,19 @@ async function writeASetting(page) {
   await page.waitForTimeout(400);
 }
 
+// Taps `button` until `name` is the scene (a tap in the last moments of a closing popup is lost).
+async function goTo(page, button, name) {
+  for (let attempt = 1; ; ++attempt) {
+    await tap(page, button);
+    try {
+      await scene(page, name, 5000);
+      return;
+    } catch (error) {
+      if (attempt === 3) throw error;
+    }
+  }
+}
+
 async function main() {
   const b = makeSecondBuild(siteA);
   const server = await serve();
@@ -228,8 +241,7 @@ async function main() {
     const after = JSON.parse(await stored(game));
     check(after.values.CoinManagernumberCoin.int === 4321, 'coins lost: ' + JSON.stringify(after.values.CoinManagernumberCoin));
     check(after.values.ShopManagerlistIdStatusCard1 && after.values.ShopManagerlistIdStatusCard1.int === 1, 'the fighter bought in the other tab is lost');
-    await tap(game, 'btnShop');
-    await scene(game, 'Shop');
+    await goTo(game, 'btnShop', 'Shop');
     const coins = (await inspect(game, 'txtCoin')).text.replace(/[^0-9]/g, '');
     check(coins === '4321', 'the shop shows ' + coins);
     await context.close();
