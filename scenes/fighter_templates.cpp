@@ -11,6 +11,7 @@
 // The skill templates "fighter_skill_<i>_<k>" are looked up in the same
 // library when a copy is built, so their family may be added in any order.
 #include "battle/battle_layers.h"
+#include "battle/fighter_skills.h"
 #include "battle/main_character_controller.h"
 #include "core/data_folder.h"
 #include "core/object_tags.h"
@@ -114,6 +115,7 @@ void BuildFighter(engine::Object& root, int id, const FighterTemplateData& data,
 
     auto* mc = root.AddComponent<MainCharacterController>();
     mc->statCharacterList = &StatCharacterList::Default();
+    mc->skillTable = &FighterSkillTable::Default();
     mc->idMainCharacter = id;
     for (int e = 0; e < MainCharacterController::kEffectCount; ++e) {
         engine::Object* effect = AddChild(root, kEffectNames[e], {});

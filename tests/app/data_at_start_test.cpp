@@ -2,6 +2,7 @@
 // of a scene the run never opens still stops the start, with exit status 3 and
 // one message naming the file and the field. Each case copies the shipped data
 // folder, spoils one file and starts a run that stays on the menu.
+#include "core/stat_tables.h"
 #include "tests/app/app_test_support.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +24,16 @@ struct DataFault {
     const char* name;
     const char* file; // inside the data folder
     std::function<void(Json&)> spoil;
-    const char* said; // part of the message
+    std::string said; // part of the message
 };
+
+constexpr size_t kLastFighter = StatCharacterList::kGameCount - 1;
+constexpr size_t kLastBoss = StatBossList::kGameCount - 1;
+
+std::string FighterCountFault(size_t found) {
+    return "must hold exactly " + std::to_string(StatCharacterList::kGameCount) +
+           " entries, one per fighter of the shop (found " + std::to_string(found) + ")";
+}
 
 TEST(DataAtStartTest, AFaultInAnyFileStopsTheStartNamingTheFile) {
     const DataFault cases[] = {
@@ -32,14 +41,19 @@ TEST(DataAtStartTest, AFaultInAnyFileStopsTheStartNamingTheFile) {
          "shop.json: field \"background\": missing"},
         {"one fighter", "fighters.json",
          [](Json& j) { j["statCharacterInformation"] = Json::array({j["statCharacterInformation"][0]}); },
-         "must hold exactly 6 entries, one per fighter of the shop (found 1)"},
-        {"five fighters", "fighters.json", [](Json& j) { j["statCharacterInformation"].erase(5); },
-         "must hold exactly 6 entries, one per fighter of the shop (found 5)"},
-        {"seven fighters", "fighters.json",
-         [](Json& j) { j["statCharacterInformation"].push_back(j["statCharacterInformation"][5]); },
-         "(found 7)"},
-        {"seven bosses", "bosses.json", [](Json& j) { j["statBossInformation"].erase(7); },
-         "must hold exactly 8 entries, one per boss of the levels (found 7)"},
+         FighterCountFault(1)},
+        {"a fighter short", "fighters.json",
+         [](Json& j) { j["statCharacterInformation"].erase(kLastFighter); },
+         FighterCountFault(StatCharacterList::kGameCount - 1)},
+        {"a fighter too many", "fighters.json",
+         [](Json& j) {
+             j["statCharacterInformation"].push_back(j["statCharacterInformation"][kLastFighter]);
+         },
+         "(found " + std::to_string(StatCharacterList::kGameCount + 1) + ")"},
+        {"a boss short", "bosses.json", [](Json& j) { j["statBossInformation"].erase(kLastBoss); },
+         "must hold exactly " + std::to_string(StatBossList::kGameCount) +
+             " entries, one per boss of the levels (found " + std::to_string(StatBossList::kGameCount - 1) +
+             ")"},
         {"a fighter damage past every integer", "battle/projectiles.json",
          [](Json& j) { j["fighterSkills"]["skills"][0]["damge"][2] = 1e30; },
          "field \"damge\": element 2: must be a whole number of at least 0"},
@@ -49,8 +63,8 @@ TEST(DataAtStartTest, AFaultInAnyFileStopsTheStartNamingTheFile) {
          "gameplay.json: field \"boss\": missing"},
         {"watch-video popup without its close button", "scenes/watch_video.json",
          [](Json& j) { j.erase("btnClose"); }, "watch_video.json"},
-        {"boss templates short of one", "battle/boss_templates.json", [](Json& j) { j["bosses"].erase(7); },
-         "boss_templates.json"},
+        {"boss templates short of one", "battle/boss_templates.json",
+         [](Json& j) { j["bosses"].erase(kLastBoss); }, "boss_templates.json"},
         {"ads without the app-open unit", "ads.json", [](Json& j) { j.erase("appOpen"); }, "ads.json"},
     };
     for (const DataFault& c : cases) {
