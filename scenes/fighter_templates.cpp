@@ -23,6 +23,7 @@
 #include "engine/world.h"
 #include "scenes/collider_data.h"
 #include "scenes/data_fields.h"
+#include "scenes/sprite_names.h"
 #include "scenes/templates.h"
 
 #include <array>
@@ -63,10 +64,17 @@ FighterTemplateData LoadFighterTemplateData() {
     FighterTemplateData data;
     data.sortingOrder = root.Int("sortingOrder");
     data.effectSortingOrder = root.Int("effectSortingOrder");
+    for (const char* sprite : kEffectSprites) {
+        NoteSprite(sprite, root.FieldPlace("effectSortingOrder")); // every fighter's effects
+    }
     std::vector<engine::DataObject> entries = ExactObjects(root, "fighters", kFighterCount, "fighters");
     for (size_t i = 0; i < entries.size(); ++i) {
         engine::DataObject& entry = entries[i];
         (void)RequireIndex(entry, "id", i);
+        // The fighter's art: its body, its portrait in the battle and its card in the shop.
+        for (const char* art : {"fighter_", "portrait_fighter_", "card_fighter_"}) {
+            NoteSprite(art + std::to_string(i), entry.FieldPlace("id"));
+        }
         FighterRecipe r{};
         r.collider = ReadCollider(entry, "collider");
         for (int k = 0; k < MainCharacterController::kSkillCount; ++k) {
@@ -104,7 +112,7 @@ void BuildFighter(engine::Object& root, int id, const FighterTemplateData& data,
     AddCollider(root, recipe.collider);
 
     auto* renderer = root.AddComponent<engine::SpriteRenderer>();
-    renderer->sprite = engine::Sprites::Get("fighter_" + index);
+    renderer->sprite = SpriteNamed("fighter_" + index);
     renderer->sortingOrder = data.sortingOrder;
 
     auto* animator = root.AddComponent<engine::Animator>();
@@ -121,7 +129,7 @@ void BuildFighter(engine::Object& root, int id, const FighterTemplateData& data,
         engine::Object* effect = AddChild(root, kEffectNames[e], {});
         effect->SetLayer(battle::kLayerEffect);
         auto* effectRenderer = effect->AddComponent<engine::SpriteRenderer>();
-        effectRenderer->sprite = engine::Sprites::Get(kEffectSprites[e]);
+        effectRenderer->sprite = SpriteNamed(kEffectSprites[e]);
         effectRenderer->sortingOrder = data.effectSortingOrder;
         effect->SetActive(false);
         mc->effectItem[static_cast<size_t>(e)] = effect->Handle();

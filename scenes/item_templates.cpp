@@ -10,6 +10,7 @@
 #include "engine/sprite_renderer.h"
 #include "scenes/collider_data.h"
 #include "scenes/data_fields.h"
+#include "scenes/sprite_names.h"
 #include "scenes/templates.h"
 
 #include <string>
@@ -45,7 +46,7 @@ ItemTemplateData LoadItemData() {
         engine::DataObject& entry = entries[i];
         ItemData item;
         item.idItem = RequireIndex(entry, "idItem", i);
-        item.sprite = entry.NonEmptyString("sprite");
+        item.sprite = ReadSpriteName(entry, "sprite");
         item.collider = ReadCollider(entry, "collider");
         item.speed = entry.PositiveFloat("speed");
         item.lifeTimeMax = entry.PositiveFloat("lifeTimeMax");
@@ -59,7 +60,7 @@ void BuildItem(engine::Object& root, const ItemData& item, int sortingOrder) {
     root.SetTag(ObjectTags::kItem);
     root.SetLayer(battle::kLayerItem);
     auto* renderer = root.AddComponent<engine::SpriteRenderer>();
-    renderer->sprite = engine::Sprites::Get(item.sprite);
+    renderer->sprite = SpriteNamed(item.sprite);
     renderer->sortingOrder = sortingOrder;
     AddCollider(root, item.collider);
     auto* c = root.AddComponent<ItemController>();

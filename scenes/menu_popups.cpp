@@ -10,6 +10,7 @@
 #include "scenes/popup_builders.h"
 #include "scenes/screen_widgets.h"
 #include "scenes/sound_manager_object.h"
+#include "scenes/sprite_names.h"
 #include "screens/popup_exit_controller.h"
 #include "screens/popup_setting_controller.h"
 #include "screens/sound_manager.h"
@@ -52,7 +53,7 @@ void BuildMenuPopups(engine::World& world, engine::Object& canvas) {
     }
     // The button first, so that the shade and the panel lie over it; bound once the controller exists.
     auto* open = world.CreateObject("btnSetting", &canvas)->AddComponent<engine::Button>();
-    open->sprite = engine::Sprites::Get("btn_settings");
+    open->sprite = SpriteNamed("btn_settings");
     w::Place(*open, layout.btnSetting);
     engine::Object* shadow = p::AddShadow(world, canvas, "shadowSetting", layout.shadow);
     PopupSettingController* settings =

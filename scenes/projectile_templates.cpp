@@ -22,6 +22,7 @@
 #include "engine/sprite_renderer.h"
 #include "scenes/collider_data.h"
 #include "scenes/data_fields.h"
+#include "scenes/sprite_names.h"
 #include "scenes/templates.h"
 
 #include <array>
@@ -105,7 +106,7 @@ ShotData ReadShot(engine::DataObject& entry, int32_t idSkill, bool needsCollider
     ShotData shot;
     shot.idSkill = idSkill;
     (void)RequireIndex(entry, "idSkill", static_cast<size_t>(idSkill));
-    shot.sprite = entry.NonEmptyString("sprite");
+    shot.sprite = ReadSpriteName(entry, "sprite");
     if (needsCollider || entry.Has("collider")) {
         shot.collider = ReadCollider(entry, "collider");
     }
@@ -126,7 +127,7 @@ ProjectileData LoadProjectileData() {
         e.key = entry.NonEmptyString("key");
         entry.NameEntry(e.key);
         entry.Require(IsEffectKey(e.key), "key", "is not an effect of the game");
-        e.sprite = entry.NonEmptyString("sprite");
+        e.sprite = ReadSpriteName(entry, "sprite");
         e.scale = entry.PositiveFloat("scale");
         e.maxLifeTime = entry.PositiveFloat("maxLifeTime");
         data.effects.push_back(e);
@@ -183,7 +184,7 @@ ProjectileData LoadProjectileData() {
 
 void AddRenderer(engine::Object& root, const std::string& sprite, int sortingOrder) {
     auto* renderer = root.AddComponent<engine::SpriteRenderer>();
-    renderer->sprite = engine::Sprites::Get(sprite);
+    renderer->sprite = SpriteNamed(sprite);
     renderer->sortingOrder = sortingOrder;
 }
 

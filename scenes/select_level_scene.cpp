@@ -30,6 +30,7 @@
 #include "scenes/scenes.h"
 #include "scenes/screen_widgets.h"
 #include "scenes/sound_manager_object.h"
+#include "scenes/sprite_names.h"
 #include "screens/select_manager.h"
 
 #include <nlohmann/json.hpp>
@@ -65,7 +66,7 @@ struct SelectLevelLayout {
 
 WorldSprite ReadWorldSprite(engine::DataObject& root, const char* field) {
     engine::DataObject o = root.Object(field);
-    return {o.NonEmptyString("sprite"), o.Int("sortingOrder")};
+    return {ReadSpriteName(o, "sprite"), o.Int("sortingOrder")};
 }
 
 // data/art/map_slots.json: [{"x": .., "y": ..}, ...] in map pixels, exactly
@@ -105,7 +106,7 @@ const SelectLevelLayout& Layout() {
         l.spriteScale = map.PositiveFloat("spriteScale");
         l.levelNode = ReadWorldSprite(root, "levelNode");
         engine::DataObject cleared = root.Object("levelNodeCleared");
-        l.levelNodeCleared = cleared.NonEmptyString("sprite");
+        l.levelNodeCleared = ReadSpriteName(cleared, "sprite");
         l.frameBoss = ReadWorldSprite(root, "frameBoss");
         l.effectPick1 = ReadWorldSprite(root, "effectPick1");
         l.effectPick = ReadWorldSprite(root, "effectPick");
@@ -130,7 +131,7 @@ engine::Object* AddWorldSprite(engine::World& world, const std::string& name, co
     object->GetTransform().SetPosition(position);
     object->GetTransform().SetLocalScale({scale, scale, 1});
     auto* renderer = object->AddComponent<engine::SpriteRenderer>();
-    renderer->sprite = engine::Sprites::Get(look.sprite);
+    renderer->sprite = SpriteNamed(look.sprite);
     renderer->sortingOrder = look.sortingOrder;
     return object;
 }
@@ -150,7 +151,7 @@ void BuildMap(engine::World& world, const SelectLevelLayout& layout, SelectManag
         node->GetTransform().SetLocalScale({layout.spriteScale, layout.spriteScale, 1});
         select.listFrameBoss.push_back(node->Handle());
     }
-    select.spriteNodeCleared = engine::Sprites::Get(layout.levelNodeCleared);
+    select.spriteNodeCleared = SpriteNamed(layout.levelNodeCleared);
     engine::Object* frame =
         AddWorldSprite(world, "frameBoss", layout.frameBoss, layout.slots[0], layout.spriteScale);
     select.frameBoss = frame->Handle();
