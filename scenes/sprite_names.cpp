@@ -9,6 +9,11 @@ std::vector<SpriteUse>& Uses() {
     return uses;
 }
 
+std::set<std::string>& Asked() {
+    static std::set<std::string> asked;
+    return asked;
+}
+
 bool& Required() {
     static bool required = false;
     return required;
@@ -62,11 +67,16 @@ void RequireSprites(bool required) {
 }
 
 const engine::Sprite* SpriteNamed(const std::string& name) {
+    Asked().insert(name);
     const engine::Sprite* sprite = engine::Sprites::Get(name);
     if (sprite == nullptr && Required()) {
         engine::ExitWithDataFault("a scene builder asks for " + NotListed(name));
     }
     return sprite;
+}
+
+const std::set<std::string>& AskedSprites() {
+    return Asked();
 }
 
 } // namespace scenes

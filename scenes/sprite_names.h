@@ -22,6 +22,7 @@
 #include "engine/assets.h"
 #include "engine/data_reader.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,5 +51,7 @@ void RequireSprites(bool required);
 
 // The registered sprite of that name; nullptr when there is none and sprites are not required.
 const engine::Sprite* SpriteNamed(const std::string& name);
+// Every name SpriteNamed was asked for so far (the art manifest's test).
+const std::set<std::string>& AskedSprites();
 
 } // namespace scenes

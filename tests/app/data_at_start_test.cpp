@@ -66,6 +66,28 @@ TEST(DataAtStartTest, AFaultInAnyFileStopsTheStartNamingTheFile) {
         {"boss templates short of one", "battle/boss_templates.json",
          [](Json& j) { j["bosses"].erase(kLastBoss); }, "boss_templates.json"},
         {"ads without the app-open unit", "ads.json", [](Json& j) { j.erase("appOpen"); }, "ads.json"},
+        // A sprite the art manifest does not list stops the start, naming the file and the entry.
+        {"a boss sprite not in the art manifest", "battle/boss_templates.json",
+         [](Json& j) { j["bosses"][3]["sprite"] = "boss_8"; },
+         "battle/boss_templates.json: entry 3: field \"sprite\": sprite \"boss_8\" is not in the art "
+         "manifest"},
+        {"a layout sprite not in the art manifest", "scenes/shop.json",
+         [](Json& j) { j["background"]["sprite"] = "shop_backdrop"; },
+         "scenes/shop.json: field \"background\": field \"sprite\": sprite \"shop_backdrop\" is not in the "
+         "art "
+         "manifest"},
+        {"a fighter without its card in the art manifest", "art/manifest.json",
+         [](Json& j) {
+             for (size_t i = 0; i < j.size(); ++i) {
+                 if (j[i]["name"] == "card_fighter_" + std::to_string(kLastFighter)) {
+                     j.erase(i);
+                     return;
+                 }
+             }
+         },
+         "battle/fighter_templates.json: entry " + std::to_string(kLastFighter) +
+             ": field \"id\": sprite \"card_fighter_" + std::to_string(kLastFighter) +
+             "\" is not in the art manifest"},
     };
     for (const DataFault& c : cases) {
         SCOPED_TRACE(c.name);
