@@ -2,7 +2,7 @@
 // listed file is a well-formed SVG that our renderers draw the same way (only plain shapes and gradients,
 // references defined before use, bounding-box gradients in percentages).
 
-#include "app/game_app.h"
+#include "game/game_app.h"
 #include "core/scene_names.h"
 #include "core/stat_tables.h"
 #include "scenes/sprite_names.h"
