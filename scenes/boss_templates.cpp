@@ -14,6 +14,7 @@
 #include "battle/boss_manager.h"
 #include "battle/boss_volleys.h"
 #include "core/data_folder.h"
+#include "core/data_table.h"
 #include "core/object_tags.h"
 #include "core/stat_tables.h"
 #include "engine/animator.h"
@@ -140,8 +141,7 @@ void BuildBoss(engine::Object& root, const BossTemplateData& data, int32_t sorti
 } // namespace
 
 void AddBossTemplates(TemplateLibrary& library) {
-    engine::DataReader reader = DataFolder::Current().Open(kFileName);
-    auto file = std::make_shared<const BossTemplateFile>(engine::OrExit(ReadFile(reader)));
+    auto file = std::make_shared<const BossTemplateFile>(ReadShippedFile(kFileName, ReadFile));
     const BossVolleyTable* volleys =
         &BossVolleyTable::Default(); // read and checked now, not at the first battle
     for (const BossTemplateData& data : file->bosses) {

@@ -14,6 +14,7 @@
 #include "battle/fighter_skills.h"
 #include "battle/main_character_controller.h"
 #include "core/data_folder.h"
+#include "core/data_table.h"
 #include "core/object_tags.h"
 #include "core/stat_tables.h"
 #include "engine/animator.h"
@@ -58,8 +59,7 @@ constexpr const char* kEffectSprites[MainCharacterController::kEffectCount] = {
     "effect_item_hp",   "effect_item_mana", "effect_item_restore",
     "effect_item_coin", "effect_shield",    "effect_fighter_death"};
 
-FighterTemplateData LoadFighterTemplateData() {
-    engine::DataReader reader = DataFolder::Current().Open("battle/fighter_templates.json");
+engine::DataResult<FighterTemplateData> ReadFighterTemplateData(engine::DataReader& reader) {
     engine::DataObject root = reader.Root();
     FighterTemplateData data;
     data.sortingOrder = root.Int("sortingOrder");
@@ -93,7 +93,7 @@ FighterTemplateData LoadFighterTemplateData() {
         }
         data.fighters.push_back(r);
     }
-    return engine::OrExit(reader.Finish(std::move(data)));
+    return reader.Finish(std::move(data));
 }
 
 engine::Object* AddChild(engine::Object& root, const std::string& name, engine::Vec3 localPosition) {
@@ -148,7 +148,8 @@ void BuildFighter(engine::Object& root, int id, const FighterTemplateData& data,
 } // namespace
 
 void AddFighterTemplates(TemplateLibrary& library) {
-    auto data = std::make_shared<const FighterTemplateData>(LoadFighterTemplateData());
+    auto data = std::make_shared<const FighterTemplateData>(
+        ReadShippedFile("battle/fighter_templates.json", ReadFighterTemplateData));
     for (int id = 0; id < kFighterCount; ++id) {
         const std::string key = "fighter_" + std::to_string(id);
         library.Add(key, key,

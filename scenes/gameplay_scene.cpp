@@ -31,6 +31,7 @@
 #include "battle/skill_button_look.h"
 #include "battle/ui_gameplay_manager.h"
 #include "core/data_folder.h"
+#include "core/data_table.h"
 #include "core/stat_tables.h"
 #include "engine/assets.h"
 #include "engine/data_reader.h"
@@ -99,8 +100,7 @@ std::vector<engine::Vec3> ReadPositions(engine::DataObject& o, const char* field
     return points;
 }
 
-GamePlayLayout LoadLayout() {
-    engine::DataReader reader = DataFolder::Current().Open("scenes/gameplay.json");
+engine::DataResult<GamePlayLayout> ReadLayout(engine::DataReader& reader) {
     engine::DataObject root = reader.Root();
     GamePlayLayout layout;
     engine::DataObject bg = root.Object("backgrounds");
@@ -133,11 +133,11 @@ GamePlayLayout LoadLayout() {
         NoteSprite("btn_skill_" + std::to_string(k), buttons[k].FieldPlace("position"));
     }
     NoteSprite("btn_skill_shade", hud.FieldPlace("skillButtons")); // over the last button while it cools down
-    return engine::OrExit(reader.Finish(std::move(layout)));
+    return reader.Finish(std::move(layout));
 }
 
 const GamePlayLayout& Layout() {
-    static const GamePlayLayout layout = LoadLayout();
+    static const GamePlayLayout layout = ReadShippedFile("scenes/gameplay.json", ReadLayout);
     return layout;
 }
 

@@ -4,6 +4,7 @@
 #include "battle/battle_layers.h"
 #include "battle/item_controller.h"
 #include "core/data_folder.h"
+#include "core/data_table.h"
 #include "core/object_tags.h"
 #include "engine/assets.h"
 #include "engine/data_reader.h"
@@ -36,8 +37,7 @@ struct ItemTemplateData {
     std::vector<ItemData> items;
 };
 
-ItemTemplateData LoadItemData() {
-    engine::DataReader reader = DataFolder::Current().Open("battle/items.json");
+engine::DataResult<ItemTemplateData> ReadItemData(engine::DataReader& reader) {
     engine::DataObject root = reader.Root();
     ItemTemplateData data;
     data.sortingOrder = root.Int("sortingOrder");
@@ -53,7 +53,7 @@ ItemTemplateData LoadItemData() {
         item.valueItemCoin = entry.IntAtLeast("valueItemCoin", 0);
         data.items.push_back(item);
     }
-    return engine::OrExit(reader.Finish(std::move(data)));
+    return reader.Finish(std::move(data));
 }
 
 void BuildItem(engine::Object& root, const ItemData& item, int sortingOrder) {
@@ -74,7 +74,7 @@ void BuildItem(engine::Object& root, const ItemData& item, int sortingOrder) {
 } // namespace
 
 void AddItemTemplates(TemplateLibrary& library) {
-    const ItemTemplateData data = LoadItemData();
+    const ItemTemplateData data = ReadShippedFile("battle/items.json", ReadItemData);
     for (const ItemData& item : data.items) {
         const std::string key = "item_" + std::to_string(item.idItem);
         const int order = data.sortingOrder;

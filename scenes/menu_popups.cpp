@@ -2,6 +2,7 @@
 #include "scenes/scene_data.h"
 
 #include "core/data_folder.h"
+#include "core/data_table.h"
 #include "core/scene_names.h"
 #include "engine/assets.h"
 #include "engine/data_reader.h"
@@ -30,16 +31,16 @@ struct MenuPopupsLayout {
 };
 
 const MenuPopupsLayout& Layout() {
-    static const MenuPopupsLayout layout = [] {
-        engine::DataReader reader = DataFolder::Current().Open("scenes/menu_popups.json");
-        engine::DataObject root = reader.Root();
-        MenuPopupsLayout l;
-        l.shadow = p::ReadShadow(root, "shadow");
-        l.btnSetting = w::ReadPlacement(root, "btnSetting");
-        l.settings = p::ReadSettings(root, "settings");
-        l.exit = p::ReadExit(root, "exit");
-        return engine::OrExit(reader.Finish(std::move(l)));
-    }();
+    static const MenuPopupsLayout layout =
+        ReadShippedFile("scenes/menu_popups.json", [](engine::DataReader& reader) {
+            engine::DataObject root = reader.Root();
+            MenuPopupsLayout l;
+            l.shadow = p::ReadShadow(root, "shadow");
+            l.btnSetting = w::ReadPlacement(root, "btnSetting");
+            l.settings = p::ReadSettings(root, "settings");
+            l.exit = p::ReadExit(root, "exit");
+            return reader.Finish(std::move(l));
+        });
     return layout;
 }
 

@@ -15,6 +15,7 @@
 #include "battle/battle_layers.h"
 #include "battle/skill_controller.h"
 #include "core/data_folder.h"
+#include "core/data_table.h"
 #include "core/object_tags.h"
 #include "core/stat_tables.h"
 #include "engine/assets.h"
@@ -115,8 +116,7 @@ ShotData ReadShot(engine::DataObject& entry, int32_t idSkill, bool needsCollider
     return shot;
 }
 
-ProjectileData LoadProjectileData() {
-    engine::DataReader reader = DataFolder::Current().Open("battle/projectiles.json");
+engine::DataResult<ProjectileData> ReadProjectileData(engine::DataReader& reader) {
     engine::DataObject root = reader.Root();
     ProjectileData data;
 
@@ -179,7 +179,7 @@ ProjectileData LoadProjectileData() {
         }
         data.bossShots.push_back(shots);
     }
-    return engine::OrExit(reader.Finish(std::move(data)));
+    return reader.Finish(std::move(data));
 }
 
 void AddRenderer(engine::Object& root, const std::string& sprite, int sortingOrder) {
@@ -236,7 +236,7 @@ void BuildEffect(engine::Object& root, const EffectData& effect, int sortingOrde
 } // namespace
 
 void AddProjectileTemplates(TemplateLibrary& library) {
-    const ProjectileData data = LoadProjectileData();
+    const ProjectileData data = ReadShippedFile("battle/projectiles.json", ReadProjectileData);
     for (const EffectData& effect : data.effects) {
         const int order = data.effectSortingOrder;
         library.Add(effect.key, effect.key,

@@ -20,6 +20,7 @@
 //     frameMC0..frameMC5                the chosen fighter's frame, all inactive
 //     shadowGame                        fade layer (Animator "hide"/"show"), on top
 #include "core/data_folder.h"
+#include "core/data_table.h"
 #include "core/scene_names.h"
 #include "core/stat_tables.h"
 #include "engine/data_reader.h"
@@ -95,34 +96,36 @@ std::vector<engine::Vec2> ReadSlotPixels() {
 }
 
 const SelectLevelLayout& Layout() {
-    static const SelectLevelLayout layout = [] {
-        engine::DataReader reader = DataFolder::Current().Open("scenes/select_level.json");
-        engine::DataObject root = reader.Root();
-        SelectLevelLayout l;
-        l.map = ReadWorldSprite(root, "map");
-        engine::DataObject map = root.Object("map");
-        l.centre = w::ReadVec2(map, "centre");
-        l.pixelsPerUnit = map.PositiveFloat("pixelsPerUnit");
-        l.spriteScale = map.PositiveFloat("spriteScale");
-        l.levelNode = ReadWorldSprite(root, "levelNode");
-        engine::DataObject cleared = root.Object("levelNodeCleared");
-        l.levelNodeCleared = ReadSpriteName(cleared, "sprite");
-        l.frameBoss = ReadWorldSprite(root, "frameBoss");
-        l.effectPick1 = ReadWorldSprite(root, "effectPick1");
-        l.effectPick = ReadWorldSprite(root, "effectPick");
-        l.btnBack = w::ReadPlacement(root, "btnBack");
-        l.btnShop = w::ReadPlacement(root, "btnShop");
-        l.fighterFrame = w::ReadPlacement(root, "fighterFrame");
-        l.fade = w::ReadFade(root, "fade");
-        l = engine::OrExit(reader.Finish(std::move(l)));
+    static const SelectLevelLayout shipped = [] {
+        SelectLevelLayout layout =
+            ReadShippedFile("scenes/select_level.json", [](engine::DataReader& reader) {
+                engine::DataObject root = reader.Root();
+                SelectLevelLayout l;
+                l.map = ReadWorldSprite(root, "map");
+                engine::DataObject map = root.Object("map");
+                l.centre = w::ReadVec2(map, "centre");
+                l.pixelsPerUnit = map.PositiveFloat("pixelsPerUnit");
+                l.spriteScale = map.PositiveFloat("spriteScale");
+                l.levelNode = ReadWorldSprite(root, "levelNode");
+                engine::DataObject cleared = root.Object("levelNodeCleared");
+                l.levelNodeCleared = ReadSpriteName(cleared, "sprite");
+                l.frameBoss = ReadWorldSprite(root, "frameBoss");
+                l.effectPick1 = ReadWorldSprite(root, "effectPick1");
+                l.effectPick = ReadWorldSprite(root, "effectPick");
+                l.btnBack = w::ReadPlacement(root, "btnBack");
+                l.btnShop = w::ReadPlacement(root, "btnShop");
+                l.fighterFrame = w::ReadPlacement(root, "fighterFrame");
+                l.fade = w::ReadFade(root, "fade");
+                return reader.Finish(std::move(l));
+            });
 
         for (engine::Vec2 p : ReadSlotPixels()) {
-            l.slots.push_back(
-                {(p.x - l.centre.x) / l.pixelsPerUnit, (l.centre.y - p.y) / l.pixelsPerUnit, 0});
+            layout.slots.push_back({(p.x - layout.centre.x) / layout.pixelsPerUnit,
+                                    (layout.centre.y - p.y) / layout.pixelsPerUnit, 0});
         }
-        return l;
+        return layout;
     }();
-    return layout;
+    return shipped;
 }
 
 engine::Object* AddWorldSprite(engine::World& world, const std::string& name, const WorldSprite& look,

@@ -35,6 +35,7 @@
 // shop draws its first card; the sound manager comes first of all so that
 // the first card's sound is played.
 #include "core/data_folder.h"
+#include "core/data_table.h"
 #include "core/scene_names.h"
 #include "core/stat_tables.h"
 #include "engine/data_reader.h"
@@ -119,8 +120,7 @@ CarouselLayout ReadCarousel(engine::DataObject& root) {
     return c;
 }
 
-ShopLayout LoadLayout() {
-    engine::DataReader reader = DataFolder::Current().Open("scenes/shop.json");
+engine::DataResult<ShopLayout> ReadLayout(engine::DataReader& reader) {
     engine::DataObject root = reader.Root();
     ShopLayout l;
     engine::DataObject background = root.Object("background");
@@ -153,11 +153,11 @@ ShopLayout LoadLayout() {
     l.walletLabel = w::ReadText(wallet, "label", false);
     l.loadingOverlay = w::ReadPlacement(root, "loadingOverlay");
     l.fade = w::ReadFade(root, "fade");
-    return engine::OrExit(reader.Finish(std::move(l)));
+    return reader.Finish(std::move(l));
 }
 
 const ShopLayout& Layout() {
-    static const ShopLayout layout = LoadLayout();
+    static const ShopLayout layout = ReadShippedFile("scenes/shop.json", ReadLayout);
     return layout;
 }
 
