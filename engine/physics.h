@@ -66,6 +66,7 @@ public:
     // Exact overlap test of two colliders in world space.
     static bool Overlaps(const Collider2D& a, const Collider2D& b);
 
+    // Constant time: a collider keeps its place in the list, and the last one takes a leaver's place.
     void Register(Collider2D* collider);
     void Unregister(Collider2D* collider);
     size_t ColliderCount() const { return colliders.size(); }
