@@ -50,10 +50,9 @@ AudioCapture::AudioCapture(GameApp& app, const std::string& path)
     }
     backend.SetEcho(&game.Services().Audio()); // the runner traces the plays from there
     game.GetWorld().SetAudio(&backend);
-    game.SetFrameDriver([this] {
-        game.Scripted().StepFrame();
-        RenderUpTo(game.GetWorld().Time().RealTime());
-    });
+    // Each frame's sound is pulled once the frame has run.
+    game.Scripted().SetPresenter(
+        [this](engine::World& world, const char*) { RenderUpTo(world.Time().RealTime()); });
 }
 
 AudioCapture::~AudioCapture() {
@@ -84,7 +83,7 @@ bool AudioCapture::Finish(std::string& error) {
         error = openError;
         return openError.empty();
     }
-    game.SetFrameDriver({});
+    game.Scripted().SetPresenter({});
     mixer.StopAll();
     RenderUpTo(renderedSeconds + kTailSeconds);
     return wav.Close(error);

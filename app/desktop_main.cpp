@@ -113,7 +113,8 @@ GameConfig ConfigOf(const CommandLine& line) {
 
 // Shows a frame the frame host ran: the ad's notice over it, and the screenshot
 // when it is due. False when the screenshot could not be written.
-bool ShowFrame(platform::SdlPlatform& window, ScreenshotRequest& shot, engine::World& world, const char* notice) {
+bool ShowFrame(platform::SdlPlatform& window, ScreenshotRequest& shot, engine::World& world,
+               const char* notice) {
     window.SetOverlayText(notice);
     const bool due = shot.Due(world.Time().RealTime());
     const bool shown = window.Present(world, due ? shot.path : "");
@@ -170,17 +171,13 @@ int RunFixedStep(GameApp& game, platform::SdlPlatform& window, platform::SdlAudi
             shown.Quit(); // the screenshot ends the run
         }
     });
-    game.SetFrameDriver([&] {
-        stats.Add(window.FrameSeconds()); // the wall time the frames take
-        if (!bodyPolls && !window.PollEvents(nullptr)) {
-            world.Quit(); // the window was closed
-            return;
-        }
-        game.Scripted().StepFrame();
+    game.Scripted().SetHostEvents([&] {
+        stats.Add(window.FrameSeconds());               // the wall time the frames take
+        return bodyPolls || window.PollEvents(nullptr); // false: the window was closed
     });
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int status = body();
-    game.SetFrameDriver({});
+    game.Scripted().SetHostEvents({});
     game.Scripted().SetPresenter({});
     if (!shot.path.empty() && !shot.taken) {
         shotFailed = !window.Present(world, shot.path); // the last frame

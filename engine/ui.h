@@ -50,11 +50,12 @@
 // topmost raycast target under the pointer (canvases by sorting order, then
 // depth first in child order: later is on top); the nearest Button or Slider
 // at or above that widget takes it. So a full-screen shade with raycastTarget
-// blocks the buttons below it. A button clicks when the press that began on it
-// ends over it while it is still active, enabled and interactable; a cancelled
-// touch, or a finger that vanishes without ending, clicks nothing. A pressed
-// slider follows its finger along its width while the press lasts. Fingers
-// are handled in finger order within a frame.
+// blocks the buttons below it. Widgets are hit on their HitRect (the
+// rectangle, grown to hitSize). A button clicks when the press that began on
+// it ends over it while it is still active, enabled and interactable; a
+// cancelled touch, or a finger that vanishes without ending, clicks nothing. A
+// pressed slider follows its finger along its width while the press lasts.
+// Fingers are handled in finger order within a frame.
 //
 // Lifetime: widgets are components and go with their objects. A button keeps
 // its targets as handles: a destroyed target is skipped quietly. Main thread only.
@@ -120,6 +121,10 @@ public:
     AspectMode aspect = AspectMode::None;
     bool ignoreSafeArea = false; // placed in the whole screen, not the safe area
     bool raycastTarget = false;
+    // The least size of its touch area, canvas units (0: the rectangle). A
+    // small picture keeps a thumb-sized target: the touch area grows about the
+    // rectangle's centre (scaled like it) where the rectangle is smaller.
+    Vec2 hitSize{};
 
     // Anchors, pivot and offset in one call: min = max = pivot = `corner`.
     void AnchorAt(Vec2 corner, Vec2 offset);
@@ -209,7 +214,7 @@ private:
     std::vector<Binding> bindings;
 };
 
-// An image that clicks: its picture is its hit area. A label is a Text child.
+// An image that clicks: its picture, grown to hitSize, is its hit area. A label is a Text child.
 class Button : public Image {
 public:
     BOSSFALL_COMPONENT(Button)
@@ -237,6 +242,10 @@ private:
 
 // The widget's rectangle on the screen; empty (no size) when it has no canvas.
 Rect ScreenRect(const RectWidget& widget);
+
+// The widget's touch area on the screen: its ScreenRect, grown about its
+// centre to `hitSize` where it is smaller. Presses and raycasts use it.
+Rect HitRect(const RectWidget& widget);
 
 // The widget's size in canvas units after layout, before any local scale.
 Vec2 LayoutSize(const RectWidget& widget);

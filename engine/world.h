@@ -47,6 +47,9 @@
 namespace engine {
 
 class AudioBackend;
+namespace ads {
+class AdNetwork;
+}
 
 class FrameTime {
 public:
@@ -149,6 +152,9 @@ public:
     void SetClock(const UtcClock* utc) { clock = utc ? utc : &systemClock; }
     AudioBackend* Audio() const { return audio; }
     void SetAudio(AudioBackend* backend) { audio = backend; }
+    // The ad network the game's ad controllers use; nullptr until the platform gives one.
+    ads::AdNetwork* Ads() const { return adNetwork; }
+    void SetAds(ads::AdNetwork* network) { adNetwork = network; }
     WorldHooks& Hooks() { return hooks; }
 
     void Quit();
@@ -241,6 +247,7 @@ private:
     SystemUtcClock systemClock;
     const UtcClock* clock = &systemClock;
     AudioBackend* audio = nullptr;
+    ads::AdNetwork* adNetwork = nullptr;
     WorldHooks hooks;
     bool quitRequested = false;
     int unloadRequests = 0;

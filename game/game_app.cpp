@@ -35,14 +35,6 @@ GameApp::GameApp(const GameConfig& config) : filePrefs(config.saveDir) {
     world->LoadScene(SceneNames::kMenu);
 }
 
-void GameApp::StepFrame() {
-    if (frameDriver) {
-        frameDriver();
-    } else {
-        scripted.StepFrame();
-    }
-}
-
 GameApp::~GameApp() {
     Shutdown();
 }

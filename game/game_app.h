@@ -15,8 +15,8 @@
 // the end of every frame that wrote, and Shutdown() saves once more at exit.
 //
 // Lifetime: owns the store (unless given one), the services, the scripted platform and
-// the world, destroyed in this order: world, platform, services, store (the world's components use the other two
-// while they are destroyed).
+// the world, destroyed in this order: world, platform, services, store (the world's components use the other
+// two while they are destroyed).
 #pragma once
 
 #include "engine/world.h"
@@ -26,7 +26,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -59,10 +58,8 @@ public:
     bool SaveWasUsable() const { return saveUsable; }
 
     // One frame as the scenario runner runs it: the scripted platform's fixed
-    // step, or the frame driver when one is set (the desktop window's, which
-    // also draws the frame). An empty driver goes back to the scripted step.
-    void StepFrame();
-    void SetFrameDriver(std::function<void()> driver) { frameDriver = std::move(driver); }
+    // step (shown in a window when the desktop set a presenter).
+    void StepFrame() { scripted.StepFrame(); }
 
     // Destroys the world and saves what is unsaved. Called by the destructor if not before.
     void Shutdown();
@@ -73,7 +70,6 @@ private:
     platform::SimulatedServices services;
     platform::ScriptedPlatform scripted{services};
     std::unique_ptr<engine::World> world;
-    std::function<void()> frameDriver;
     bool saveUsable = true;
 };
 

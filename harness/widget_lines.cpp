@@ -47,6 +47,11 @@ std::string WidgetLine(const engine::RectWidget& widget) {
     line += widget.IsActiveAndEnabled() ? " active=1" : " active=0";
     line += " rect=" + TraceNumber(r.x) + "," + TraceNumber(r.y) + "," + TraceNumber(r.x + r.width) + "," +
             TraceNumber(r.y + r.height);
+    const engine::Rect hit = engine::HitRect(widget);
+    if (hit.x != r.x || hit.y != r.y || hit.width != r.width || hit.height != r.height) {
+        line += " hit=" + TraceNumber(hit.x) + "," + TraceNumber(hit.y) + "," + TraceNumber(hit.x + hit.width) +
+                "," + TraceNumber(hit.y + hit.height);
+    }
     if (const auto* slider = dynamic_cast<const engine::Slider*>(&widget)) {
         line += " fill=" + TraceNumber(slider->Value());
     } else if (const auto* image = dynamic_cast<const engine::Image*>(&widget)) {

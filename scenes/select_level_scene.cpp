@@ -13,6 +13,7 @@
 //                          map (covering the screen) and on the marker
 //   MapSlots               posFrame0..posFrame22: slot k marks level k - 1, slot 0 the start
 //   LevelNodes             frameBoss0..frameBoss21: a node on every level's slot
+//     levelNumber          on each node, the level as players count it (1 to 22)
 //   frameBoss              the marker that moves along the road
 //     effectPick1, effectPick           the two highlight effects, inactive
 //   Canvas                 Canvas
@@ -57,6 +58,7 @@ struct WorldSprite {
 struct SelectLevelLayout {
     WorldSprite map, levelNode, frameBoss, effectPick1, effectPick;
     std::string levelNodeCleared; // the sprite of a cleared level's node
+    WorldSprite levelNumber;      // its sprite is a prefix: level k shows <prefix><k + 1>
     engine::Vec2 centre;
     float pixelsPerUnit = 1;
     float spriteScale = 1;
@@ -109,6 +111,11 @@ const SelectLevelLayout& Layout() {
                 l.levelNode = ReadWorldSprite(root, "levelNode");
                 engine::DataObject cleared = root.Object("levelNodeCleared");
                 l.levelNodeCleared = ReadSpriteName(cleared, "sprite");
+                engine::DataObject number = root.Object("levelNumber");
+                l.levelNumber = {number.NonEmptyString("spritePrefix"), number.Int("sortingOrder")};
+                for (size_t k = 1; k < kSlotCount; ++k) { // the number of each level node (slots 1 on)
+                    NoteSprite(l.levelNumber.sprite + std::to_string(k), number.FieldPlace("spritePrefix"));
+                }
                 l.frameBoss = ReadWorldSprite(root, "frameBoss");
                 l.effectPick1 = ReadWorldSprite(root, "effectPick1");
                 l.effectPick = ReadWorldSprite(root, "effectPick");
@@ -153,6 +160,9 @@ void BuildMap(engine::World& world, const SelectLevelLayout& layout, SelectManag
                                               layout.slots[k], 1.0f, nodes);
         node->GetTransform().SetLocalScale({layout.spriteScale, layout.spriteScale, 1});
         select.listFrameBoss.push_back(node->Handle());
+        const WorldSprite number{layout.levelNumber.sprite + std::to_string(k),
+                                 layout.levelNumber.sortingOrder};
+        (void)AddWorldSprite(world, "levelNumber", number, layout.slots[k], 1.0f, node);
     }
     select.spriteNodeCleared = SpriteNamed(layout.levelNodeCleared);
     engine::Object* frame =

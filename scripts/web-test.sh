@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Tests the web version: installs what it needs (emscripten, chromium, the
 # site's tools, and playwright-core from tests/web/package-lock.json), builds
-# the site in build-web/ (scripts/web.sh --build), runs every scenario script
+# the site in build-web/ (scripts/web.sh --build), checks the page's render
+# resolution policy under node (tests/web/resolution.test.js), runs every scenario script
 # in the WebAssembly under node against the recorded traces, and then the
 # browser tests in headless chromium (tests/web/browser.test.js), with the
 # frame comparison against the desktop build's picture (under Xvfb, from the
@@ -21,6 +22,9 @@ bossfall_install_web_test_deps
 
 echo "== web build ($build)"
 "$root/scripts/web.sh" --build
+
+echo "== the render resolution policy under node"
+node "$root/tests/web/resolution.test.js"
 
 echo "== scenario traces in wasm under node"
 node --no-experimental-fetch "$root/tests/web/scenario_traces.test.js" "$build/bossfall.js"

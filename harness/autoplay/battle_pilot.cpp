@@ -8,8 +8,7 @@ namespace autoplay {
 
 namespace {
 
-constexpr float kHomeX = -4.5f;      // where the fighter stands between pick-ups
-constexpr float kFingerAbove = 1.0f; // the fighter follows a point one unit below the finger
+constexpr float kHomeX = -4.5f; // where the fighter stands between pick-ups
 constexpr double kMemorySeconds = 1.0;
 constexpr double kLookAhead = 1.4; // seconds of a shot's flight the player thinks about
 constexpr float kStepY = 0.2f;
@@ -181,7 +180,7 @@ BattleMove BattlePilot::Decide(const ScreenView& view) {
         aimDrift = drift(random);
         nextDriftChange = view.realTime + 0.8;
     }
-    const float top = view.HalfHeight() - kFingerAbove - 0.15f;
+    const float top = view.HalfHeight() - view.fingerAboveFighter - 0.15f;
     const float bottom = -view.HalfHeight() + 0.6f;
     const float aimY = boss != nullptr ? boss->position.y - shotOffsetY + aimDrift : 0.0f;
     float targetX = kHomeX;
@@ -204,7 +203,7 @@ BattleMove BattlePilot::Decide(const ScreenView& view) {
     float bestY = fighter.y;
     float bestCost = std::numeric_limits<float>::max();
     for (float y = bottom; y <= top + 1e-3f; y += kStepY) {
-        const engine::Vec2 finger = view.ToScreen({targetX, y + kFingerAbove});
+        const engine::Vec2 finger = view.ToScreen({targetX, y + view.fingerAboveFighter});
         if (!FingerFree(view, finger)) {
             continue;
         }
@@ -216,7 +215,7 @@ BattleMove BattlePilot::Decide(const ScreenView& view) {
         }
     }
     move.steer = true;
-    move.finger = view.ToScreen({targetX, bestY + kFingerAbove});
+    move.finger = view.ToScreen({targetX, bestY + view.fingerAboveFighter});
 
     const bool lined =
         boss != nullptr && std::fabs(fighter.y + shotOffsetY - boss->position.y) < 0.5f + boss->radius * 0.5f;

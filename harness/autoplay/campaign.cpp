@@ -68,8 +68,7 @@ Campaign::Campaign(CampaignOptions campaignOptions, engine::World& gameWorld,
                    platform::ScriptedPlatform& scripted, platform::ads::SimulatedAdNetwork& adNetwork,
                    std::FILE* reportStream)
     : options(std::move(campaignOptions)), world(gameWorld), platform(scripted), ads(adNetwork),
-      report(reportStream),
-      pilot(options.profile, options.seed * 7919 + 17), random(options.seed) {}
+      report(reportStream), pilot(options.profile, options.seed * 7919 + 17), random(options.seed) {}
 
 bool Campaign::AllWon() const {
     for (int level = options.firstLevel; level <= options.lastLevel; ++level) {

@@ -7,20 +7,23 @@ namespace platform {
 
 SpriteQuad WorldSpriteQuad(const engine::Camera& camera, int screenWidth, int screenHeight,
                            const engine::Sprite& sprite, engine::Vec3 position, engine::Quat rotation,
-                           engine::Vec3 lossyScale, bool flipX) {
+                           engine::Vec3 lossyScale, bool flipX, engine::Vec2 offset) {
     SpriteQuad quad;
     if (screenWidth <= 0 || screenHeight <= 0 || camera.halfWidth <= 0) {
         return quad;
     }
-    const engine::Vec3 centre = camera.WorldToScreen(position, screenWidth, screenHeight);
-    quad.centerX = centre.x;
-    quad.centerY = centre.y;
-
     // The sprite's own x and y axes in the world (y up), with the scale's signs.
     const engine::Vec3 ax = rotation * engine::Vec3{1, 0, 0};
     const engine::Vec3 ay = rotation * engine::Vec3{0, 1, 0};
     const float xx = ax.x * lossyScale.x, xy = ax.y * lossyScale.x;
     const float yx = ay.x * lossyScale.y, yy = ay.y * lossyScale.y;
+
+    const float ox = flipX ? -offset.x : offset.x;
+    const engine::Vec3 picture{position.x + xx * ox + yx * offset.y, position.y + xy * ox + yy * offset.y,
+                               position.z};
+    const engine::Vec3 centre = camera.WorldToScreen(picture, screenWidth, screenHeight);
+    quad.centerX = centre.x;
+    quad.centerY = centre.y;
 
     const float pixelsPerUnit = static_cast<float>(screenWidth) / (2 * camera.halfWidth);
     const float pixelsPerCanvasUnit = kWorldUnitsPerCanvasUnit * pixelsPerUnit;
@@ -62,7 +65,7 @@ bool VisibleSpriteQuad(const engine::Camera& camera, int screenWidth, int screen
                        const engine::SpriteRenderer& renderer, SpriteQuad& quad) {
     const engine::Transform& t = renderer.GetObject().GetTransform();
     quad = WorldSpriteQuad(camera, screenWidth, screenHeight, *renderer.sprite, t.Position(), t.Rotation(),
-                           t.LossyScale(), renderer.flipX);
+                           t.LossyScale(), renderer.flipX, renderer.offset);
     return quad.width >= 0.5f && quad.height >= 0.5f && renderer.color.a > 0 && renderer.sprite->width > 0 &&
            renderer.sprite->height > 0 && QuadOnScreen(quad, screenWidth, screenHeight);
 }

@@ -260,103 +260,7 @@ bool SdlPlatform::PollEvents(engine::InputState* input) {
     }
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
-        switch (e.type) {
-        case SDL_QUIT:
-            closeRequested = true;
-            break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                pointers.CancelAll();
-                ReleaseAllKeys(input);
-            }
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            // Touches arrive as fingers as well; their copies as mouse events are skipped.
-            if (input != nullptr && e.button.button == SDL_BUTTON_LEFT &&
-                e.button.which != SDL_TOUCH_MOUSEID) {
-                const engine::Vec2 at = ToPixels(window, renderer, e.button.x, e.button.y);
-                if (e.type == SDL_MOUSEBUTTONDOWN) {
-                    pointers.Press(PointerTracker::kMouse, at);
-                } else {
-                    pointers.Release(PointerTracker::kMouse, at);
-                }
-            }
-            break;
-        case SDL_MOUSEMOTION:
-            if (input != nullptr && e.motion.which != SDL_TOUCH_MOUSEID) {
-                pointers.Move(PointerTracker::kMouse, ToPixels(window, renderer, e.motion.x, e.motion.y));
-            }
-            break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            if (input == nullptr) {
-                break;
-            }
-            // Finger positions are shares of the window; ids are kept apart from the mouse's.
-            const engine::Vec2 at{e.tfinger.x * static_cast<float>(PixelWidth()),
-                                  e.tfinger.y * static_cast<float>(PixelHeight())};
-            const int64_t id = e.tfinger.fingerId;
-            const int64_t key = id < 0 ? id - 1 : id; // never the mouse's key (-1)
-            if (e.type == SDL_FINGERDOWN) {
-                pointers.Press(key, at);
-            } else if (e.type == SDL_FINGERMOTION) {
-                pointers.Move(key, at);
-            } else {
-                pointers.Release(key, at);
-            }
-            break;
-        }
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            const engine::Key key = GameKey(e.key.keysym);
-            if (input == nullptr || key == engine::Key::Count) {
-                break;
-            }
-            const auto k = static_cast<size_t>(key);
-            if (e.type == SDL_KEYDOWN) {
-                if (e.key.repeat == 0) {
-                    input->keysPressed[k] = true;
-                }
-                keysHeld[k] = true;
-            } else {
-                input->keysReleased[k] = true;
-                keysHeld[k] = false;
-            }
-            break;
-        }
-        case SDL_CONTROLLERDEVICEADDED:
-            OpenController(e.cdevice.which);
-            break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-            for (auto it = controllers.begin(); it != controllers.end(); ++it) {
-                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
-                    SDL_GameControllerClose(*it);
-                    controllers.erase(it);
-                    break;
-                }
-            }
-            if (controllers.empty()) {
-                padHeld.fill(false);
-            }
-            break;
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: {
-            const engine::PadButton button = GamePadButton(e.cbutton.button);
-            if (input == nullptr || button == engine::PadButton::Count) {
-                break;
-            }
-            const auto b = static_cast<size_t>(button);
-            if (e.type == SDL_CONTROLLERBUTTONDOWN) {
-                input->padPressed[b] = true;
-            }
-            padHeld[b] = e.type == SDL_CONTROLLERBUTTONDOWN;
-            break;
-        }
-        default:
-            break;
-        }
+        HandleEvent(e, input);
     }
     if (input != nullptr) {
         const int w = PixelWidth(), h = PixelHeight();
@@ -368,6 +272,130 @@ bool SdlPlatform::PollEvents(engine::InputState* input) {
         FillKeysAndPad(*input);
     }
     return !closeRequested;
+}
+
+// Without an InputState only the window's own events count: closing, focus and controllers.
+void SdlPlatform::HandleEvent(const SDL_Event& e, engine::InputState* input) {
+    switch (e.type) {
+    case SDL_QUIT:
+        closeRequested = true;
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            pointers.CancelAll();
+            ReleaseAllKeys(input);
+        }
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+        OpenController(e.cdevice.which);
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        CloseController(e.cdevice.which);
+        break;
+    default:
+        if (input != nullptr) {
+            HandleInputEvent(e, *input);
+        }
+        break;
+    }
+}
+
+void SdlPlatform::HandleInputEvent(const SDL_Event& e, engine::InputState& input) {
+    switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        OnMouseButton(e.button);
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) {
+            pointers.Move(PointerTracker::kMouse, ToPixels(window, renderer, e.motion.x, e.motion.y));
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        OnFinger(e.tfinger);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        OnKey(e.key, input);
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        OnPadButton(e.cbutton, input);
+        break;
+    default:
+        break;
+    }
+}
+
+// Touches arrive as fingers as well; their copies as mouse events (buttons and motion) are skipped.
+void SdlPlatform::OnMouseButton(const SDL_MouseButtonEvent& e) {
+    if (e.button != SDL_BUTTON_LEFT || e.which == SDL_TOUCH_MOUSEID) {
+        return;
+    }
+    const engine::Vec2 at = ToPixels(window, renderer, e.x, e.y);
+    if (e.type == SDL_MOUSEBUTTONDOWN) {
+        pointers.Press(PointerTracker::kMouse, at);
+    } else {
+        pointers.Release(PointerTracker::kMouse, at);
+    }
+}
+
+void SdlPlatform::OnFinger(const SDL_TouchFingerEvent& e) {
+    // Finger positions are shares of the window; ids are kept apart from the mouse's.
+    const engine::Vec2 at{e.x * static_cast<float>(PixelWidth()), e.y * static_cast<float>(PixelHeight())};
+    const int64_t id = e.fingerId;
+    const int64_t key = id < 0 ? id - 1 : id; // never the mouse's key (-1)
+    if (e.type == SDL_FINGERDOWN) {
+        pointers.Press(key, at);
+    } else if (e.type == SDL_FINGERMOTION) {
+        pointers.Move(key, at);
+    } else {
+        pointers.Release(key, at);
+    }
+}
+
+void SdlPlatform::OnKey(const SDL_KeyboardEvent& e, engine::InputState& input) {
+    const engine::Key key = GameKey(e.keysym);
+    if (key == engine::Key::Count) {
+        return;
+    }
+    const auto k = static_cast<size_t>(key);
+    if (e.type == SDL_KEYDOWN) {
+        if (e.repeat == 0) {
+            input.keysPressed[k] = true;
+        }
+        keysHeld[k] = true;
+    } else {
+        input.keysReleased[k] = true;
+        keysHeld[k] = false;
+    }
+}
+
+void SdlPlatform::OnPadButton(const SDL_ControllerButtonEvent& e, engine::InputState& input) {
+    const engine::PadButton button = GamePadButton(e.button);
+    if (button == engine::PadButton::Count) {
+        return;
+    }
+    const auto b = static_cast<size_t>(button);
+    if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+        input.padPressed[b] = true;
+    }
+    padHeld[b] = e.type == SDL_CONTROLLERBUTTONDOWN;
+}
+
+void SdlPlatform::CloseController(int32_t instanceId) {
+    for (auto it = controllers.begin(); it != controllers.end(); ++it) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == instanceId) {
+            SDL_GameControllerClose(*it);
+            controllers.erase(it);
+            break;
+        }
+    }
+    if (controllers.empty()) {
+        padHeld.fill(false);
+    }
 }
 
 void SdlPlatform::OpenController(int deviceIndex) {

@@ -51,6 +51,11 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct _SDL_GameController;
+union SDL_Event;
+struct SDL_MouseButtonEvent;
+struct SDL_TouchFingerEvent;
+struct SDL_KeyboardEvent;
+struct SDL_ControllerButtonEvent;
 
 namespace platform {
 
@@ -96,7 +101,15 @@ public:
 
 private:
     bool SaveFrame(int width, int height, const std::string& path);
+    // PollEvents' handlers, one per kind of event.
+    void HandleEvent(const SDL_Event& e, engine::InputState* input);
+    void HandleInputEvent(const SDL_Event& e, engine::InputState& input);
+    void OnMouseButton(const SDL_MouseButtonEvent& e);
+    void OnFinger(const SDL_TouchFingerEvent& e);
+    void OnKey(const SDL_KeyboardEvent& e, engine::InputState& input);
+    void OnPadButton(const SDL_ControllerButtonEvent& e, engine::InputState& input);
     void OpenController(int deviceIndex);
+    void CloseController(int32_t instanceId);
     void CloseControllers();
     void ReleaseAllKeys(engine::InputState* input);
     void FillKeysAndPad(engine::InputState& input);

@@ -5,7 +5,7 @@
 // screen ends (reward earned, or closed without it).
 //
 //   platform::ads::SimulatedAdNetwork network;
-//   engine::ads::SetNetwork(&network);
+//   world.SetAds(&network);                    // the game's ad controllers use the world's
 //   network.SetFill(engine::ads::AdKind::Rewarded, platform::ads::AdFill::NoFill);
 //   network.SetLatency(0.5);                   // loads complete 0.5 s of network time later
 //   // every frame, before the world's frame (the platform does this):

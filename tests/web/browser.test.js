@@ -207,8 +207,9 @@ function check(condition, message) {
 }
 
 // A page of its own context (device shape), with its errors collected.
-async function open(browser, device, url) {
+async function open(browser, device, url, init = null) {
   const context = await browser.newContext({ ...device, serviceWorkers: 'allow' });
+  if (init) await context.addInitScript(init);
   const page = await context.newPage();
   page.errors = [];
   page.on('pageerror', (e) => page.errors.push(e.message));
@@ -525,14 +526,20 @@ async function main() {
   await context.close();
 
   // The other shapes: the menu, and the way into the game by touch.
-  for (const [name, device] of [['wide phone 915x412@2.625', WIDE_PHONE], ['tablet 1024x768@2', TABLET]]) {
-    const { context: c, page: p } = await open(browser, device, url);
+  // The tablet plays as a browser without AudioWorklet would: the script processor's sound.
+  const noWorklet = () => {
+    delete window.AudioWorkletNode;
+  };
+  for (const [name, device, init] of [['wide phone 915x412@2.625', WIDE_PHONE, null], ['tablet 1024x768@2 without AudioWorklet', TABLET, noWorklet]]) {
+    const { context: c, page: p } = await open(browser, device, url, init);
     const tag = name.split(' ')[0] === 'tablet' ? 'tablet' : 'wide-phone';
     await step(`${name}: the menu, the shop and the level select by touch`, async () => {
       await firstFrame(p);
       await scene(p, 'Menu');
       const r = await resolution(p);
       check(r.cap === Math.min(2, device.deviceScaleFactor), 'the default cap is ' + r.cap);
+      const sound = await p.evaluate(() => ({ worklet: !!window.bossfallSound().output, clips: window.bossfallSound().clipsSent }));
+      check(sound.worklet === !init && (sound.clips > 0) === !init, 'sound: ' + JSON.stringify(sound));
       await shot(p, tag + '-menu');
       await tap(p, 'btnShop');
       await scene(p, 'Shop');

@@ -76,7 +76,7 @@
   let waitingPictures = false;
   function isPlaying() {
     return document.visibilityState === 'visible' && !(touchDevice && portrait.matches) &&
-      sound.made === sound.sent && !waitingPictures;
+      (sound.made === sound.sent || sound.gaveUp) && !waitingPictures;
   }
 
   // Pointers: every finger its own, the mouse as pointer -1; positions in device pixels.
@@ -161,7 +161,12 @@
   // sound module, sound.wasm); the module only sends the game's commands. Without
   // AudioWorklet, the module's own mixer fills the blocks of a script processor on this thread.
   let audio = null;
-  const sound = { node: null, worker: null, sent: 0, made: 0, commands: [] };
+  const sound = { node: null, idle: [], queue: [], sent: 0, made: 0, gaveUp: false, commands: [] };
+  function synthesizeNext(worker) {
+    const clip = sound.queue.shift();
+    if (clip) worker.postMessage(clip, [clip.recipe.buffer]);
+    else sound.idle.push(worker);
+  }
   async function startSound() {
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
@@ -179,18 +184,32 @@
         processorOptions: { module },
       });
       node.connect(audio.destination);
-      const worker = new Worker('sound_worker.js');
-      const channel = new MessageChannel();
-      worker.postMessage({ module, rate: audio.sampleRate, worklet: channel.port1 }, [channel.port1]);
-      node.port.postMessage({ clips: channel.port2 }, [channel.port2]);
-      worker.onmessage = () => {
-        ++sound.made;
-        progress.sound = sound.made / Math.max(1, sound.sent);
-        showProgress();
-        if (sound.made === sound.sent) screenChanged(); // the game may run now
-      };
+      // A few workers make the clips side by side, each taking the next clip when it is done.
+      const count = Math.max(1, Math.min(3, (navigator.hardwareConcurrency || 2) - 1));
+      for (let i = 0; i < count; ++i) {
+        const worker = new Worker('sound_worker.js');
+        const channel = new MessageChannel();
+        worker.postMessage({ module, rate: audio.sampleRate, worklet: channel.port1 }, [channel.port1]);
+        node.port.postMessage({ clips: channel.port2 }, [channel.port2]);
+        const made = () => {
+          ++sound.made;
+          progress.sound = sound.made / Math.max(1, sound.sent);
+          showProgress();
+          synthesizeNext(worker);
+          if (sound.made === sound.sent) {
+            performance.mark('bossfall-clips-made');
+            screenChanged(); // the game may run now
+          }
+        };
+        worker.onmessage = made;
+        worker.onerror = (e) => {
+          console.warn('a clip was not made:', e.message);
+          made(); // the game does not wait for it (its plays wait in the worklet)
+        };
+        sound.idle.push(worker);
+      }
+      performance.mark('bossfall-sound-ready');
       sound.node = node;
-      sound.worker = worker;
     } catch (error) {
       console.warn('sound in a script processor:', error);
     }
@@ -283,10 +302,12 @@
         });
         return;
       }
-      if (resolution.frame(performance.now())) fitCanvas();
+      const started = performance.now();
+      if (resolution.frame(started, lastDrawMs)) fitCanvas();
       const made = drawer.rastersMade;
-      drawer.present(f32, at, count, u32, textsAt, overlay, (ptr) => module.UTF8ToString(ptr));
-      if (drawer.rastersMade !== made) resolution.skip();
+      const drawn = drawer.present(f32, at, count, u32, textsAt, overlay, (ptr) => module.UTF8ToString(ptr));
+      lastDrawMs = performance.now() - started;
+      if (!drawn || drawer.rastersMade !== made) resolution.skip(); // a still frame tells nothing
       window.bossfallOverlay = overlay; // the simulated ad's notice while one is on the screen
       if (drawer.framesDrawn === 1) firstFrame();
     },
@@ -307,8 +328,15 @@
     audioRate,
     audioWorklet: () => (sound.node ? 1 : 0),
     audioSynthesize(id, recipe) {
-      ++sound.sent;
-      sound.worker.postMessage({ id, recipe }, [recipe.buffer]);
+      if (sound.sent++ === 0) {
+        // A worker that never answers does not keep the game from starting.
+        setTimeout(() => {
+          sound.gaveUp = true;
+          screenChanged();
+        }, 8000);
+      }
+      sound.queue.push({ id, recipe });
+      if (sound.idle.length > 0) synthesizeNext(sound.idle.shift());
     },
     audioCommand(op, handle, channel, clip, loop, volume) {
       if (sound.commands.length === 0) queueMicrotask(sendCommands); // once the frame's done: in order
@@ -353,15 +381,23 @@
     get intervals() {
       return resolution.recent.slice();
     },
+    // Frames presented, and of them the ones the canvas showed already (not drawn again).
+    get frames() {
+      return drawer ? { presented: drawer.framesDrawn, unchanged: drawer.framesUnchanged } : null;
+    },
     hold: (on) => resolution.hold(on),
     inject: (ms) => resolution.inject(ms),
   };
 
+  let backgroundPictures = () => {};
+  let lastDrawMs = 0; // the last frame's drawing, for the render resolution's probes
   function firstFrame() {
+    backgroundPictures();
     progress.ready = 1;
     showProgress();
     loading.classList.add('done');
     window.bossfallFirstFrameMs = performance.now();
+    performance.mark('bossfall-first-frame');
     document.documentElement.dataset.bossfall = 'playing';
   }
 
@@ -370,10 +406,19 @@
   async function start() {
     const art = await fetch('art/index.json').then((r) => r.json());
     drawer = new BossfallCanvas(canvas, 'BossfallText');
-    const pictures = drawer.preload(art, (done, total) => {
-      progress.art = done / total;
-      showProgress();
-    });
+    // The pictures download now, and are decoded when a frame first draws them; after the
+    // first frame the rest decode in the background, a few at a time.
+    let fetched = 0;
+    for (const file of art) {
+      fetch(file)
+        .then((r) => r.blob())
+        .catch(() => {})
+        .then(() => {
+          progress.art = ++fetched / art.length;
+          showProgress();
+        });
+    }
+    backgroundPictures = () => drawer.preload(art, undefined, 3);
     const font = new FontFace('BossfallText', 'url(font/bossfall-text.ttf)');
     const fontReady = font.load().then((f) => document.fonts.add(f)).catch(() => {});
     const moduleArgs = {
@@ -386,10 +431,10 @@
       },
       printErr: (text) => console.warn(text),
     };
-    const ready = createBossfall(moduleArgs);
-    // The first frame comes as soon as its own pictures are decoded (see present); the others
-    // go on decoding behind it.
-    pictures.catch(() => {});
+    const ready = createBossfall(moduleArgs).then((m) => {
+      performance.mark('bossfall-module-ready');
+      return m;
+    });
     const [instance] = await Promise.all([ready, fontReady, startSound()]);
     module = instance;
     progress.data = 1;
