@@ -1,5 +1,7 @@
 #include "scenes/sprite_names.h"
 
+#include "engine/world.h"
+
 namespace scenes {
 
 namespace {
@@ -70,7 +72,9 @@ const engine::Sprite* SpriteNamed(const std::string& name) {
     Asked().insert(name);
     const engine::Sprite* sprite = engine::Sprites::Get(name);
     if (sprite == nullptr && Required()) {
-        engine::ExitWithDataFault("a scene builder asks for " + NotListed(name));
+        // Named in a builder's code: the scene being built is the best place to name.
+        engine::ExitWithDataFault("scene \"" + engine::World::Current().ActiveSceneName() + "\" asks for " +
+                                  NotListed(name));
     }
     return sprite;
 }

@@ -13,8 +13,9 @@
 // the program (exit status 3) with a message like
 //   battle/boss_templates.json: entry 3: field "sprite": sprite "boss_8" is not in the art manifest
 // Sprites named only by a builder's code (a button's picture) are looked up
-// through SpriteNamed too: once the manifest is in force (RequireSprites), a
-// name it lacks stops the program when the scene is built, naming the sprite.
+// through SpriteNamed too: once the manifest is in force (CheckSpriteNames), a
+// name it lacks stops the program when its scene is built, naming the scene
+// and the sprite.
 //
 // Lifetime: the notes live for the whole run (main thread).
 #pragma once

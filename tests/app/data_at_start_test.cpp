@@ -30,6 +30,17 @@ struct DataFault {
 constexpr size_t kLastFighter = StatCharacterList::kGameCount - 1;
 constexpr size_t kLastBoss = StatBossList::kGameCount - 1;
 
+// Takes the sprite of that name out of the art manifest.
+void Unlist(Json& manifest, const std::string& name) {
+    for (size_t i = 0; i < manifest.size(); ++i) {
+        if (manifest[i]["name"] == name) {
+            manifest.erase(i);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no sprite " << name << " in the manifest";
+}
+
 std::string FighterCountFault(size_t found) {
     return "must hold exactly " + std::to_string(StatCharacterList::kGameCount) +
            " entries, one per fighter of the shop (found " + std::to_string(found) + ")";
@@ -73,18 +84,12 @@ TEST(DataAtStartTest, AFaultInAnyFileStopsTheStartNamingTheFile) {
          "manifest"},
         {"a layout sprite not in the art manifest", "scenes/shop.json",
          [](Json& j) { j["background"]["sprite"] = "shop_backdrop"; },
-         "scenes/shop.json: field \"background\": field \"sprite\": sprite \"shop_backdrop\" is not in the "
-         "art "
-         "manifest"},
+         "scenes/shop.json: field \"background\": field \"sprite\": sprite \"shop_backdrop\" is not in"},
+        {"a button's picture not in the art manifest", "art/manifest.json",
+         [](Json& j) { Unlist(j, "btn_shop"); },
+         "scene \"Menu\" asks for sprite \"btn_shop\" is not in the art manifest"},
         {"a fighter without its card in the art manifest", "art/manifest.json",
-         [](Json& j) {
-             for (size_t i = 0; i < j.size(); ++i) {
-                 if (j[i]["name"] == "card_fighter_" + std::to_string(kLastFighter)) {
-                     j.erase(i);
-                     return;
-                 }
-             }
-         },
+         [](Json& j) { Unlist(j, "card_fighter_" + std::to_string(kLastFighter)); },
          "battle/fighter_templates.json: entry " + std::to_string(kLastFighter) +
              ": field \"id\": sprite \"card_fighter_" + std::to_string(kLastFighter) +
              "\" is not in the art manifest"},
