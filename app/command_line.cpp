@@ -146,6 +146,8 @@ constexpr Option kOptions[] = {
     {"--step", Takes::Value, ReadStep},
     {"--platform", Takes::Value, ReadPlatform},
     {"--audio-out", Takes::Value, ReadText, &CommandLine::audioOut, "a file name"},
+    {"--audio-report", Takes::Nothing,
+     [](const Option&, const std::string&, Reading& r, std::string&) { return r.line.audioReport = true; }},
     {"--render-audio", Takes::Value, ReadText, &CommandLine::renderAudio, "a folder name"},
     {"--autoplay", Takes::MaybeLevels, ReadAutoplay},
     {"--skill", Takes::Value, ReadSkill},
@@ -154,6 +156,7 @@ constexpr Option kOptions[] = {
     {"--soak", Takes::Nothing,
      [](const Option&, const std::string&, Reading& r, std::string&) { return r.soak = true; }},
     {"--record", Takes::Value, ReadText, &CommandLine::record, "a file name"},
+    {"--replay", Takes::Value, ReadText, &CommandLine::replay, "a replay's file or its code"},
 };
 
 const Option* FindOption(const std::string& arg) {
@@ -169,13 +172,17 @@ const Option* FindOption(const std::string& arg) {
 bool CheckTogether(Reading& reading, std::string& error) {
     CommandLine& line = reading.line;
     const bool runOptions = line.headless || line.script || line.saveDir || line.seed || line.step ||
-                            line.platform || line.audioOut || line.autoplay || line.record;
+                            line.platform || line.audioOut || line.autoplay || line.record || line.replay;
     if (line.renderAudio && runOptions && !line.help) {
         error = "--render-audio DIR takes no other option than --data-dir";
         return false;
     }
     if (line.audioOut && !line.headless && !line.help) {
         error = "--audio-out needs --headless --script FILE";
+        return false;
+    }
+    if (line.audioReport && !line.audioOut && !line.help) {
+        error = "--audio-report goes with --audio-out FILE.wav";
         return false;
     }
     if ((!reading.skill.empty() || reading.flakyAds || reading.soak) && !line.autoplay) {
@@ -191,8 +198,12 @@ bool CheckTogether(Reading& reading, std::string& error) {
             return false;
         }
     }
-    if (line.headless && !line.script && !line.autoplay && !line.help) {
-        error = "--headless needs --script FILE (or --script - for standard input) or --autoplay";
+    if (line.replay && (line.script || line.autoplay || line.record || line.audioOut || line.seed || line.step)) {
+        error = "--replay plays the replay alone: no --script, --autoplay, --record, --audio-out, --seed or --step";
+        return false;
+    }
+    if (line.headless && !line.script && !line.autoplay && !line.replay && !line.help) {
+        error = "--headless needs --script FILE (or --script - for standard input), --autoplay or --replay";
         return false;
     }
     return true;
@@ -230,7 +241,8 @@ std::string UsageText() {
     return "usage: bossfall [--headless] [--script FILE|-] [--save-dir DIR] [--data-dir DIR] [--seed N]\n"
            "                [--step SECONDS] [--platform android|desktop] [--autoplay [LEVELS]]\n"
            "                [--skill NAME] [--flaky-ads] [--soak] [--record FILE] [--audio-out FILE.wav]\n"
-           "                [--help]\n"
+           "                [--audio-report] [--help]\n"
+           "       bossfall [--headless] --replay FILE|CODE [--save-dir DIR] [--data-dir DIR]\n"
            "       bossfall --render-audio DIR [--data-dir DIR]\n"
            "  --headless        run without a window and without sound (needs --script or --autoplay)\n"
            "  --script FILE     run the scenario script FILE; - reads it from standard input\n"
@@ -248,7 +260,11 @@ std::string UsageText() {
            "  --flaky-ads       the simulated ad network fails at random during autoplay\n"
            "  --soak            flaky ads, and check objects, heap, pools and coins between battles\n"
            "  --record FILE     write the autoplayed run as a script that replays to the same trace\n"
+           "  --replay FILE|CODE  watch a replay (a file or the code a player shared); with --headless,\n"
+           "                    check it and print how its battle ends\n"
            "  --audio-out FILE  write what the mixer plays during a headless run as a WAV file\n"
+           "  --audio-report    after an --audio-out run, print the mix's loudness, peak, limiter\n"
+           "                    time and music-to-effects balance\n"
            "  --render-audio DIR  write every sound clip into DIR as a WAV file, then end\n"
            "  --help            show this text\n";
 }

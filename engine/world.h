@@ -69,6 +69,11 @@ private:
 
 // What the platform and the scenario runner want to hear about.
 struct WorldHooks {
+    // Before a scene's objects are built (and the last scene's destroyed): what it starts from.
+    std::function<void(const std::string& scene)> sceneLoading;
+    // At the very start of Step (the platform has filled the input) and at its very end.
+    std::function<void(double realDelta)> stepStarting;
+    std::function<void()> stepEnded;
     std::function<void(const std::string& scene)> sceneLoaded;
     // Every SetTrigger of an animator, with the animator's object.
     std::function<void(const Object& object, const std::string& trigger)> animatorTriggered;
@@ -139,6 +144,10 @@ public:
     // Time.
     const FrameTime& Time() const { return time; }
     void SetTimeScale(float scale);
+    // Puts the clocks where another run had them (a replay starts its battle
+    // from the same times, since waits compare them); the time scale is set as
+    // SetTimeScale does, with its hook.
+    void RestoreTime(double gameTime, double realTime, uint64_t frame, float timeScale);
 
     // Services.
     TweenSystem& Tweens() { return tweens; }

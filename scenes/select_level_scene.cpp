@@ -18,6 +18,7 @@
 //     effectPick1, effectPick           the two highlight effects, inactive
 //   Canvas                 Canvas
 //     btnBack, btnShop                  bound to SelectManager's OnBtnBack / OnBtnShop
+//     btnReplays, popupReplays ...      the kept replays (scenes/replay_list_popup.h)
 //     frameMC0..frameMC5                the chosen fighter's frame, all inactive
 //     shadowGame                        fade layer (Animator "hide"/"show"), on top
 #include "core/data_folder.h"
@@ -28,6 +29,8 @@
 #include "engine/sprite_renderer.h"
 #include "engine/view_fit.h"
 #include "engine/world.h"
+#include "scenes/replay_controls.h"
+#include "scenes/replay_list_popup.h"
 #include "scenes/scene_data.h"
 #include "scenes/scenes.h"
 #include "scenes/screen_widgets.h"
@@ -199,6 +202,7 @@ void BuildCanvas(engine::World& world, const SelectLevelLayout& layout, SelectMa
         frame->GetObject().SetActive(false);
         select.listFrameMC.push_back(frame->ObjectHandle());
     }
+    BuildReplayList(world, *canvas);
     select.shadowGame = w::AddFadeLayer(world, *canvas, "shadowGame", layout.fade)->Handle();
 }
 
@@ -213,6 +217,8 @@ void BuildSelectLevelScene(engine::World& world) {
 }
 
 void LoadSelectLevelData() {
+    LoadReplayListData();
+    LoadReplayControlsData();
     (void)Layout();
 }
 

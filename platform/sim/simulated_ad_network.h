@@ -139,6 +139,13 @@ public:
     // Ends the ad on the screen: with AdEnding::Reward a rewarded ad first
     // pays its reward; then it closes. False when no ad is on the screen.
     bool FinishShownAd(AdEnding ending);
+    // How many shown ads have ended so far, and how the last one ended (a
+    // replay notes each ending with the frame it came before).
+    struct Endings {
+        uint64_t count = 0;
+        AdEnding last = AdEnding::Close;
+    };
+    Endings EndingsSoFar() const;
     // The viewer taps the ad on the screen (a clicked event); false when none is.
     bool ClickShownAd();
 

@@ -47,12 +47,33 @@ def ic_back():
     return icon("M20 50 L50 22 L50 38 L80 38 L80 62 L50 62 L50 78 Z")
 
 
+def ic_next():
+    return icon("M80 50 L50 22 L50 38 L20 38 L20 62 L50 62 L50 78 Z")
+
+
 def ic_home():
     return icon("M50 18 L84 48 L74 48 L74 80 L58 80 L58 62 L42 62 L42 80 L26 80 L26 48 L16 48 Z")
 
 
 def ic_replay():
     return icon_stroke("M72 40 A25 25 0 1 0 75 58", 12) + icon("M62 22 L84 24 L80 46 Z", 7)
+
+
+def ic_replays():
+    """A clapperboard with a play mark: the battles kept to watch again."""
+    return (icon("M16 44 H84 V84 H16 Z M42 52 V76 L64 64 Z", rule="evenodd") +
+            icon("M14 24 L80 12 L83 30 L17 42 Z") +
+            path("M30 21 L38 38 M50 17 L58 34 M68 14 L76 31", stroke=OUT, sw=6, fill="none"))
+
+
+def ic_share():
+    return (icon_stroke("M30 50 L70 26 M30 50 L70 74", 8) +
+            circle(30, 50, 13, fill="#ffffff", stroke=OUT, sw=5) + circle(70, 26, 13, fill="#ffffff", stroke=OUT, sw=5) +
+            circle(70, 74, 13, fill="#ffffff", stroke=OUT, sw=5))
+
+
+def ic_fast():
+    return icon("M14 24 L48 50 L14 76 Z M50 24 L84 50 L50 76 Z", 9)
 
 
 def ic_menu():
@@ -149,6 +170,15 @@ def pill_base(s, W, H, color):
         rect(16, 14, W - 32, H - 34, rx=r - 10, fill=s.lg([lighten(color, 0.2), darken(color, 0.1)])),
         rect(24, 14, W - 48, (H - 34) * 0.42, rx=(H - 34) * 0.21, fill="#ffffff", op=0.3),
     ])
+
+
+def plain_pill(name, color, W, H):
+    """A pill without an icon: a label is written on it (the replay list's rows, the speed)."""
+    def make():
+        s = Svg(W, H)
+        s.add(pill_base(s, W, H, color))
+        return s
+    return (name, make)
 
 
 def pill_button(name, color, icon_svg, W, H):
@@ -548,6 +578,12 @@ def entries():
             round_button("btn_home", "#3a8cff", ic_home),
             round_button("btn_replay", "#3fc25a", ic_replay),
             round_button("btn_menu", "#a24cff", ic_menu),
+            round_button("btn_replays", "#1fb8c8", ic_replays, 150),
+            round_button("btn_share", "#a24cff", ic_share, 100),
+            round_button("btn_next", "#ff8a1f", ic_next),
+            round_button("btn_fast", "#ffb81a", ic_fast),
+            round_button("btn_resume", "#3fc25a", ic_play),
+            plain_pill("btn_row", "#3a6ad8", 960, 120),
             pill_button("btn_play", "#3fc25a", ic_play, 320, 150),
             round_button("btn_shop", "#ffb81a", ic_shop, 150),
             round_button("btn_exit", "#e8304a", ic_exit),
