@@ -162,6 +162,11 @@ std::string DataObject::Where() const {
     return where + " (" + Quoted(name) + ")";
 }
 
+std::string DataObject::FieldPlace(const char* field) const {
+    const std::string label = Where();
+    return reader->ShownName() + ": " + (label.empty() ? "" : label + ": ") + "field " + Quoted(field);
+}
+
 void DataObject::NameEntry(const std::string& entryName) {
     name = entryName;
 }

@@ -123,6 +123,8 @@ public:
     void Require(bool ok, const char* field, const std::string& problem);
     // The label used in messages: "" for the root, "entry 2 (\"Ivo\")", ...
     std::string Where() const;
+    // Where `field` of this entry is, as a message names it: "file: entry 2: field \"sprite\"".
+    std::string FieldPlace(const char* field) const;
 
 private:
     friend class DataReader;
