@@ -244,7 +244,7 @@ std::string UsageText() {
            "                [--audio-report] [--help]\n"
            "       bossfall [--headless] --replay FILE|CODE [--save-dir DIR] [--data-dir DIR]\n"
            "       bossfall --render-audio DIR [--data-dir DIR]\n"
-           "  --headless        run without a window and without sound (needs --script or --autoplay)\n"
+           "  --headless        run without a window and without sound (needs --script, --autoplay or --replay)\n"
            "  --script FILE     run the scenario script FILE; - reads it from standard input\n"
            "  --save-dir DIR    keep the save file prefs.json in DIR\n"
            "                    (default: $XDG_DATA_HOME/bossfall or ~/.local/share/bossfall)\n"
