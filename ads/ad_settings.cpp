@@ -1,6 +1,7 @@
 #include "ads/ad_settings.h"
 
 #include "core/data_folder.h"
+#include "core/data_table.h"
 
 #include <utility>
 
@@ -29,9 +30,6 @@ engine::DataResult<AdSettings> LoadAdSettings(engine::DataReader& reader) {
 }
 
 const AdSettings& AdSettings::Get() {
-    static const AdSettings settings = [] {
-        engine::DataReader reader = DataFolder::Current().Open("ads.json");
-        return engine::OrExit(LoadAdSettings(reader));
-    }();
+    static const AdSettings settings = ReadShippedFile("ads.json", LoadAdSettings);
     return settings;
 }

@@ -146,6 +146,8 @@ constexpr Option kOptions[] = {
     {"--step", Takes::Value, ReadStep},
     {"--platform", Takes::Value, ReadPlatform},
     {"--audio-out", Takes::Value, ReadText, &CommandLine::audioOut, "a file name"},
+    {"--audio-report", Takes::Nothing,
+     [](const Option&, const std::string&, Reading& r, std::string&) { return r.line.audioReport = true; }},
     {"--render-audio", Takes::Value, ReadText, &CommandLine::renderAudio, "a folder name"},
     {"--autoplay", Takes::MaybeLevels, ReadAutoplay},
     {"--skill", Takes::Value, ReadSkill},
@@ -177,6 +179,10 @@ bool CheckTogether(Reading& reading, std::string& error) {
     }
     if (line.audioOut && !line.headless && !line.help) {
         error = "--audio-out needs --headless --script FILE";
+        return false;
+    }
+    if (line.audioReport && !line.audioOut && !line.help) {
+        error = "--audio-report goes with --audio-out FILE.wav";
         return false;
     }
     if ((!reading.skill.empty() || reading.flakyAds || reading.soak) && !line.autoplay) {
@@ -235,10 +241,10 @@ std::string UsageText() {
     return "usage: bossfall [--headless] [--script FILE|-] [--save-dir DIR] [--data-dir DIR] [--seed N]\n"
            "                [--step SECONDS] [--platform android|desktop] [--autoplay [LEVELS]]\n"
            "                [--skill NAME] [--flaky-ads] [--soak] [--record FILE] [--audio-out FILE.wav]\n"
-           "                [--help]\n"
+           "                [--audio-report] [--help]\n"
            "       bossfall [--headless] --replay FILE|CODE [--save-dir DIR] [--data-dir DIR]\n"
            "       bossfall --render-audio DIR [--data-dir DIR]\n"
-           "  --headless        run without a window and without sound (needs --script or --autoplay)\n"
+           "  --headless        run without a window and without sound (needs --script, --autoplay or --replay)\n"
            "  --script FILE     run the scenario script FILE; - reads it from standard input\n"
            "  --save-dir DIR    keep the save file prefs.json in DIR\n"
            "                    (default: $XDG_DATA_HOME/bossfall or ~/.local/share/bossfall)\n"
@@ -257,6 +263,8 @@ std::string UsageText() {
            "  --replay FILE|CODE  watch a replay (a file or the code a player shared); with --headless,\n"
            "                    check it and print how its battle ends\n"
            "  --audio-out FILE  write what the mixer plays during a headless run as a WAV file\n"
+           "  --audio-report    after an --audio-out run, print the mix's loudness, peak, limiter\n"
+           "                    time and music-to-effects balance\n"
            "  --render-audio DIR  write every sound clip into DIR as a WAV file, then end\n"
            "  --help            show this text\n";
 }

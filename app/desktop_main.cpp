@@ -9,6 +9,8 @@
 #include "core/scene_names.h"
 #include "game/replay_viewer.h"
 #include "core/data_folder.h"
+#include "engine/data_reader.h"
+#include "game/art_manifest.h"
 #include "game/clip_recipes.h"
 #include "game/game_app.h"
 #include "harness/recorded_play.h"
@@ -114,11 +116,15 @@ GameConfig ConfigOf(const CommandLine& line) {
     return config;
 }
 
-// Shows a frame the frame host ran: the ad's notice over it, and the screenshot
+// Shows a frame the frame host ran: the ad's notice over it, what the save has to
+// tell the player (it cannot be written, and why) as a note, and the screenshot
 // when it is due. False when the screenshot could not be written.
 bool ShowFrame(platform::SdlPlatform& window, ScreenshotRequest& shot, engine::World& world,
                const char* notice) {
     window.SetOverlayText(notice);
+    for (std::string& note : world.Prefs().TakePlayerNotes()) {
+        window.ShowNote(std::move(note));
+    }
     const bool due = shot.Due(world.Time().RealTime());
     const bool shown = window.Present(world, due ? shot.path : "");
     shot.taken = shot.taken || due;
@@ -289,6 +295,14 @@ int RunDesktop(const CommandLine& line, const Script* script, std::FILE* record,
         std::fprintf(stderr, "bossfall: no desktop window can be opened (%s);\n%s", error.c_str(),
                      kWithoutWindow);
         return kExitNoDesktop;
+    }
+    // Every picture decodes before the first frame, or the start stops as for any data fault.
+    const std::vector<engine::Sprite> sprites = engine::OrExit(ReadArtManifest(DataFolder::Current()));
+    if (size_t failed = 0; !window.DecodesEvery(sprites, failed, error)) {
+        engine::ExitWithDataFault(DataFolder::Current().ShownName("art/manifest.json") + ": entry " +
+                                  std::to_string(failed) + " (\"" + sprites[failed].name + "\"): field \"file\": " +
+                                  DataFolder::Current().ShownName(sprites[failed].file) +
+                                  " cannot be decoded (" + error + ")");
     }
     platform::SdlAudio audio(LookUpRecipe);
     if (audio.Open()) {                         // without a sound device the game runs silently

@@ -51,7 +51,8 @@ WebGame* theGame = nullptr; // for the page's inspection calls below
 // The page's local storage as the replay shelf's store.
 struct PageStorage final : replay::KeyValueShelf::Storage {
     bool Read(const std::string& key, std::string& value) override {
-        char* text = bossfall_page_storage_read(key.c_str());
+        int failed = 0;
+        char* text = bossfall_page_storage_read(key.c_str(), &failed);
         if (text == nullptr) {
             return false;
         }
@@ -253,6 +254,14 @@ int Play() {
 }
 
 } // namespace
+
+// The page heard another tab save the game: this run's state is older and is never written
+// (the page reloads the game with the newer save).
+extern "C" EMSCRIPTEN_KEEPALIVE void bossfall_web_saved_elsewhere() {
+    if (theGame != nullptr) {
+        theGame->prefs.SavedElsewhere();
+    }
+}
 
 // What the page's tests and players' bug reports may ask of the running game
 // (window.bossfallInspect in platform/web/page/game.js): the first object of

@@ -207,15 +207,6 @@ Vec3 BossController::PointPosition(size_t i) const {
     return listTransformSkill[i]->GetTransform().Position();
 }
 
-void BossController::Shot(const BossShot& shot) {
-    Vec3 position = PointPosition(static_cast<size_t>(shot.point));
-    if (shot.dy != 0) {
-        position = {position.x, position.y + shot.dy, 0}; // an offset shot lies on the screen plane
-    }
-    const Quat rotation = shot.degrees == 0 ? Quat::Identity() : Quat::Euler(0, 0, shot.degrees);
-    SmartPool::Spawn(*listSkill[static_cast<size_t>(shot.templateIndex)], position, rotation);
-}
-
 Routine BossController::delay_Skill_0() {
     return FireVolleys(0);
 }
@@ -225,23 +216,6 @@ Routine BossController::delay_Skill_1() {
 }
 
 Routine BossController::FireVolleys(int skill) {
-    const BossSkillPattern* pattern = volleyTable ? volleyTable->Find(idBoss, skill) : nullptr;
-    if (isDie || !pattern) {
-        co_return;
-    }
-    for (size_t i = 0; i < pattern->volleys.size(); ++i) {
-        const BossVolley& volley = pattern->volleys[i];
-        if (volley.sound && volley.soundFirst) {
-            Sounds::Post(this, *volley.sound, inforSound);
-        }
-        for (const BossShot& shot : volley.shots) {
-            Shot(shot);
-        }
-        if (volley.sound && !volley.soundFirst) {
-            Sounds::Post(this, *volley.sound, inforSound);
-        }
-        if (i + 1 < pattern->volleys.size()) {
-            co_await WaitSeconds(volley.wait);
-        }
-    }
+    const ShotPattern* pattern = volleyTable ? volleyTable->Find(idBoss, skill) : nullptr;
+    return PlayShotPattern(isDie ? nullptr : pattern, {this, listSkill, listTransformSkill, &inforSound});
 }

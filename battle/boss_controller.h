@@ -40,7 +40,6 @@ namespace engine {
 class Animator;
 }
 class BossManager;
-struct BossShot;
 struct BossVolleyTable;
 struct StatBossList;
 
@@ -113,10 +112,9 @@ private:
 
     // The current world position of firing point i.
     engine::Vec3 PointPosition(size_t i) const;
-    // Fires the pattern of this boss's skill from the volley table, volley by volley.
+    // The pattern of this boss's skill from the volley table, fired volley by
+    // volley by the shot-pattern interpreter (battle/shot_patterns.h).
     engine::Routine FireVolleys(int skill);
-    // One shot of a volley, from where its firing point is now.
-    void Shot(const BossShot& shot);
 
     engine::TweenHandle moveTween; // the last move tween, ended when the boss is put aside
 };

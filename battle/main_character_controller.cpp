@@ -1,80 +1,24 @@
 #include "battle/main_character_controller.h"
 
+#include "battle/fighter_skills.h"
+
 #include "core/event_dispatcher.h"
 #include "core/game_over_hooks.h"
 #include "core/smart_pool.h"
 #include "core/sounds.h"
 #include "engine/animator.h"
+#include "engine/deterministic_math.h"
 #include "engine/physics.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <limits>
 
 using Observer::EventCallback;
 using Observer::EventDispatcherExtension;
 using Observer::EventID;
-
-namespace {
-
-// One shot of a skill-0 or skill-1 pattern. Its position takes x from spawn
-// point xFrom and y from spawn point yFrom, plus the offsets; with zeroZ the
-// z is 0, otherwise the z of point xFrom stays.
-struct Shot {
-    int xFrom;
-    int yFrom;
-    float dx;
-    float dy;
-    bool zeroZ;
-    float degrees; // about the screen's forward axis, counter-clockwise
-};
-
-struct Pattern {
-    const Shot* shots;
-    int count;
-};
-
-// Skill 0: every shot around P0.
-constexpr Shot kSkill0Fighter0[] = {{0, 0, 0, 0, false, 0}};
-constexpr Shot kSkill0Fighter1[] = {{0, 0, 0, 0.2f, true, 0}, {0, 0, 0, -0.2f, true, 0}};
-constexpr Shot kSkill0Fighter2[] = {{0, 0, 0, 0, false, 0}, {0, 0, 0, 0, false, 5}, {0, 0, 0, 0, false, -5}};
-constexpr Shot kSkill0Fighter3[] = {{0, 0, -0.6f, 0.5f, true, 0},
-                                    {0, 0, -0.3f, 0.2f, true, 0},
-                                    {0, 0, 0, 0, true, 0},
-                                    {0, 0, -0.3f, -0.2f, true, 0},
-                                    {0, 0, -0.6f, -0.5f, true, 0}};
-// Fighters 4 and 5: a fan of nine; there is no +-60 shot.
-constexpr Shot kSkill0Fan[] = {{0, 0, 0, 0, false, 0},   {0, 0, 0, 0, false, 20},  {0, 0, 0, 0, false, -20},
-                               {0, 0, 0, 0, false, 40},  {0, 0, 0, 0, false, -40}, {0, 0, 0, 0, false, 80},
-                               {0, 0, 0, 0, false, -80}, {0, 0, 0, 0, false, 100}, {0, 0, 0, 0, false, -100}};
-
-// Skill 1: x from P1; y from P0 except for fighters 0 and 1.
-constexpr Shot kSkill1Fighters01[] = {{1, 1, 0, 0, false, 0}};
-constexpr Shot kSkill1Fighter2[] = {{1, 0, 0, 0.2f, true, 0}, {1, 0, 0, -0.2f, true, 0}};
-constexpr Shot kSkill1Fighter3[] = {{1, 0, 0, 0.2f, true, 5}, {1, 0, 0, -0.2f, true, -5}};
-constexpr Shot kSkill1Fighter4[] = {
-    {1, 0, -0.3f, 0.3f, true, 0}, {1, 0, 0, 0, true, 0}, {1, 0, -0.3f, -0.3f, true, 0}};
-constexpr Shot kSkill1Fighter5[] = {
-    {1, 0, -0.3f, 0.3f, true, 5}, {1, 0, 0, 0, true, 0}, {1, 0, -0.3f, -0.3f, true, -5}};
-
-template <size_t N> constexpr Pattern Of(const Shot (&shots)[N]) {
-    return {shots, static_cast<int>(N)};
-}
-
-// Indexed by idMainCharacter; any other id fires nothing.
-constexpr Pattern kSkill0Patterns[] = {Of(kSkill0Fighter0), Of(kSkill0Fighter1), Of(kSkill0Fighter2),
-                                       Of(kSkill0Fighter3), Of(kSkill0Fan),      Of(kSkill0Fan)};
-constexpr Pattern kSkill1Patterns[] = {Of(kSkill1Fighters01), Of(kSkill1Fighters01), Of(kSkill1Fighter2),
-                                       Of(kSkill1Fighter3),   Of(kSkill1Fighter4),   Of(kSkill1Fighter5)};
-constexpr int kPatternFighters = static_cast<int>(StatCharacterList::kGameCount);
-static_assert(std::size(kSkill0Patterns) == kPatternFighters &&
-                  std::size(kSkill1Patterns) == kPatternFighters,
-              "one shot pattern per fighter and skill");
-
-} // namespace
 
 MainCharacterController::MainCharacterController() {
     RegisterHandler("Attack_Skill_0", [this](int) { Attack_Skill_0(); });
@@ -157,7 +101,7 @@ engine::Vec2 SteeringOf(const engine::InputState& input) {
     d.y -= (input.GetKey(Key::Down) || input.GetKey(Key::S)) ? 1.0f : 0.0f;
     d.x += input.padStick.x;
     d.y += input.padStick.y;
-    const float length = std::sqrt(d.x * d.x + d.y * d.y);
+    const float length = engine::Sqrt(d.x * d.x + d.y * d.y);
     return length > 1 ? engine::Vec2{d.x / length, d.y / length} : d;
 }
 
@@ -394,11 +338,13 @@ engine::Routine MainCharacterController::delay_Skill_0() {
         FireTrigger(strSkill0);
     }
     ChangeMana(-manaCostSkill0);
-    co_await engine::WaitSeconds(0.6f);
+    co_await engine::WaitSeconds(skillTable->Timing(0).release);
 
     Sounds::Post(this, Sounds::FighterSkill0, inforSound);
-    SpawnSkill0Pattern();
-    co_await engine::WaitSeconds(0.6f);
+    FirePattern(0);
+    if (const float recover = skillTable->Timing(0).recover; recover > 0) {
+        co_await engine::WaitSeconds(recover);
+    }
 
     isDoingSkill0 = false;
 }
@@ -412,11 +358,13 @@ engine::Routine MainCharacterController::delay_Skill_1() {
         FireTrigger(strSkill0);
     }
     ChangeMana(-manaCostSkill1);
-    co_await engine::WaitSeconds(0.6f);
+    co_await engine::WaitSeconds(skillTable->Timing(1).release);
 
     Sounds::Post(this, Sounds::FighterSkill1, inforSound);
-    SpawnSkill1Pattern();
-    co_await engine::WaitSeconds(0.6f);
+    FirePattern(1);
+    if (const float recover = skillTable->Timing(1).recover; recover > 0) {
+        co_await engine::WaitSeconds(recover);
+    }
 
     isDoingSkill0 = false;
 }
@@ -429,10 +377,13 @@ engine::Routine MainCharacterController::delay_Skill_2() {
     FireTrigger(strSkill2);
     ChangeMana(-manaCostSkill2);
     Sounds::Post(this, Sounds::FighterSkill2Cast, inforSound);
-    co_await engine::WaitSeconds(0.7f);
+    co_await engine::WaitSeconds(skillTable->Timing(2).release);
 
     Sounds::Post(this, Sounds::FighterSkill2Release, inforSound);
-    SpawnSkill(2, SpawnPoint(2), 0);
+    SpawnSkill(2, SpawnPoint(2));
+    if (const float recover = skillTable->Timing(2).recover; recover > 0) {
+        co_await engine::WaitSeconds(recover);
+    }
     isDoingSkill = false;
 }
 
@@ -443,10 +394,13 @@ engine::Routine MainCharacterController::delay_Skill_3() {
     isDoingSkill = true;
     FireTrigger(strSkill1);
     ChangeMana(-manaCostSkill3);
-    co_await engine::WaitSeconds(0.4f);
+    co_await engine::WaitSeconds(skillTable->Timing(3).release);
 
     Sounds::Post(this, Sounds::FighterSkill3, inforSound);
-    SpawnSkill(3, SpawnPoint(3), 0);
+    SpawnSkill(3, SpawnPoint(3));
+    if (const float recover = skillTable->Timing(3).recover; recover > 0) {
+        co_await engine::WaitSeconds(recover);
+    }
     isDoingSkill = false;
 }
 
@@ -456,16 +410,18 @@ engine::Routine MainCharacterController::delay_Skill_4() {
     }
     isDoingSkill = true;
     FireTrigger(strSkill3);
-    engine::Object* effect = SpawnSkill(4, SpawnPoint(4), 0);
+    engine::Object* effect = SpawnSkill(4, SpawnPoint(4));
     if (engine::Object* hand = handRight.Get()) {
         effect->SetParent(hand, true);
     }
     Sounds::Post(this, Sounds::FighterSkill4, inforSound);
-    co_await engine::WaitSeconds(1.3f);
+    co_await engine::WaitSeconds(skillTable->Timing(4).release);
 
     ChangeHP(Saturated(static_cast<int64_t>(statHPMax) - statHP));
     ChangeMana(Saturated(static_cast<int64_t>(statManaMax) - statMana));
-    co_await engine::WaitSeconds(0.7f);
+    if (const float recover = skillTable->Timing(4).recover; recover > 0) {
+        co_await engine::WaitSeconds(recover);
+    }
 
     isDoingSkill = false;
 }
@@ -480,39 +436,14 @@ engine::Vec3 MainCharacterController::SpawnPoint(int n) const {
     return listTransformSkill[static_cast<size_t>(n)]->GetTransform().Position();
 }
 
-engine::Object* MainCharacterController::SpawnSkill(int skill, engine::Vec3 position, float degrees) {
-    // Counter-clockwise on the screen; 0 is the identity.
-    const engine::Quat rotation = engine::Quat::AngleAxis(degrees, {0, 0, 1});
-    return SmartPool::Spawn(*listSkill[static_cast<size_t>(skill)], position, rotation);
+engine::Object* MainCharacterController::SpawnSkill(int skill, engine::Vec3 position) {
+    return SmartPool::Spawn(*listSkill[static_cast<size_t>(skill)], position, engine::Quat::Identity());
 }
 
-namespace {
-
-// Fires each shot of the pattern through fire(position, degrees), in order.
-template <class Fire> void FirePattern(const Pattern& pattern, engine::Vec3 p0, engine::Vec3 p1, Fire fire) {
-    const engine::Vec3 points[] = {p0, p1};
-    for (int i = 0; i < pattern.count; ++i) {
-        const Shot& s = pattern.shots[i];
-        const engine::Vec3 px = points[s.xFrom];
-        const engine::Vec3 py = points[s.yFrom];
-        fire(engine::Vec3{px.x + s.dx, py.y + s.dy, s.zeroZ ? 0.0f : px.z}, s.degrees);
+void MainCharacterController::FirePattern(int skill) {
+    // A fighter without a pattern of its own fires nothing; its sound has played.
+    const ShotPattern* pattern = skillTable->Find(idMainCharacter, skill);
+    if (pattern) {
+        StartRoutine(PlayShotPattern(pattern, {this, listSkill, listTransformSkill, &inforSound}));
     }
-}
-
-} // namespace
-
-void MainCharacterController::SpawnSkill0Pattern() {
-    if (idMainCharacter < 0 || idMainCharacter >= kPatternFighters) {
-        return;
-    }
-    FirePattern(kSkill0Patterns[idMainCharacter], SpawnPoint(0), SpawnPoint(1),
-                [this](engine::Vec3 p, float degrees) { SpawnSkill(0, p, degrees); });
-}
-
-void MainCharacterController::SpawnSkill1Pattern() {
-    if (idMainCharacter < 0 || idMainCharacter >= kPatternFighters) {
-        return;
-    }
-    FirePattern(kSkill1Patterns[idMainCharacter], SpawnPoint(0), SpawnPoint(1),
-                [this](engine::Vec3 p, float degrees) { SpawnSkill(1, p, degrees); });
 }

@@ -6,6 +6,7 @@
 //   auto* mc = root.AddComponent<MainCharacterController>();
 //   mc->idMainCharacter = 2;
 //   mc->statCharacterList = &StatCharacterList::Default();
+//   mc->skillTable = &FighterSkillTable::Default();
 //   ...
 //   MainCharacterController::Instance()->Attack_Skill_0();   // a skill button
 //
@@ -38,6 +39,7 @@
 namespace engine {
 class Animator;
 } // namespace engine
+struct FighterSkillTable;
 
 class MainCharacterController : public Singleton<MainCharacterController> {
 public:
@@ -58,6 +60,7 @@ public:
 
     // --- configured by the template ---
     const StatCharacterList* statCharacterList = nullptr;
+    const FighterSkillTable* skillTable = nullptr; // timings and shot patterns of the skills
     std::array<engine::ObjectRef, kEffectCount> effectItem{};
     std::array<const engine::Template*, kSkillCount> listSkill{};
     std::array<engine::ObjectRef, kSkillCount> listTransformSkill{}; // spawn points P0 ... P4
@@ -143,7 +146,7 @@ private:
     void FireTrigger(const std::string& trigger);
     // World position of spawn point n.
     engine::Vec3 SpawnPoint(int n) const;
-    engine::Object* SpawnSkill(int skill, engine::Vec3 position, float degrees);
-    void SpawnSkill0Pattern();
-    void SpawnSkill1Pattern();
+    engine::Object* SpawnSkill(int skill, engine::Vec3 position);
+    // Starts the shot pattern of this fighter's quick skill (0 or 1) from the skill table.
+    void FirePattern(int skill);
 };

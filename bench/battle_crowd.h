@@ -53,10 +53,11 @@ inline void StartBattle(engine::World& world, int32_t level) {
 // --- One crowded battle frame ---------------------------------------------------
 
 // N skill objects of both sides and 10 items, kept in flight by the harness
-// between frames: shots that went back to the pool (a clash, a hit) are handed
-// out again, shots and items that left the arena are moved back to its other
-// side. The skills are mixed as a fight mixes them: the fighter's cheap skills
-// 0 and 1 mostly, the boss's skill 0 seven times in ten.
+// between frames: a shot that went back to the pool (a clash, a hit, or the end
+// of its life, as the game's shots do) is handed out again at a new place, so
+// the lanes that cross the fighter and the boss fill again and the contacts a
+// frame stay steady; items that left the arena are moved back to its other side. The skills are mixed as a
+// fight mixes them: the fighter's cheap skills 0 and 1 mostly, the boss's skill 0 seven times in ten.
 //
 // Two ways to fly:
 // - apart: fighter shots fly in the upper half and boss shots in the lower
@@ -100,11 +101,11 @@ public:
     }
 
     // Hands out again what went back to the pool (or was taken over by the game's
-    // own shots) and wraps what left; returns the hand-outs made.
+    // own shots) and wraps the items that left; returns the hand-outs made.
     int Maintain() {
         // Every lost copy is let go first: the pool may hand one entry's old copy to another.
         for (Entry& e : shots) {
-            e.copy = Ours<SkillController>(e.copy);
+            e.copy = StillOurShot(e);
         }
         for (Entry& e : items) {
             e.copy = Ours<ItemController>(e.copy);
@@ -112,10 +113,11 @@ public:
         int handedOut = 0;
         for (Entry& e : shots) {
             if (!e.copy) {
-                e.copy = HandOut<SkillController>(*e.recipe, {ShotX(e), ShotHeight(e), 0});
+                // The shot lives its template's life, as in the game, from wherever it starts.
+                e.copy = SmartPool::Spawn(*e.recipe, {ShotX(e), ShotHeight(e), 0}, engine::Quat::Identity())
+                             ->Handle();
+                e.lifeSeen = e.copy->GetComponent<SkillController>()->lifeTime;
                 ++handedOut;
-            } else {
-                Wrap(*e.copy, e.fighterSide ? kLeft : kRight, kRight);
             }
         }
         for (Entry& e : items) {
@@ -145,9 +147,25 @@ private:
         const engine::Template* recipe = nullptr;
         engine::ObjectRef copy;
         bool fighterSide = false;
+        float lifeSeen = 0; // the shot's time left at the last look: it only goes down while ours
     };
 
-    // The copy while it is still ours: active, with the long life we gave it.
+    // The shot while it is still the one we handed out: active, and its time
+    // left not set back by a hand-out to the game's own volleys.
+    static engine::ObjectRef StillOurShot(Entry& e) {
+        engine::Object* o = e.copy.Get();
+        if (!o || !o->ActiveSelf()) {
+            return {};
+        }
+        const float life = o->GetComponent<SkillController>()->lifeTime;
+        if (life > e.lifeSeen) {
+            return {};
+        }
+        e.lifeSeen = life;
+        return e.copy;
+    }
+
+    // The item while it is still ours: active, with the long life we gave it.
     template <class C> static engine::ObjectRef Ours(engine::ObjectRef copy) {
         engine::Object* o = copy.Get();
         const bool ours = o && o->ActiveSelf() && o->GetComponent<C>()->lifeTime > kLongLife / 2;

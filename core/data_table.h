@@ -11,6 +11,13 @@
 //       return LoadDataTable<StatBossList>(path);
 //   }
 //
+// A file without a table type of its own (a scene's layout, a template family)
+// is read the same way: its reader takes the DataReader, and the shipped file
+// goes through ReadShippedFile, which ends the program on a fault:
+//
+//   engine::DataResult<MenuLayout> ReadMenuLayout(engine::DataReader& reader);
+//   static const MenuLayout layout = ReadShippedFile("scenes/menu.json", ReadMenuLayout);
+//
 // Lifetime: the shipped table is read on first use (from DataFolder::Current())
 // and lives until the program ends; a fault in it ends the program (exit status 3).
 #pragma once
@@ -27,15 +34,21 @@ engine::DataResult<T> LoadDataTable(const std::string& path, Rules... rules) {
     return T::Read(reader, rules...);
 }
 
+// The shipped file `fileName` read by `read` (engine::DataReader& -> engine::DataResult<V>);
+// a fault ends the program.
+template <class Read> auto ReadShippedFile(const std::string& fileName, Read read) {
+    engine::DataReader reader = DataFolder::Current().Open(fileName);
+    return engine::OrExit(read(reader));
+}
+
 // The shipped table T::kFileName, read and checked on first use.
 template <class T> const T& ShippedDataTable() {
-    static const T table = [] {
-        engine::DataReader reader = DataFolder::Current().Open(T::kFileName);
+    static const T table = ReadShippedFile(T::kFileName, [](engine::DataReader& reader) {
         if constexpr (requires { T::kGameCount; }) {
-            return engine::OrExit(T::Read(reader, T::kGameCount));
+            return T::Read(reader, T::kGameCount);
         } else {
-            return engine::OrExit(T::Read(reader));
+            return T::Read(reader);
         }
-    }();
+    });
     return table;
 }

@@ -1,13 +1,27 @@
 // What can happen in a scene, and what each happening carries.
 //
-// Posters and listeners agree on the payload of every event:
-//   OnPlaySound          InforSound
-//   OnDragCardCharacter  Info
-//   OnChangeBarHpMC      UIHpMain
-//   OnChangeBarManaMC    UIManaMain
-//   OnChangeBarHPBoss    UIHpBoss
-//   OnChangeCoin, OnSkillMainCharacter, OnSkillBoss, OnNextBoss, OnPickItem   int32_t
-//   OnDieMainCharacter, OnDieBoss, None                                       nothing
+// Posters and listeners agree on the payload of every event. Who posts each
+// one and who hears it (a listener registers in its Start step; the scenario
+// runner's `post` can post any of them, and its trace sees every post):
+//
+//   event                 payload     posted by                               heard by
+//   OnPlaySound           InforSound  Sounds::Post, from every component      SoundManager (plays the clip)
+//                                     that asks for a sound (core/sounds.h)
+//   OnDragCardCharacter   Info        ShopManager (the card shown changed)    UIMananger (the detail panel)
+//   OnChangeBarHpMC       UIHpMain    MainCharacterController                 UIGameplayManager (health bar)
+//   OnChangeBarManaMC     UIManaMain  MainCharacterController                 UIGameplayManager (mana bar)
+//   OnChangeBarHPBoss     UIHpBoss    BossController                          UIGameplayManager (boss bar)
+//   OnChangeCoin          int32_t     ItemController (coin item), ShopManager CoinManager (adds and stores)
+//                                     (price, negative), PopupGameOver (bonus),
+//                                     WatchVideoReceiveGold (the video's coins)
+//   OnSkillMainCharacter  int32_t     SkillController (a fighter shot hit)    BossController (TakeDamge)
+//   OnDieMainCharacter    nothing     MainCharacterController (death routine) BossController (collider off)
+//   OnSkillBoss           int32_t     SkillController (a boss shot hit)       MainCharacterController (TakeDamge)
+//   OnNextBoss            int32_t     BossController (a boss of a longer      BossManager (spawns the next boss)
+//                                     level died)
+//   OnDieBoss             nothing     BossController (the last boss died)     MainCharacterController (collider off)
+//   OnPickItem            int32_t     ItemController (the fighter took it)    MainCharacterController (TakeItem)
+//   None                  nothing     nobody                                  nobody
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "engine/physics.h"
 
+#include "engine/deterministic_math.h"
 #include "engine/world.h"
 
 #include <algorithm>
@@ -64,7 +65,7 @@ void ShapeOf(const Collider2D& c, WorldShape& s) {
             s.cosA = axis.x;
             s.sinA = axis.y;
         } else {
-            const float length = std::sqrt(lengthSquared);
+            const float length = Sqrt(lengthSquared);
             s.cosA = length > 0 ? axis.x / length : 1.0f;
             s.sinA = length > 0 ? axis.y / length : 0.0f;
         }
@@ -182,10 +183,19 @@ void Physics2D::Unregister(Collider2D* collider) {
 }
 
 void Physics2D::Step() {
+    GatherShapes();
+    grid.Build(boxes, matrix);
+    FindOverlappingPairs();
+    FindBegunContacts();
+    DeliverBegunContacts();
+}
+
+void Physics2D::GatherShapes() {
     // Every collider's shape in world space, and the bounding box of each one on
     // a layer (another layer touches nothing). Kept between steps: a warm step
     // allocates nothing.
-    // Reads ahead: the colliders and their objects lie all over the heap.
+    // Reads ahead: the colliders and their objects lie all over the heap, and a
+    // crowded battle's step spends most of its time waiting for them otherwise.
     constexpr size_t kAhead = 8;
     const size_t count = colliders.size();
     detail::MakeRoom(shapes, count);
@@ -219,9 +229,12 @@ void Physics2D::Step() {
         }
     }
     boxes.resize(boxCount);
-    grid.Build(boxes, matrix);
+}
 
+void Physics2D::FindOverlappingPairs() {
     current.clear();
+    // The pair test reads the object and contact id kept with each shape, not
+    // the collider: the shapes lie together, the colliders do not.
     grid.ForEachOverlap([this](uint32_t boxA, uint32_t boxB) {
         const uint32_t ia = boxCollider[boxA], ib = boxCollider[boxB];
         const WorldShape& a = shapes[ia];
@@ -237,7 +250,10 @@ void Physics2D::Step() {
     });
     // Contacts begin in the order of their contact ids, whatever order the grid found them in.
     std::sort(current.begin(), current.end(), [](const Found& x, const Found& y) { return x.ids < y.ids; });
+}
 
+void Physics2D::FindBegunContacts() {
+    // Both lists are sorted by pair: one walk finds the pairs that were not touching last step.
     begun.clear();
     previous.swap(touching);
     touching.clear();
@@ -252,7 +268,9 @@ void Physics2D::Step() {
         }
         begun.emplace_back(colliders[f.first]->ObjectHandle(), colliders[f.second]->ObjectHandle());
     }
+}
 
+void Physics2D::DeliverBegunContacts() {
     // Every contact found this step is delivered, even when an earlier handler
     // has since deactivated one side; destroyed objects are skipped.
     for (size_t i = 0; i < begun.size(); ++i) {

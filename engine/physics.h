@@ -60,11 +60,13 @@ public:
     void SetLayerCollision(int layerA, int layerB, bool collide);
     bool LayersCollide(int layerA, int layerB) const;
 
-    // Called by the world once per frame: finds begun contacts and tells both sides.
+    // Called by the world once per frame: finds begun contacts and tells both
+    // sides, in four phases (the grid built between the first two).
     void Step();
     // Exact overlap test of two colliders in world space.
     static bool Overlaps(const Collider2D& a, const Collider2D& b);
 
+    // Constant time: a collider keeps its place in the list, and the last one takes a leaver's place.
     void Register(Collider2D* collider);
     void Unregister(Collider2D* collider);
     size_t ColliderCount() const { return colliders.size(); }
@@ -81,6 +83,12 @@ private:
         PairKey ids;
         uint32_t first, second; // first has the lower contact id
     };
+    // The phases of Step, in order.
+    void GatherShapes();         // shapes in world space, boxes by layer
+    void FindOverlappingPairs(); // pairs whose boxes share a cell and whose shapes overlap, sorted
+    void FindBegunContacts();    // the pairs not touching last step
+    void DeliverBegunContacts(); // OnTriggerEnter2D on both sides
+
     std::array<uint32_t, kLayerCount> matrix{};
     std::vector<Collider2D*> colliders;
     std::vector<PairKey> touching;          // sorted

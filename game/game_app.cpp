@@ -11,6 +11,7 @@
 #include "game/rules_id.h"
 #include "scenes/scene_catalog.h"
 #include "scenes/scene_data.h"
+#include "scenes/sprite_names.h"
 
 namespace app {
 
@@ -29,8 +30,9 @@ GameApp::GameApp(const GameConfig& config) : filePrefs(config.saveDir) {
         PrefsKeys::RegisterKnownKeys(filePrefs);
         saveUsable = filePrefs.Load();
     }
-    RegisterArtManifest(); // before any scene is built: the scenes take their sprites by name
-    scenes::LoadAllData(); // every data file checked now, not when its scene first opens
+    RegisterArtManifest();      // before any scene is built: the scenes take their sprites by name
+    scenes::LoadAllData();      // every data file checked now, not when its scene first opens
+    scenes::CheckSpriteNames(); // every sprite those files name is in the art manifest
     scripted.SetFrameStep(config.frameStep);
     world = std::make_unique<engine::World>();
     world->SetPrefs(prefs);

@@ -2,6 +2,7 @@
 
 #include "engine/clock.h"
 #include "harness/script_runner.h"
+#include "platform/sim/simulated_ad_screen.h"
 
 #include <chrono>
 #include <string>
@@ -9,8 +10,6 @@
 namespace app {
 
 namespace {
-
-constexpr double kAdOnScreenSeconds = 2; // as in the window's own play
 
 engine::DateTime NowUtc() {
     const auto seconds =
@@ -109,7 +108,7 @@ int RunRecordedPlay(GameApp& game, const std::function<bool(engine::InputState&)
         auto& ads = game.Services().Ads();
         if (ads.IsShowing()) {
             adSeconds += game.Scripted().FrameStep();
-            if (adSeconds >= kAdOnScreenSeconds) {
+            if (adSeconds >= platform::SimulatedAdScreen::kOnScreenSeconds) { // as in the window's own play
                 AdCommand finish;
                 finish.action = AdCommand::Action::Finish;
                 finish.ending = platform::ads::AdEnding::Reward;

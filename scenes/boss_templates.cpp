@@ -14,6 +14,7 @@
 #include "battle/boss_manager.h"
 #include "battle/boss_volleys.h"
 #include "core/data_folder.h"
+#include "core/data_table.h"
 #include "core/object_tags.h"
 #include "core/stat_tables.h"
 #include "engine/animator.h"
@@ -23,6 +24,7 @@
 #include "engine/sprite_renderer.h"
 #include "engine/world.h"
 #include "scenes/data_fields.h"
+#include "scenes/sprite_names.h"
 #include "scenes/templates.h"
 
 #include <array>
@@ -82,7 +84,9 @@ engine::DataResult<BossTemplateFile> ReadFile(engine::DataReader& reader) {
         BossTemplateData boss;
         boss.idBoss = RequireIndex(entry, "idBoss", i);
         const bool turned = boss.idBoss == BossManager::kTurnedBoss;
-        boss.sprite = entry.NonEmptyString("sprite");
+        boss.sprite = ReadSpriteName(entry, "sprite");
+        NoteSprite("portrait_boss_" + std::to_string(i),
+                   entry.FieldPlace("id")); // its portrait in the battle
         engine::DataObject collider = entry.Object("collider");
         boss.colliderSize = ReadVec2(collider, "size");
         collider.Require(boss.colliderSize.x > 0 && boss.colliderSize.y > 0, "size", "must be positive");
@@ -109,7 +113,7 @@ void BuildBoss(engine::Object& root, const BossTemplateData& data, int32_t sorti
     collider->offset = data.colliderOffset;
 
     auto* renderer = root.AddComponent<engine::SpriteRenderer>();
-    renderer->sprite = engine::Sprites::Get(data.sprite);
+    renderer->sprite = SpriteNamed(data.sprite);
     renderer->sortingOrder = sortingOrder;
 
     auto* animator = root.AddComponent<engine::Animator>();
@@ -137,8 +141,7 @@ void BuildBoss(engine::Object& root, const BossTemplateData& data, int32_t sorti
 } // namespace
 
 void AddBossTemplates(TemplateLibrary& library) {
-    engine::DataReader reader = DataFolder::Current().Open(kFileName);
-    auto file = std::make_shared<const BossTemplateFile>(engine::OrExit(ReadFile(reader)));
+    auto file = std::make_shared<const BossTemplateFile>(ReadShippedFile(kFileName, ReadFile));
     const BossVolleyTable* volleys =
         &BossVolleyTable::Default(); // read and checked now, not at the first battle
     for (const BossTemplateData& data : file->bosses) {

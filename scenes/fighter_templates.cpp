@@ -13,8 +13,10 @@
 // The skill templates "fighter_skill_<i>_<k>" are looked up in the same
 // library when a copy is built, so their family may be added in any order.
 #include "battle/battle_layers.h"
+#include "battle/fighter_skills.h"
 #include "battle/main_character_controller.h"
 #include "core/data_folder.h"
+#include "core/data_table.h"
 #include "core/object_tags.h"
 #include "core/stat_tables.h"
 #include "engine/animator.h"
@@ -24,6 +26,7 @@
 #include "engine/world.h"
 #include "scenes/collider_data.h"
 #include "scenes/data_fields.h"
+#include "scenes/sprite_names.h"
 #include "scenes/templates.h"
 
 #include <array>
@@ -61,16 +64,22 @@ constexpr const char* kEffectSprites[MainCharacterController::kEffectCount] = {
     "effect_item_hp",   "effect_item_mana", "effect_item_restore",
     "effect_item_coin", "effect_shield",    "effect_fighter_death"};
 
-FighterTemplateData LoadFighterTemplateData() {
-    engine::DataReader reader = DataFolder::Current().Open("battle/fighter_templates.json");
+engine::DataResult<FighterTemplateData> ReadFighterTemplateData(engine::DataReader& reader) {
     engine::DataObject root = reader.Root();
     FighterTemplateData data;
     data.sortingOrder = root.Int("sortingOrder");
     data.effectSortingOrder = root.Int("effectSortingOrder");
+    for (const char* sprite : kEffectSprites) {
+        NoteSprite(sprite, root.FieldPlace("effectSortingOrder")); // every fighter's effects
+    }
     std::vector<engine::DataObject> entries = ExactObjects(root, "fighters", kFighterCount, "fighters");
     for (size_t i = 0; i < entries.size(); ++i) {
         engine::DataObject& entry = entries[i];
         (void)RequireIndex(entry, "id", i);
+        // The fighter's art: its body, its portrait in the battle and its card in the shop.
+        for (const char* art : {"fighter_", "portrait_fighter_", "card_fighter_"}) {
+            NoteSprite(art + std::to_string(i), entry.FieldPlace("id"));
+        }
         FighterRecipe r{};
         r.collider = ReadCollider(entry, "collider");
         r.spriteOffset = ReadVec2(entry, "spriteOffset");
@@ -90,7 +99,7 @@ FighterTemplateData LoadFighterTemplateData() {
         }
         data.fighters.push_back(r);
     }
-    return engine::OrExit(reader.Finish(std::move(data)));
+    return reader.Finish(std::move(data));
 }
 
 engine::Object* AddChild(engine::Object& root, const std::string& name, engine::Vec3 localPosition) {
@@ -109,7 +118,7 @@ void BuildFighter(engine::Object& root, int id, const FighterTemplateData& data,
     AddCollider(root, recipe.collider);
 
     auto* renderer = root.AddComponent<engine::SpriteRenderer>();
-    renderer->sprite = engine::Sprites::Get("fighter_" + index);
+    renderer->sprite = SpriteNamed("fighter_" + index);
     renderer->sortingOrder = data.sortingOrder;
     renderer->offset = recipe.spriteOffset;
 
@@ -121,6 +130,7 @@ void BuildFighter(engine::Object& root, int id, const FighterTemplateData& data,
 
     auto* mc = root.AddComponent<MainCharacterController>();
     mc->statCharacterList = &StatCharacterList::Default();
+    mc->skillTable = &FighterSkillTable::Default();
     mc->idMainCharacter = id;
     for (int e = 0; e < MainCharacterController::kEffectCount; ++e) {
         // On the picture: a shield or a glow surrounds the body as drawn.
@@ -128,7 +138,7 @@ void BuildFighter(engine::Object& root, int id, const FighterTemplateData& data,
             AddChild(root, kEffectNames[e], {recipe.spriteOffset.x, recipe.spriteOffset.y, 0});
         effect->SetLayer(battle::kLayerEffect);
         auto* effectRenderer = effect->AddComponent<engine::SpriteRenderer>();
-        effectRenderer->sprite = engine::Sprites::Get(kEffectSprites[e]);
+        effectRenderer->sprite = SpriteNamed(kEffectSprites[e]);
         effectRenderer->sortingOrder = data.effectSortingOrder;
         effect->SetActive(false);
         mc->effectItem[static_cast<size_t>(e)] = effect->Handle();
@@ -147,7 +157,8 @@ void BuildFighter(engine::Object& root, int id, const FighterTemplateData& data,
 } // namespace
 
 void AddFighterTemplates(TemplateLibrary& library) {
-    auto data = std::make_shared<const FighterTemplateData>(LoadFighterTemplateData());
+    auto data = std::make_shared<const FighterTemplateData>(
+        ReadShippedFile("battle/fighter_templates.json", ReadFighterTemplateData));
     for (int id = 0; id < kFighterCount; ++id) {
         const std::string key = "fighter_" + std::to_string(id);
         library.Add(key, key,

@@ -2,6 +2,7 @@
 #include "scenes/scene_data.h"
 
 #include "core/data_folder.h"
+#include "core/data_table.h"
 #include "core/scene_names.h"
 #include "engine/data_reader.h"
 #include "engine/world.h"
@@ -70,38 +71,38 @@ EndPanelLayout ReadEndPanel(engine::DataObject& root, const char* field, bool lo
 }
 
 const GamePlayPopupsLayout& Layout() {
-    static const GamePlayPopupsLayout layout = [] {
-        engine::DataReader reader = DataFolder::Current().Open("scenes/gameplay_popups.json");
-        engine::DataObject root = reader.Root();
-        GamePlayPopupsLayout l;
-        l.shadow = p::ReadShadow(root, "shadow");
-        l.win = ReadEndPanel(root, "winPanel", false);
-        l.lose = ReadEndPanel(root, "losePanel", true);
-        engine::DataObject dialog = root.Object("dialogResu");
-        l.dialog = ReadPanel(dialog);
-        l.dialogTitle = p::ReadText(dialog, "txtTitle", true);
-        l.btnRevivel = w::ReadPlacement(dialog, "btnRevivel");
-        l.btnSkipResu = w::ReadPlacement(dialog, "btnSkipResu");
-        l.dialogRibbon = p::ReadRibbon(dialog);
-        l.notice = p::ReadText(root, "notice", true);
-        l.loadingOverlay = w::ReadPlacement(root, "loadingOverlay");
-        engine::DataObject wallet = root.Object("wallet");
-        l.walletBackground = w::ReadPlacement(wallet, "background");
-        l.walletIcon = w::ReadPlacement(wallet, "icon");
-        l.walletLabel = p::ReadText(wallet, "label", false);
-        l.btnPause = w::ReadPlacement(root, "btnPause");
-        engine::DataObject pause = root.Object("pausePanel");
-        l.pausePanel = ReadPanel(pause);
-        l.btnResume = w::ReadPlacement(pause, "btnResume");
-        l.btnHome = w::ReadPlacement(pause, "btnHome");
-        l.btnSetting = w::ReadPlacement(pause, "btnSetting");
-        l.btnExit = w::ReadPlacement(pause, "btnExit");
-        l.pauseRibbon = p::ReadRibbon(pause);
-        l.txtKeys = p::ReadText(pause, "txtKeys", true);
-        l.settings = p::ReadSettings(root, "settings");
-        l.exit = p::ReadExit(root, "exit");
-        return engine::OrExit(reader.Finish(std::move(l)));
-    }();
+    static const GamePlayPopupsLayout layout =
+        ReadShippedFile("scenes/gameplay_popups.json", [](engine::DataReader& reader) {
+            engine::DataObject root = reader.Root();
+            GamePlayPopupsLayout l;
+            l.shadow = p::ReadShadow(root, "shadow");
+            l.win = ReadEndPanel(root, "winPanel", false);
+            l.lose = ReadEndPanel(root, "losePanel", true);
+            engine::DataObject dialog = root.Object("dialogResu");
+            l.dialog = ReadPanel(dialog);
+            l.dialogTitle = p::ReadText(dialog, "txtTitle", true);
+            l.btnRevivel = w::ReadPlacement(dialog, "btnRevivel");
+            l.btnSkipResu = w::ReadPlacement(dialog, "btnSkipResu");
+            l.dialogRibbon = p::ReadRibbon(dialog);
+            l.notice = p::ReadText(root, "notice", true);
+            l.loadingOverlay = w::ReadPlacement(root, "loadingOverlay");
+            engine::DataObject wallet = root.Object("wallet");
+            l.walletBackground = w::ReadPlacement(wallet, "background");
+            l.walletIcon = w::ReadPlacement(wallet, "icon");
+            l.walletLabel = p::ReadText(wallet, "label", false);
+            l.btnPause = w::ReadPlacement(root, "btnPause");
+            engine::DataObject pause = root.Object("pausePanel");
+            l.pausePanel = ReadPanel(pause);
+            l.btnResume = w::ReadPlacement(pause, "btnResume");
+            l.btnHome = w::ReadPlacement(pause, "btnHome");
+            l.btnSetting = w::ReadPlacement(pause, "btnSetting");
+            l.btnExit = w::ReadPlacement(pause, "btnExit");
+            l.pauseRibbon = p::ReadRibbon(pause);
+            l.txtKeys = p::ReadText(pause, "txtKeys", true);
+            l.settings = p::ReadSettings(root, "settings");
+            l.exit = p::ReadExit(root, "exit");
+            return reader.Finish(std::move(l));
+        });
     return layout;
 }
 

@@ -33,6 +33,7 @@
 #include "battle/skill_button_look.h"
 #include "battle/ui_gameplay_manager.h"
 #include "core/data_folder.h"
+#include "core/data_table.h"
 #include "core/stat_tables.h"
 #include "engine/assets.h"
 #include "engine/data_reader.h"
@@ -46,6 +47,7 @@
 #include "scenes/scene_data.h"
 #include "scenes/scenes.h"
 #include "scenes/screen_widgets.h"
+#include "scenes/sprite_names.h"
 #include "scenes/template_library.h"
 
 #include <string>
@@ -103,13 +105,15 @@ std::vector<engine::Vec3> ReadPositions(engine::DataObject& o, const char* field
     return points;
 }
 
-GamePlayLayout LoadLayout() {
-    engine::DataReader reader = DataFolder::Current().Open("scenes/gameplay.json");
+engine::DataResult<GamePlayLayout> ReadLayout(engine::DataReader& reader) {
     engine::DataObject root = reader.Root();
     GamePlayLayout layout;
     engine::DataObject bg = root.Object("backgrounds");
     layout.backgroundSortingOrder = bg.Int("sortingOrder");
     layout.backgrounds = ReadPositions(bg, "objects", kBackgroundObjects);
+    for (int i = 0; i < kBackgroundCount; ++i) {
+        NoteSprite("bg_" + std::to_string(i), root.FieldPlace("backgrounds"));
+    }
     engine::DataObject mainPlayer = root.Object("mainPlayer");
     layout.mainPlayer = ReadPoint(mainPlayer, "position");
     engine::DataObject boss = root.Object("boss");
@@ -132,14 +136,16 @@ GamePlayLayout LoadLayout() {
     layout.skillButtonSize = ReadSize(hud, "skillButtonSize");
     layout.skillButtonHitSize = ReadSize(hud, "skillButtonHitSize");
     std::vector<engine::DataObject> buttons = ExactObjects(hud, "skillButtons", kSkillButtonCount, "buttons");
-    for (engine::DataObject& button : buttons) {
-        layout.skillButtons.push_back(ReadVec2(button, "position"));
+    for (size_t k = 0; k < buttons.size(); ++k) {
+        layout.skillButtons.push_back(ReadVec2(buttons[k], "position"));
+        NoteSprite("btn_skill_" + std::to_string(k), buttons[k].FieldPlace("position"));
     }
-    return engine::OrExit(reader.Finish(std::move(layout)));
+    NoteSprite("btn_skill_shade", hud.FieldPlace("skillButtons")); // over the last button while it cools down
+    return reader.Finish(std::move(layout));
 }
 
 const GamePlayLayout& Layout() {
-    static const GamePlayLayout layout = LoadLayout();
+    static const GamePlayLayout layout = ReadShippedFile("scenes/gameplay.json", ReadLayout);
     return layout;
 }
 
@@ -157,7 +163,7 @@ engine::Object* CreateAt(engine::World& world, const std::string& name, engine::
 std::vector<const engine::Sprite*> SpriteList(const std::string& prefix, int count) {
     std::vector<const engine::Sprite*> sprites;
     for (int i = 0; i < count; ++i) {
-        sprites.push_back(engine::Sprites::Get(prefix + std::to_string(i)));
+        sprites.push_back(SpriteNamed(prefix + std::to_string(i)));
     }
     return sprites;
 }
@@ -257,7 +263,7 @@ void BuildHud(engine::World& world, const GamePlayLayout& layout, MainCharacterM
         const std::string index = std::to_string(k);
         engine::Object* object = Create(world, "btnSkill" + index, &cluster->GetObject());
         auto* button = object->AddComponent<engine::Button>();
-        button->sprite = engine::Sprites::Get("btn_skill_" + index);
+        button->sprite = SpriteNamed("btn_skill_" + index);
         button->anchoredPosition = layout.skillButtons[k];
         button->size = layout.skillButtonSize;
         button->hitSize = layout.skillButtonHitSize;
@@ -268,7 +274,7 @@ void BuildHud(engine::World& world, const GamePlayLayout& layout, MainCharacterM
             // sweeps away clockwise under the seconds left.
             engine::Object* shade = Create(world, "shadownBtn4", object);
             auto* image = shade->AddComponent<engine::Image>();
-            image->sprite = engine::Sprites::Get("btn_skill_shade");
+            image->sprite = SpriteNamed("btn_skill_shade");
             image->size = layout.skillButtonSize;
             image->fillMethod = engine::FillMethod::Radial;
             auto* seconds = Create(world, "txtCooldown", shade)->AddComponent<engine::Text>();

@@ -4,12 +4,14 @@
 #include "battle/battle_layers.h"
 #include "battle/item_controller.h"
 #include "core/data_folder.h"
+#include "core/data_table.h"
 #include "core/object_tags.h"
 #include "engine/assets.h"
 #include "engine/data_reader.h"
 #include "engine/sprite_renderer.h"
 #include "scenes/collider_data.h"
 #include "scenes/data_fields.h"
+#include "scenes/sprite_names.h"
 #include "scenes/templates.h"
 
 #include <string>
@@ -35,8 +37,7 @@ struct ItemTemplateData {
     std::vector<ItemData> items;
 };
 
-ItemTemplateData LoadItemData() {
-    engine::DataReader reader = DataFolder::Current().Open("battle/items.json");
+engine::DataResult<ItemTemplateData> ReadItemData(engine::DataReader& reader) {
     engine::DataObject root = reader.Root();
     ItemTemplateData data;
     data.sortingOrder = root.Int("sortingOrder");
@@ -45,21 +46,21 @@ ItemTemplateData LoadItemData() {
         engine::DataObject& entry = entries[i];
         ItemData item;
         item.idItem = RequireIndex(entry, "idItem", i);
-        item.sprite = entry.NonEmptyString("sprite");
+        item.sprite = ReadSpriteName(entry, "sprite");
         item.collider = ReadCollider(entry, "collider");
         item.speed = entry.PositiveFloat("speed");
         item.lifeTimeMax = entry.PositiveFloat("lifeTimeMax");
         item.valueItemCoin = entry.IntAtLeast("valueItemCoin", 0);
         data.items.push_back(item);
     }
-    return engine::OrExit(reader.Finish(std::move(data)));
+    return reader.Finish(std::move(data));
 }
 
 void BuildItem(engine::Object& root, const ItemData& item, int sortingOrder) {
     root.SetTag(ObjectTags::kItem);
     root.SetLayer(battle::kLayerItem);
     auto* renderer = root.AddComponent<engine::SpriteRenderer>();
-    renderer->sprite = engine::Sprites::Get(item.sprite);
+    renderer->sprite = SpriteNamed(item.sprite);
     renderer->sortingOrder = sortingOrder;
     AddCollider(root, item.collider);
     auto* c = root.AddComponent<ItemController>();
@@ -73,7 +74,7 @@ void BuildItem(engine::Object& root, const ItemData& item, int sortingOrder) {
 } // namespace
 
 void AddItemTemplates(TemplateLibrary& library) {
-    const ItemTemplateData data = LoadItemData();
+    const ItemTemplateData data = ReadShippedFile("battle/items.json", ReadItemData);
     for (const ItemData& item : data.items) {
         const std::string key = "item_" + std::to_string(item.idItem);
         const int order = data.sortingOrder;

@@ -2,6 +2,7 @@
 #include "scenes/key_shortcuts.h"
 
 #include "core/data_folder.h"
+#include "core/data_table.h"
 #include "core/scene_names.h"
 #include "engine/data_reader.h"
 #include "engine/world.h"
@@ -52,8 +53,7 @@ engine::KeyShortcut ReadShortcut(engine::DataObject& entry) {
 using ShortcutTable = std::map<std::string, std::vector<engine::KeyShortcut>, std::less<>>;
 
 const ShortcutTable& Table() {
-    static const ShortcutTable table = [] {
-        engine::DataReader reader = DataFolder::Current().Open(kFile);
+    static const ShortcutTable table = ReadShippedFile(kFile, [](engine::DataReader& reader) {
         engine::DataObject root = reader.Root();
         ShortcutTable t;
         for (std::string_view name : SceneNames::kAll) {
@@ -65,8 +65,8 @@ const ShortcutTable& Table() {
                 t[scene].push_back(ReadShortcut(entry));
             }
         }
-        return engine::OrExit(reader.Finish(std::move(t)));
-    }();
+        return reader.Finish(std::move(t));
+    });
     return table;
 }
 

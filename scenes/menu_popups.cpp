@@ -2,6 +2,7 @@
 #include "scenes/scene_data.h"
 
 #include "core/data_folder.h"
+#include "core/data_table.h"
 #include "core/scene_names.h"
 #include "engine/assets.h"
 #include "engine/data_reader.h"
@@ -10,6 +11,7 @@
 #include "scenes/popup_builders.h"
 #include "scenes/screen_widgets.h"
 #include "scenes/sound_manager_object.h"
+#include "scenes/sprite_names.h"
 #include "screens/popup_exit_controller.h"
 #include "screens/popup_setting_controller.h"
 #include "screens/sound_manager.h"
@@ -29,16 +31,16 @@ struct MenuPopupsLayout {
 };
 
 const MenuPopupsLayout& Layout() {
-    static const MenuPopupsLayout layout = [] {
-        engine::DataReader reader = DataFolder::Current().Open("scenes/menu_popups.json");
-        engine::DataObject root = reader.Root();
-        MenuPopupsLayout l;
-        l.shadow = p::ReadShadow(root, "shadow");
-        l.btnSetting = w::ReadPlacement(root, "btnSetting");
-        l.settings = p::ReadSettings(root, "settings");
-        l.exit = p::ReadExit(root, "exit");
-        return engine::OrExit(reader.Finish(std::move(l)));
-    }();
+    static const MenuPopupsLayout layout =
+        ReadShippedFile("scenes/menu_popups.json", [](engine::DataReader& reader) {
+            engine::DataObject root = reader.Root();
+            MenuPopupsLayout l;
+            l.shadow = p::ReadShadow(root, "shadow");
+            l.btnSetting = w::ReadPlacement(root, "btnSetting");
+            l.settings = p::ReadSettings(root, "settings");
+            l.exit = p::ReadExit(root, "exit");
+            return reader.Finish(std::move(l));
+        });
     return layout;
 }
 
@@ -52,7 +54,7 @@ void BuildMenuPopups(engine::World& world, engine::Object& canvas) {
     }
     // The button first, so that the shade and the panel lie over it; bound once the controller exists.
     auto* open = world.CreateObject("btnSetting", &canvas)->AddComponent<engine::Button>();
-    open->sprite = engine::Sprites::Get("btn_settings");
+    open->sprite = SpriteNamed("btn_settings");
     w::Place(*open, layout.btnSetting);
     engine::Object* shadow = p::AddShadow(world, canvas, "shadowSetting", layout.shadow);
     PopupSettingController* settings =

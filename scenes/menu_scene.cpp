@@ -10,6 +10,7 @@
 //     popupLoadScene                    loading overlay, inactive
 //     shadowGame                        fade layer (Animator "hide"/"show"), active, on top
 #include "core/data_folder.h"
+#include "core/data_table.h"
 #include "core/scene_names.h"
 #include "engine/data_reader.h"
 #include "engine/world.h"
@@ -33,8 +34,7 @@ struct MenuLayout {
 };
 
 const MenuLayout& Layout() {
-    static const MenuLayout layout = [] {
-        engine::DataReader reader = DataFolder::Current().Open("scenes/menu.json");
+    static const MenuLayout layout = ReadShippedFile("scenes/menu.json", [](engine::DataReader& reader) {
         engine::DataObject root = reader.Root();
         MenuLayout l;
         l.background = w::ReadPlacement(root, "background");
@@ -42,8 +42,8 @@ const MenuLayout& Layout() {
         l.btnShop = w::ReadPlacement(root, "btnShop");
         l.loadingOverlay = w::ReadPlacement(root, "loadingOverlay");
         l.fade = w::ReadFade(root, "fade");
-        return engine::OrExit(reader.Finish(std::move(l)));
-    }();
+        return reader.Finish(std::move(l));
+    });
     return layout;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/assets.h"
 #include "engine/world.h"
+#include "scenes/sprite_names.h"
 #include "screens/popup_exit_controller.h"
 #include "screens/popup_setting_controller.h"
 #include "screens/sound_manager.h"
@@ -123,8 +124,8 @@ namespace {
 // the button or slid down), its "on" picture otherwise.
 void ShowMutedOnButton(engine::Slider& slider, engine::Button& button, const char* on, const char* off) {
     engine::ComponentRef<engine::Button> target = &button;
-    const engine::Sprite* onSprite = engine::Sprites::Get(on);
-    const engine::Sprite* offSprite = engine::Sprites::Get(off);
+    const engine::Sprite* onSprite = SpriteNamed(on);
+    const engine::Sprite* offSprite = SpriteNamed(off);
     auto show = [target, onSprite, offSprite](float value) {
         if (engine::Button* b = target.Get()) {
             b->sprite = value <= 0 ? offSprite : onSprite;

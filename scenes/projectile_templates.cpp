@@ -15,6 +15,7 @@
 #include "battle/battle_layers.h"
 #include "battle/skill_controller.h"
 #include "core/data_folder.h"
+#include "core/data_table.h"
 #include "core/object_tags.h"
 #include "core/stat_tables.h"
 #include "engine/assets.h"
@@ -22,6 +23,7 @@
 #include "engine/sprite_renderer.h"
 #include "scenes/collider_data.h"
 #include "scenes/data_fields.h"
+#include "scenes/sprite_names.h"
 #include "scenes/templates.h"
 
 #include <array>
@@ -105,7 +107,7 @@ ShotData ReadShot(engine::DataObject& entry, int32_t idSkill, bool needsCollider
     ShotData shot;
     shot.idSkill = idSkill;
     (void)RequireIndex(entry, "idSkill", static_cast<size_t>(idSkill));
-    shot.sprite = entry.NonEmptyString("sprite");
+    shot.sprite = ReadSpriteName(entry, "sprite");
     if (needsCollider || entry.Has("collider")) {
         shot.collider = ReadCollider(entry, "collider");
     }
@@ -114,8 +116,7 @@ ShotData ReadShot(engine::DataObject& entry, int32_t idSkill, bool needsCollider
     return shot;
 }
 
-ProjectileData LoadProjectileData() {
-    engine::DataReader reader = DataFolder::Current().Open("battle/projectiles.json");
+engine::DataResult<ProjectileData> ReadProjectileData(engine::DataReader& reader) {
     engine::DataObject root = reader.Root();
     ProjectileData data;
 
@@ -126,7 +127,7 @@ ProjectileData LoadProjectileData() {
         e.key = entry.NonEmptyString("key");
         entry.NameEntry(e.key);
         entry.Require(IsEffectKey(e.key), "key", "is not an effect of the game");
-        e.sprite = entry.NonEmptyString("sprite");
+        e.sprite = ReadSpriteName(entry, "sprite");
         e.scale = entry.PositiveFloat("scale");
         e.maxLifeTime = entry.PositiveFloat("maxLifeTime");
         data.effects.push_back(e);
@@ -178,12 +179,12 @@ ProjectileData LoadProjectileData() {
         }
         data.bossShots.push_back(shots);
     }
-    return engine::OrExit(reader.Finish(std::move(data)));
+    return reader.Finish(std::move(data));
 }
 
 void AddRenderer(engine::Object& root, const std::string& sprite, int sortingOrder) {
     auto* renderer = root.AddComponent<engine::SpriteRenderer>();
-    renderer->sprite = engine::Sprites::Get(sprite);
+    renderer->sprite = SpriteNamed(sprite);
     renderer->sortingOrder = sortingOrder;
 }
 
@@ -235,7 +236,7 @@ void BuildEffect(engine::Object& root, const EffectData& effect, int sortingOrde
 } // namespace
 
 void AddProjectileTemplates(TemplateLibrary& library) {
-    const ProjectileData data = LoadProjectileData();
+    const ProjectileData data = ReadShippedFile("battle/projectiles.json", ReadProjectileData);
     for (const EffectData& effect : data.effects) {
         const int order = data.effectSortingOrder;
         library.Add(effect.key, effect.key,

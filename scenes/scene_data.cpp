@@ -2,6 +2,7 @@
 
 #include "ads/ad_settings.h"
 #include "battle/boss_volleys.h"
+#include "battle/fighter_skills.h"
 #include "core/stat_tables.h"
 #include "scenes/template_library.h"
 #include "screens/audio_catalog.h"
@@ -12,6 +13,7 @@ void LoadAllData() {
     (void)StatCharacterList::Default();
     (void)StatBossList::Default();
     (void)BossVolleyTable::Default();
+    (void)FighterSkillTable::Default();
     (void)AdSettings::Get();
     LoadAudioCatalog();
     LoadMenuData();

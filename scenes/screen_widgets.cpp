@@ -3,6 +3,7 @@
 #include "engine/animator.h"
 #include "engine/assets.h"
 #include "engine/world.h"
+#include "scenes/sprite_names.h"
 
 namespace scenes::widgets {
 
@@ -124,7 +125,7 @@ engine::Object* CreateCanvas(engine::World& world) {
 engine::Image* AddPicture(engine::World& world, engine::Object& parent, const std::string& name,
                           const std::string& sprite, const Placement& placement) {
     auto* image = world.CreateObject(name, &parent)->AddComponent<engine::Image>();
-    image->sprite = engine::Sprites::Get(sprite);
+    image->sprite = SpriteNamed(sprite);
     Place(*image, placement);
     image->raycastTarget = false;
     return image;
@@ -134,7 +135,7 @@ engine::Button* AddButton(engine::World& world, engine::Object& parent, const st
                           const std::string& sprite, const Placement& placement, engine::Component* target,
                           const std::string& handler) {
     auto* button = world.CreateObject(name, &parent)->AddComponent<engine::Button>();
-    button->sprite = engine::Sprites::Get(sprite);
+    button->sprite = SpriteNamed(sprite);
     Place(*button, placement);
     button->Bind(target, handler);
     return button;

@@ -22,6 +22,7 @@
 //     frameMC0..frameMC5                the chosen fighter's frame, all inactive
 //     shadowGame                        fade layer (Animator "hide"/"show"), on top
 #include "core/data_folder.h"
+#include "core/data_table.h"
 #include "core/scene_names.h"
 #include "core/stat_tables.h"
 #include "engine/data_reader.h"
@@ -34,6 +35,7 @@
 #include "scenes/scenes.h"
 #include "scenes/screen_widgets.h"
 #include "scenes/sound_manager_object.h"
+#include "scenes/sprite_names.h"
 #include "screens/select_manager.h"
 
 #include <nlohmann/json.hpp>
@@ -70,7 +72,7 @@ struct SelectLevelLayout {
 
 WorldSprite ReadWorldSprite(engine::DataObject& root, const char* field) {
     engine::DataObject o = root.Object(field);
-    return {o.NonEmptyString("sprite"), o.Int("sortingOrder")};
+    return {ReadSpriteName(o, "sprite"), o.Int("sortingOrder")};
 }
 
 // data/art/map_slots.json: [{"x": .., "y": ..}, ...] in map pixels, exactly
@@ -99,36 +101,41 @@ std::vector<engine::Vec2> ReadSlotPixels() {
 }
 
 const SelectLevelLayout& Layout() {
-    static const SelectLevelLayout layout = [] {
-        engine::DataReader reader = DataFolder::Current().Open("scenes/select_level.json");
-        engine::DataObject root = reader.Root();
-        SelectLevelLayout l;
-        l.map = ReadWorldSprite(root, "map");
-        engine::DataObject map = root.Object("map");
-        l.centre = w::ReadVec2(map, "centre");
-        l.pixelsPerUnit = map.PositiveFloat("pixelsPerUnit");
-        l.spriteScale = map.PositiveFloat("spriteScale");
-        l.levelNode = ReadWorldSprite(root, "levelNode");
-        engine::DataObject cleared = root.Object("levelNodeCleared");
-        l.levelNodeCleared = cleared.NonEmptyString("sprite");
-        engine::DataObject number = root.Object("levelNumber");
-        l.levelNumber = {number.NonEmptyString("spritePrefix"), number.Int("sortingOrder")};
-        l.frameBoss = ReadWorldSprite(root, "frameBoss");
-        l.effectPick1 = ReadWorldSprite(root, "effectPick1");
-        l.effectPick = ReadWorldSprite(root, "effectPick");
-        l.btnBack = w::ReadPlacement(root, "btnBack");
-        l.btnShop = w::ReadPlacement(root, "btnShop");
-        l.fighterFrame = w::ReadPlacement(root, "fighterFrame");
-        l.fade = w::ReadFade(root, "fade");
-        l = engine::OrExit(reader.Finish(std::move(l)));
+    static const SelectLevelLayout shipped = [] {
+        SelectLevelLayout layout =
+            ReadShippedFile("scenes/select_level.json", [](engine::DataReader& reader) {
+                engine::DataObject root = reader.Root();
+                SelectLevelLayout l;
+                l.map = ReadWorldSprite(root, "map");
+                engine::DataObject map = root.Object("map");
+                l.centre = w::ReadVec2(map, "centre");
+                l.pixelsPerUnit = map.PositiveFloat("pixelsPerUnit");
+                l.spriteScale = map.PositiveFloat("spriteScale");
+                l.levelNode = ReadWorldSprite(root, "levelNode");
+                engine::DataObject cleared = root.Object("levelNodeCleared");
+                l.levelNodeCleared = ReadSpriteName(cleared, "sprite");
+                engine::DataObject number = root.Object("levelNumber");
+                l.levelNumber = {number.NonEmptyString("spritePrefix"), number.Int("sortingOrder")};
+                for (size_t k = 1; k < kSlotCount; ++k) { // the number of each level node (slots 1 on)
+                    NoteSprite(l.levelNumber.sprite + std::to_string(k), number.FieldPlace("spritePrefix"));
+                }
+                l.frameBoss = ReadWorldSprite(root, "frameBoss");
+                l.effectPick1 = ReadWorldSprite(root, "effectPick1");
+                l.effectPick = ReadWorldSprite(root, "effectPick");
+                l.btnBack = w::ReadPlacement(root, "btnBack");
+                l.btnShop = w::ReadPlacement(root, "btnShop");
+                l.fighterFrame = w::ReadPlacement(root, "fighterFrame");
+                l.fade = w::ReadFade(root, "fade");
+                return reader.Finish(std::move(l));
+            });
 
         for (engine::Vec2 p : ReadSlotPixels()) {
-            l.slots.push_back(
-                {(p.x - l.centre.x) / l.pixelsPerUnit, (l.centre.y - p.y) / l.pixelsPerUnit, 0});
+            layout.slots.push_back({(p.x - layout.centre.x) / layout.pixelsPerUnit,
+                                    (layout.centre.y - p.y) / layout.pixelsPerUnit, 0});
         }
-        return l;
+        return layout;
     }();
-    return layout;
+    return shipped;
 }
 
 engine::Object* AddWorldSprite(engine::World& world, const std::string& name, const WorldSprite& look,
@@ -137,7 +144,7 @@ engine::Object* AddWorldSprite(engine::World& world, const std::string& name, co
     object->GetTransform().SetPosition(position);
     object->GetTransform().SetLocalScale({scale, scale, 1});
     auto* renderer = object->AddComponent<engine::SpriteRenderer>();
-    renderer->sprite = engine::Sprites::Get(look.sprite);
+    renderer->sprite = SpriteNamed(look.sprite);
     renderer->sortingOrder = look.sortingOrder;
     return object;
 }
@@ -160,7 +167,7 @@ void BuildMap(engine::World& world, const SelectLevelLayout& layout, SelectManag
                                  layout.levelNumber.sortingOrder};
         (void)AddWorldSprite(world, "levelNumber", number, layout.slots[k], 1.0f, node);
     }
-    select.spriteNodeCleared = engine::Sprites::Get(layout.levelNodeCleared);
+    select.spriteNodeCleared = SpriteNamed(layout.levelNodeCleared);
     engine::Object* frame =
         AddWorldSprite(world, "frameBoss", layout.frameBoss, layout.slots[0], layout.spriteScale);
     select.frameBoss = frame->Handle();

@@ -35,6 +35,7 @@
 // shop draws its first card; the sound manager comes first of all so that
 // the first card's sound is played.
 #include "core/data_folder.h"
+#include "core/data_table.h"
 #include "core/scene_names.h"
 #include "core/stat_tables.h"
 #include "engine/data_reader.h"
@@ -47,6 +48,7 @@
 #include "scenes/screen_widgets.h"
 #include "scenes/shop_ads.h"
 #include "scenes/sound_manager_object.h"
+#include "scenes/sprite_names.h"
 #include "screens/coin_manager.h"
 #include "screens/list_bank.h"
 #include "screens/list_box.h"
@@ -118,12 +120,14 @@ CarouselLayout ReadCarousel(engine::DataObject& root) {
     return c;
 }
 
-ShopLayout LoadLayout() {
-    engine::DataReader reader = DataFolder::Current().Open("scenes/shop.json");
+engine::DataResult<ShopLayout> ReadLayout(engine::DataReader& reader) {
     engine::DataObject root = reader.Root();
     ShopLayout l;
     engine::DataObject background = root.Object("background");
-    l.backgroundSprite = background.NonEmptyString("sprite");
+    l.backgroundSprite = ReadSpriteName(background, "sprite");
+    for (const char* sprite : {"card_locked_overlay", "card_frame"}) {
+        NoteSprite(sprite, root.FieldPlace("carousel")); // every box of the carousel
+    }
     l.backgroundScale = background.PositiveFloat("scale");
     l.backgroundSortingOrder = background.Int("sortingOrder");
     l.carousel = ReadCarousel(root);
@@ -149,11 +153,11 @@ ShopLayout LoadLayout() {
     l.walletLabel = w::ReadText(wallet, "label", false);
     l.loadingOverlay = w::ReadPlacement(root, "loadingOverlay");
     l.fade = w::ReadFade(root, "fade");
-    return engine::OrExit(reader.Finish(std::move(l)));
+    return reader.Finish(std::move(l));
 }
 
 const ShopLayout& Layout() {
-    static const ShopLayout layout = LoadLayout();
+    static const ShopLayout layout = ReadShippedFile("scenes/shop.json", ReadLayout);
     return layout;
 }
 
@@ -162,7 +166,7 @@ engine::SpriteRenderer* AddSprite(engine::World& world, engine::Object& parent, 
     engine::Object* object = world.CreateObject(name, &parent).Get();
     object->GetTransform().SetLocalScale({scale, scale, 1});
     auto* renderer = object->AddComponent<engine::SpriteRenderer>();
-    renderer->sprite = engine::Sprites::Get(sprite);
+    renderer->sprite = SpriteNamed(sprite);
     return renderer;
 }
 
@@ -170,7 +174,7 @@ void BuildBackground(engine::World& world, const ShopLayout& layout) {
     engine::Object* object = world.CreateObject("ShopBackground").Get();
     object->GetTransform().SetLocalScale({layout.backgroundScale, layout.backgroundScale, 1});
     auto* renderer = object->AddComponent<engine::SpriteRenderer>();
-    renderer->sprite = engine::Sprites::Get(layout.backgroundSprite);
+    renderer->sprite = SpriteNamed(layout.backgroundSprite);
     renderer->sortingOrder = layout.backgroundSortingOrder;
     // Covers the view on every shape, cropping the overflow.
     object->AddComponent<engine::CoverView>()->baseScale = layout.backgroundScale;
@@ -188,7 +192,7 @@ struct ShopWiring {
 engine::Button* AddButton(engine::World& world, engine::Object& parent, const std::string& name,
                           const std::string& sprite, const w::Placement& placement, bool active) {
     auto* button = world.CreateObject(name, &parent)->AddComponent<engine::Button>();
-    button->sprite = engine::Sprites::Get(sprite);
+    button->sprite = SpriteNamed(sprite);
     w::Place(*button, placement);
     button->GetObject().SetActive(active);
     return button;
@@ -202,9 +206,9 @@ const engine::Sprite* LockedCard(int card) {
     if (const engine::Sprite* registered = engine::Sprites::Get(name)) {
         return registered;
     }
-    const engine::Sprite* normal = engine::Sprites::Get(picture);
+    const engine::Sprite* normal = SpriteNamed(picture);
     if (normal == nullptr) {
-        return engine::Sprites::Get("card_locked_overlay");
+        return SpriteNamed("card_locked_overlay");
     }
     engine::Sprite silhouette = *normal;
     silhouette.name = name;
@@ -248,7 +252,7 @@ void BuildCarousel(engine::World& world, const CarouselLayout& layout, ShopWirin
         (void)AddSprite(world, *boxObject, "cardFrame" + index, "card_frame", layout.cardScale);
         const size_t c = static_cast<size_t>(card);
         shop.listCard[c] = picture->ObjectHandle();
-        shop.listImgCard[c] = engine::Sprites::Get("card_fighter_" + index);
+        shop.listImgCard[c] = SpriteNamed("card_fighter_" + index);
         shop.listImgLockCard[c] = LockedCard(card);
     }
     for (int b = 0; b < kBoxCount; ++b) {

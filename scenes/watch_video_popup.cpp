@@ -3,6 +3,7 @@
 
 #include "ads/watch_video_receive_gold.h"
 #include "core/data_folder.h"
+#include "core/data_table.h"
 #include "engine/data_reader.h"
 #include "engine/ui.h"
 #include "engine/world.h"
@@ -26,25 +27,25 @@ struct PopupLayout {
 };
 
 const PopupLayout& Layout() {
-    static const PopupLayout layout = [] {
-        engine::DataReader reader = DataFolder::Current().Open("scenes/watch_video.json");
-        engine::DataObject root = reader.Root();
-        PopupLayout l;
-        l.canvasSortingOrder = root.Int("canvasSortingOrder");
-        l.shadow = p::ReadShadow(root, "shadow");
-        l.frame = w::ReadPlacement(root, "frame");
-        engine::DataObject frame = root.Object("frame");
-        l.ribbon = p::ReadRibbon(frame);
-        l.txtOffer = p::ReadText(root, "txtOffer", true);
-        l.btnXemNhanVang = w::ReadPlacement(root, "btnXemNhanVang");
-        l.btnClose = w::ReadPlacement(root, "btnClose");
-        l.notice = p::ReadText(root, "notice", true);
-        l.txtReward = p::ReadText(root, "txtReward", true);
-        l.btnNhanVang = w::ReadPlacement(root, "btnNhanVang");
-        l.open.openOnLosePanel = w::ReadPlacement(root, "openOnLosePanel");
-        l.open.openInShop = w::ReadPlacement(root, "openInShop");
-        return engine::OrExit(reader.Finish(std::move(l)));
-    }();
+    static const PopupLayout layout =
+        ReadShippedFile("scenes/watch_video.json", [](engine::DataReader& reader) {
+            engine::DataObject root = reader.Root();
+            PopupLayout l;
+            l.canvasSortingOrder = root.Int("canvasSortingOrder");
+            l.shadow = p::ReadShadow(root, "shadow");
+            l.frame = w::ReadPlacement(root, "frame");
+            engine::DataObject frame = root.Object("frame");
+            l.ribbon = p::ReadRibbon(frame);
+            l.txtOffer = p::ReadText(root, "txtOffer", true);
+            l.btnXemNhanVang = w::ReadPlacement(root, "btnXemNhanVang");
+            l.btnClose = w::ReadPlacement(root, "btnClose");
+            l.notice = p::ReadText(root, "notice", true);
+            l.txtReward = p::ReadText(root, "txtReward", true);
+            l.btnNhanVang = w::ReadPlacement(root, "btnNhanVang");
+            l.open.openOnLosePanel = w::ReadPlacement(root, "openOnLosePanel");
+            l.open.openInShop = w::ReadPlacement(root, "openInShop");
+            return reader.Finish(std::move(l));
+        });
     return layout;
 }
 

@@ -47,8 +47,13 @@ void SetText(const engine::ComponentRef<engine::Text>& label, const std::string&
 
 } // namespace
 
-PopupGameOver::PopupGameOver()
-    : strNameBoss{"Sundar", "Helvane", "Talvik", "Moktar", "Orrek", "Zerran", "Quillan", "Vashtor"} {
+PopupGameOver::PopupGameOver() {
+    // The names come from the boss table, one per boss: its loader refuses a
+    // file with a missing or extra boss, so no slot stays empty.
+    const StatBossList& bosses = StatBossList::Default();
+    for (size_t b = 0; b < strNameBoss.size(); ++b) {
+        strNameBoss[b] = bosses.statBossInformation[b].bossName;
+    }
     // The battle and the watch-video popup reach the live popup through these.
     GameOverHooks::openRevivalDialog = [] {
         if (PopupGameOver* popup = Instance()) {

@@ -62,7 +62,7 @@ public:
     bool isClick = false;
     int32_t timeLife = 0;
     int32_t bonusCoin = 0;
-    std::array<std::string, kBossNameCount> strNameBoss;
+    std::array<std::string, kBossNameCount> strNameBoss; // bossName of each entry of the boss table
     Observer::InforSound inforSound{};
     engine::ObjectRef txtThongBao; // the notice shown when no video can be shown
     static inline engine::ComponentRef<PopupGameOver> instance;

@@ -16,12 +16,21 @@ BOSSFALL_WEB_PACKAGES=(
 )
 BOSSFALL_WEB_TEST_PACKAGES=(chromium)
 
+# The ARM64 build (cmake/arm64-linux.cmake) and qemu, which runs it (scripts/test.sh, stage arm64).
+BOSSFALL_ARM64_PACKAGES=(
+    cmake g++ g++-aarch64-linux-gnu libstdc++-12-dev-arm64-cross qemu-user nlohmann-json3-dev python3
+)
+
 bossfall_install_deps() {
     bossfall_install_packages "${BOSSFALL_PACKAGES[@]}"
 }
 
 bossfall_install_web_deps() {
     bossfall_install_packages "${BOSSFALL_WEB_PACKAGES[@]}"
+}
+
+bossfall_install_arm64_deps() {
+    bossfall_install_packages "${BOSSFALL_ARM64_PACKAGES[@]}"
 }
 
 bossfall_install_web_test_deps() {

@@ -67,8 +67,9 @@ int main(int argc, char** argv) {
         frame();
     }
     const double warm = emscripten_get_now() - w0;
-    std::printf("{\"frames\": %d, \"logicMs\": %.4f, \"drawMs\": %.4f, \"warmLogicMs\": %.4f, \"commands\": %zu}\n",
-                kFrames, logic / kFrames, draw / kFrames, warm / kFrames, renderer.CommandCount());
+    std::printf(
+        "{\"frames\": %d, \"logicMs\": %.4f, \"drawMs\": %.4f, \"warmLogicMs\": %.4f, \"commands\": %zu}\n",
+        kFrames, logic / kFrames, draw / kFrames, warm / kFrames, renderer.CommandCount());
     return 0;
 }
 #endif

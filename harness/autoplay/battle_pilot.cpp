@@ -1,5 +1,7 @@
 #include "harness/autoplay/battle_pilot.h"
 
+#include "engine/deterministic_math.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -14,7 +16,7 @@ constexpr double kLookAhead = 1.4; // seconds of a shot's flight the player thin
 constexpr float kStepY = 0.2f;
 
 float Distance(engine::Vec2 a, engine::Vec2 b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
+    return engine::Hypot(a.x - b.x, a.y - b.y);
 }
 
 // The nearest boss by x: the one the fighter's shots reach first.
@@ -150,11 +152,10 @@ int BattlePilot::ChooseSkill(const ScreenView& view) {
     if (health < profile.healBelow && view.Widget("shadownBtn4") == nullptr && view.Tappable("btnSkill4")) {
         return 4;
     }
-    std::uniform_real_distribution<float> roll(0, 1);
-    if (m > 0.55f && roll(random) < 0.45f) {
+    if (m > 0.55f && random.Uniform() < 0.45) {
         return 2;
     }
-    if (m > 0.35f && roll(random) < 0.35f) {
+    if (m > 0.35f && random.Uniform() < 0.35) {
         return 3;
     }
     quickSkill = 1 - quickSkill;
@@ -176,8 +177,7 @@ BattleMove BattlePilot::Decide(const ScreenView& view) {
     const SeenThing* boss = Target(recalled.bosses);
 
     if (view.realTime >= nextDriftChange) {
-        std::normal_distribution<float> drift(0, profile.aimError);
-        aimDrift = drift(random);
+        aimDrift = random.Normal(0, profile.aimError);
         nextDriftChange = view.realTime + 0.8;
     }
     const float top = view.HalfHeight() - view.fingerAboveFighter - 0.15f;
@@ -222,8 +222,7 @@ BattleMove BattlePilot::Decide(const ScreenView& view) {
     if (view.realTime >= nextTap &&
         (lined || (view.Widget("barHpMC") != nullptr && view.Widget("barHpMC")->fill < profile.healBelow))) {
         move.tapSkill = ChooseSkill(view);
-        std::uniform_real_distribution<double> jitter(0.8, 1.25);
-        nextTap = view.realTime + profile.tapInterval * jitter(random);
+        nextTap = view.realTime + profile.tapInterval * random.Uniform(0.8, 1.25);
     }
     return move;
 }

@@ -123,10 +123,9 @@ void Campaign::FlakyAds(std::vector<app::CommandBody>& commands) {
     if (!options.flakyAds) {
         return;
     }
-    std::uniform_real_distribution<double> roll(0, 1);
     for (engine::ads::AdKind kind :
          {engine::ads::AdKind::Rewarded, engine::ads::AdKind::Interstitial, engine::ads::AdKind::AppOpen}) {
-        const double r = roll(random);
+        const double r = random.Uniform();
         app::AdCommand fill;
         fill.action = app::AdCommand::Action::Fill;
         fill.kind = kind;
@@ -136,7 +135,7 @@ void Campaign::FlakyAds(std::vector<app::CommandBody>& commands) {
     }
     app::AdCommand latency;
     latency.action = app::AdCommand::Action::Latency;
-    latency.seconds = roll(random) < 0.5 ? 0.0 : roll(random) * 4;
+    latency.seconds = random.Uniform() < 0.5 ? 0.0 : random.Uniform() * 4;
     commands.push_back(latency);
 }
 

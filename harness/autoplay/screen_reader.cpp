@@ -40,11 +40,6 @@ engine::Vec2 ScreenView::ToScreen(engine::Vec2 world) const {
     return {p.x, p.y};
 }
 
-engine::Vec2 ScreenView::ToWorld(engine::Vec2 pixel) const {
-    const engine::Vec3 p = engine::Camera{}.ScreenToWorld({pixel.x, pixel.y, 0}, screenWidth, screenHeight);
-    return {p.x, p.y};
-}
-
 float ScreenView::HalfHeight() const {
     return screenWidth > 0 ? engine::Camera{}.halfWidth * static_cast<float>(screenHeight) / screenWidth : 0;
 }

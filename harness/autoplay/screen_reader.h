@@ -62,7 +62,6 @@ struct ScreenView {
     const SeenWidget* Widget(const std::string& name) const;
     bool Tappable(const std::string& name) const;
     engine::Vec2 ToScreen(engine::Vec2 world) const;
-    engine::Vec2 ToWorld(engine::Vec2 pixel) const;
     // The visible world's half height (the camera shows x from -7 to 7).
     float HalfHeight() const;
 };

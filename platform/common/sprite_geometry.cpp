@@ -1,6 +1,8 @@
 // World sprite placement: the transform's axes projected onto the screen.
 #include "platform/common/sprite_geometry.h"
 
+#include "engine/deterministic_math.h"
+
 #include <cmath>
 
 namespace platform {
@@ -27,8 +29,8 @@ SpriteQuad WorldSpriteQuad(const engine::Camera& camera, int screenWidth, int sc
 
     const float pixelsPerUnit = static_cast<float>(screenWidth) / (2 * camera.halfWidth);
     const float pixelsPerCanvasUnit = kWorldUnitsPerCanvasUnit * pixelsPerUnit;
-    quad.width = std::hypot(xx, xy) * sprite.width * pixelsPerCanvasUnit;
-    quad.height = std::hypot(yx, yy) * sprite.height * pixelsPerCanvasUnit;
+    quad.width = engine::Hypot(xx, xy) * sprite.width * pixelsPerCanvasUnit;
+    quad.height = engine::Hypot(yx, yy) * sprite.height * pixelsPerCanvasUnit;
 
     // Axes that swapped sides (a turn about y, a negative scale) mirror the picture.
     const bool turnedOver = xx * yy - xy * yx < 0;
@@ -38,9 +40,9 @@ SpriteQuad WorldSpriteQuad(const engine::Camera& camera, int screenWidth, int sc
     // the x axis when the y axis has no length: a flat, undrawn sprite).
     float counterClockwise = 0;
     if (yx != 0 || yy != 0) {
-        counterClockwise = std::atan2(yy, yx) / engine::kDegToRad - 90.0f;
+        counterClockwise = engine::Atan2(yy, yx) / engine::kDegToRad - 90.0f;
     } else if (xx != 0 || xy != 0) {
-        counterClockwise = std::atan2(xy, xx) / engine::kDegToRad;
+        counterClockwise = engine::Atan2(xy, xx) / engine::kDegToRad;
     }
     // The world's y is up and the screen's down: counter-clockwise in the world is
     // counter-clockwise on the screen, which SDL counts as a negative angle.
@@ -56,7 +58,7 @@ SpriteQuad WorldSpriteQuad(const engine::Camera& camera, int screenWidth, int sc
 }
 
 bool QuadOnScreen(const SpriteQuad& quad, int screenWidth, int screenHeight) {
-    const float radius = 0.5f * std::hypot(quad.width, quad.height);
+    const float radius = 0.5f * engine::Hypot(quad.width, quad.height);
     return quad.centerX + radius >= 0 && quad.centerX - radius <= static_cast<float>(screenWidth) &&
            quad.centerY + radius >= 0 && quad.centerY - radius <= static_cast<float>(screenHeight);
 }

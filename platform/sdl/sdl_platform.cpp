@@ -1,6 +1,7 @@
 // The desktop window: SDL set-up, events, frame pacing, drawing and screenshots.
 #include "platform/sdl/sdl_platform.h"
 
+#include "engine/assets.h"
 #include "platform/sdl/text_renderer.h"
 #include "platform/sdl/texture_cache.h"
 #include "platform/sdl/world_renderer.h"
@@ -191,6 +192,7 @@ bool SdlPlatform::Open(const SdlWindowOptions& options, std::string& error) {
     }
     (void)IMG_Init(IMG_INIT_PNG); // for screenshots; SVG needs no set-up
 
+    dataDir = options.dataDir;
     textures = std::make_unique<TextureCache>(renderer, options.dataDir);
     texts = std::make_unique<TextRenderer>(renderer);
     if (TTF_Init() == 0) {
@@ -486,6 +488,7 @@ bool SdlPlatform::Present(engine::World& world, const std::string& screenshotPat
     if (!overlayText.empty()) {
         DrawOverlay(worldWidth, worldHeight);
     }
+    DrawNote(worldWidth, worldHeight);
     bool saved = true;
     if (!screenshotPath.empty()) {
         saved = SaveFrame(toFrame ? worldWidth : outWidth, toFrame ? worldHeight : outHeight, screenshotPath);
@@ -509,6 +512,81 @@ void SdlPlatform::DrawOverlay(int width, int height) {
     const engine::Rect box{0, 0, static_cast<float>(width), static_cast<float>(height)};
     texts->Draw(overlayText, std::max(8, height / 14), engine::Color::White(), engine::TextAlignment::Center,
                 box, 1);
+}
+
+bool SdlPlatform::DecodesEvery(const std::vector<engine::Sprite>& sprites, size_t& failed,
+                               std::string& error) const {
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        const std::string path = dataDir + "/" + sprites[i].file;
+        SDL_Surface* surface = nullptr;
+        if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb")) {
+            surface = IMG_LoadSizedSVG_RW(file, 16, 0);
+            SDL_RWclose(file);
+        }
+        if (surface == nullptr) {
+            failed = i;
+            error = SDL_GetError();
+            return false;
+        }
+        SDL_FreeSurface(surface);
+    }
+    return true;
+}
+
+// The note on the game's panel (panel_popup): its corners at their own shape, and a
+// plain stretch of its edges between them (not the title tab nor the gem of its middle).
+void SdlPlatform::DrawNote(int width, int height) {
+    if (notes.empty()) {
+        return;
+    }
+    const uint64_t now = SDL_GetPerformanceCounter();
+    if (noteShownAt == 0) {
+        noteShownAt = now;
+    }
+    const double shown =
+        static_cast<double>(now - noteShownAt) / static_cast<double>(SDL_GetPerformanceFrequency());
+    if (shown >= kNoteSeconds) {
+        notes.erase(notes.begin());
+        noteShownAt = 0;
+        return;
+    }
+    constexpr double kFade = 0.4;
+    const double alpha = std::clamp(std::min(shown, kNoteSeconds - shown) / kFade, 0.0, 1.0);
+    const float scale = static_cast<float>(height) / 1080.0f; // canvas units to pixels
+    const int half = std::max(12, static_cast<int>(std::lround(48 * scale)));
+    const int boxWidth = std::min(width - half, static_cast<int>(std::lround(1440 * scale)));
+    const SDL_Rect box{(width - boxWidth) / 2, static_cast<int>(std::lround(24 * scale)), boxWidth, 2 * half};
+    const engine::Sprite* panel = engine::Sprites::Get("panel_popup");
+    // The panel's corner is 80 of its 880 units wide: drawn so that it is `half` pixels.
+    SDL_Texture* picture = panel != nullptr ? textures->Get(*panel, static_cast<float>(half) / 80.0f) : nullptr;
+    int pw = 0, ph = 0;
+    if (picture != nullptr && SDL_QueryTexture(picture, nullptr, nullptr, &pw, &ph) == 0) {
+        SDL_SetTextureAlphaMod(picture, static_cast<Uint8>(alpha * 255));
+        const int corner = pw * 80 / 880;
+        const int plain = std::max(1, pw * 160 / 880 - corner); // between the corner and the title tab
+        const int rows[2][2] = {{0, box.y}, {ph - corner, box.y + half}}; // source and screen y
+        for (const auto& row : rows) {
+            const SDL_Rect from[3] = {{0, row[0], corner, corner},
+                                      {corner, row[0], plain, corner},
+                                      {pw - corner, row[0], corner, corner}};
+            const SDL_Rect to[3] = {{box.x, row[1], half, half},
+                                    {box.x + half, row[1], box.w - 2 * half, half},
+                                    {box.x + box.w - half, row[1], half, half}};
+            for (int i = 0; i < 3; ++i) {
+                SDL_RenderCopy(renderer, picture, &from[i], &to[i]);
+            }
+        }
+        SDL_SetTextureAlphaMod(picture, 255);
+    } else {
+        SDL_SetRenderDrawColor(renderer, 38, 42, 100, static_cast<Uint8>(alpha * 230));
+        SDL_RenderFillRect(renderer, &box);
+    }
+    engine::Color ink = engine::Color::White();
+    ink.a = static_cast<float>(alpha);
+    const engine::Rect textBox{static_cast<float>(box.x), static_cast<float>(box.y), static_cast<float>(box.w),
+                               static_cast<float>(box.h)};
+    texts->Draw(notes.front(), std::max(8, static_cast<int>(std::lround(34 * scale))), ink,
+                engine::TextAlignment::Center, textBox, 1);
 }
 
 bool SdlPlatform::SaveFrame(int width, int height, const std::string& path) {

@@ -312,11 +312,6 @@ double SimulatedAdNetwork::Latency() const {
     return core->latency;
 }
 
-void SimulatedAdNetwork::SetPaidValue(AdValue value) {
-    std::lock_guard<std::mutex> lock(core->mutex);
-    core->paid = std::move(value);
-}
-
 void SimulatedAdNetwork::SetObserver(SimulatedAdObserver observer) {
     core->observer = std::move(observer);
 }

@@ -117,13 +117,12 @@ public:
     SimulatedAdNetwork(const SimulatedAdNetwork&) = delete;
     SimulatedAdNetwork& operator=(const SimulatedAdNetwork&) = delete;
 
-    // Settings (every kind fills, latency 0, paid 25000 "USD" at first).
+    // Settings (every kind fills and latency 0 at first; every paid event reports 25000 "USD").
     void SetFill(AdKind kind, AdFill fill);
     AdFill Fill(AdKind kind) const;
     // Seconds of network time from a load request to its completion; false (no change) unless 0 or more.
     bool SetLatency(double seconds);
     double Latency() const;
-    void SetPaidValue(AdValue value);
     void SetObserver(SimulatedAdObserver observer);
 
     // Moves the network clock on and runs what has come due on the worker

@@ -43,6 +43,8 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(line.script, "-");
     ASSERT_TRUE(ParseCommandLine({"--help"}, line, error)) << error;
     EXPECT_TRUE(line.help);
+    ASSERT_TRUE(ParseCommandLine({"--headless", "--replay", "BFR1abc"}, line, error)) << error;
+    EXPECT_EQ(line.replay, "BFR1abc");
     ASSERT_TRUE(ParseCommandLine({"--headless", "--help"}, line, error)) << error;
     ASSERT_TRUE(ParseCommandLine({"--script", "later-on-the-desktop.script"}, line, error)) << error;
     EXPECT_FALSE(line.headless);
@@ -82,10 +84,14 @@ TEST(CommandLine, RefusesBadOptions) {
         {{"--step", std::string(5000, '9')}, "not \"9999999999999999999999999999999999999999...\""},
         {{"--bogus"}, "unknown option --bogus"},
         {{"--headless", "--script", "a", "b"}, "unexpected argument \"b\""},
+        {{"--replay", "BFR1x", "--script", "a"}, "--replay plays the replay alone"},
+        {{"--replay", "BFR1x", "--autoplay"}, "--replay plays the replay alone"},
+        {{"--replay", ""}, "--replay needs a replay's file or its code"},
         {{"-"}, "unexpected argument \"-\""},
         {{"--script", "a", "--audio-out", "a.wav"}, "--audio-out needs --headless --script FILE"},
         {{"--headless", "--script", "a", "--audio-out"}, "option --audio-out needs a value"},
         {{"--headless", "--script", "a", "--audio-out", ""}, "--audio-out needs a file name"},
+        {{"--headless", "--script", "a", "--audio-report"}, "--audio-report goes with --audio-out FILE.wav"},
         {{"--render-audio", ""}, "--render-audio needs a folder name"},
         {{"--render-audio", "clips", "--seed", "3"},
          "--render-audio DIR takes no other option than --data-dir"},

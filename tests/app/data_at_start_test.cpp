@@ -2,6 +2,7 @@
 // of a scene the run never opens still stops the start, with exit status 3 and
 // one message naming the file and the field. Each case copies the shipped data
 // folder, spoils one file and starts a run that stays on the menu.
+#include "core/stat_tables.h"
 #include "tests/app/app_test_support.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +24,27 @@ struct DataFault {
     const char* name;
     const char* file; // inside the data folder
     std::function<void(Json&)> spoil;
-    const char* said; // part of the message
+    std::string said; // part of the message
 };
+
+constexpr size_t kLastFighter = StatCharacterList::kGameCount - 1;
+constexpr size_t kLastBoss = StatBossList::kGameCount - 1;
+
+// Takes the sprite of that name out of the art manifest.
+void Unlist(Json& manifest, const std::string& name) {
+    for (size_t i = 0; i < manifest.size(); ++i) {
+        if (manifest[i]["name"] == name) {
+            manifest.erase(i);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no sprite " << name << " in the manifest";
+}
+
+std::string FighterCountFault(size_t found) {
+    return "must hold exactly " + std::to_string(StatCharacterList::kGameCount) +
+           " entries, one per fighter of the shop (found " + std::to_string(found) + ")";
+}
 
 TEST(DataAtStartTest, AFaultInAnyFileStopsTheStartNamingTheFile) {
     const DataFault cases[] = {
@@ -32,14 +52,19 @@ TEST(DataAtStartTest, AFaultInAnyFileStopsTheStartNamingTheFile) {
          "shop.json: field \"background\": missing"},
         {"one fighter", "fighters.json",
          [](Json& j) { j["statCharacterInformation"] = Json::array({j["statCharacterInformation"][0]}); },
-         "must hold exactly 6 entries, one per fighter of the shop (found 1)"},
-        {"five fighters", "fighters.json", [](Json& j) { j["statCharacterInformation"].erase(5); },
-         "must hold exactly 6 entries, one per fighter of the shop (found 5)"},
-        {"seven fighters", "fighters.json",
-         [](Json& j) { j["statCharacterInformation"].push_back(j["statCharacterInformation"][5]); },
-         "(found 7)"},
-        {"seven bosses", "bosses.json", [](Json& j) { j["statBossInformation"].erase(7); },
-         "must hold exactly 8 entries, one per boss of the levels (found 7)"},
+         FighterCountFault(1)},
+        {"a fighter short", "fighters.json",
+         [](Json& j) { j["statCharacterInformation"].erase(kLastFighter); },
+         FighterCountFault(StatCharacterList::kGameCount - 1)},
+        {"a fighter too many", "fighters.json",
+         [](Json& j) {
+             j["statCharacterInformation"].push_back(j["statCharacterInformation"][kLastFighter]);
+         },
+         "(found " + std::to_string(StatCharacterList::kGameCount + 1) + ")"},
+        {"a boss short", "bosses.json", [](Json& j) { j["statBossInformation"].erase(kLastBoss); },
+         "must hold exactly " + std::to_string(StatBossList::kGameCount) +
+             " entries, one per boss of the levels (found " + std::to_string(StatBossList::kGameCount - 1) +
+             ")"},
         {"a fighter damage past every integer", "battle/projectiles.json",
          [](Json& j) { j["fighterSkills"]["skills"][0]["damge"][2] = 1e30; },
          "field \"damge\": element 2: must be a whole number of at least 0"},
@@ -49,9 +74,25 @@ TEST(DataAtStartTest, AFaultInAnyFileStopsTheStartNamingTheFile) {
          "gameplay.json: field \"boss\": missing"},
         {"watch-video popup without its close button", "scenes/watch_video.json",
          [](Json& j) { j.erase("btnClose"); }, "watch_video.json"},
-        {"boss templates short of one", "battle/boss_templates.json", [](Json& j) { j["bosses"].erase(7); },
-         "boss_templates.json"},
+        {"boss templates short of one", "battle/boss_templates.json",
+         [](Json& j) { j["bosses"].erase(kLastBoss); }, "boss_templates.json"},
         {"ads without the app-open unit", "ads.json", [](Json& j) { j.erase("appOpen"); }, "ads.json"},
+        // A sprite the art manifest does not list stops the start, naming the file and the entry.
+        {"a boss sprite not in the art manifest", "battle/boss_templates.json",
+         [](Json& j) { j["bosses"][3]["sprite"] = "boss_8"; },
+         "battle/boss_templates.json: entry 3: field \"sprite\": sprite \"boss_8\" is not in the art "
+         "manifest"},
+        {"a layout sprite not in the art manifest", "scenes/shop.json",
+         [](Json& j) { j["background"]["sprite"] = "shop_backdrop"; },
+         "scenes/shop.json: field \"background\": field \"sprite\": sprite \"shop_backdrop\" is not in"},
+        {"a button's picture not in the art manifest", "art/manifest.json",
+         [](Json& j) { Unlist(j, "btn_shop"); },
+         "scene \"Menu\" asks for sprite \"btn_shop\" is not in the art manifest"},
+        {"a fighter without its card in the art manifest", "art/manifest.json",
+         [](Json& j) { Unlist(j, "card_fighter_" + std::to_string(kLastFighter)); },
+         "battle/fighter_templates.json: entry " + std::to_string(kLastFighter) +
+             ": field \"id\": sprite \"card_fighter_" + std::to_string(kLastFighter) +
+             "\" is not in the art manifest"},
     };
     for (const DataFault& c : cases) {
         SCOPED_TRACE(c.name);

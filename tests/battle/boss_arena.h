@@ -29,6 +29,7 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "screens/popup_game_over.h"
+#include "tests/battle/shot_pattern_fixtures.h"
 
 #include <array>
 #include <cmath>
@@ -39,6 +40,8 @@
 namespace bosstest {
 
 inline constexpr double kFrame = 1.0 / 60;
+// One test boss per boss of the game.
+inline constexpr int kBosses = static_cast<int>(StatBossList::kGameCount);
 // Local firing points of the test bosses (boss 5's are mirrored by its turn).
 inline constexpr engine::Vec3 kP0{-1.0f, 0.25f, 0};
 inline constexpr engine::Vec3 kP1{-1.0f, -0.25f, 0};
@@ -110,7 +113,7 @@ inline StatBossInformation TestStat(int b) {
 class BossArena {
 public:
     BossArena() {
-        for (int b = 0; b < 8; ++b) {
+        for (int b = 0; b < kBosses; ++b) {
             stats.statBossInformation.push_back(TestStat(b));
             portraits[static_cast<size_t>(b)] = {"portrait_boss_" + std::to_string(b), "",
                                                  100.0f + static_cast<float>(b),
@@ -131,7 +134,7 @@ public:
             probe->kind = BattleLog::Entry::Kind::Effect;
             probe->name = "death_effect";
         });
-        for (int b = 0; b < 8; ++b) {
+        for (int b = 0; b < kBosses; ++b) {
             bosses[static_cast<size_t>(b)] = std::make_unique<engine::Template>(
                 "boss_" + std::to_string(b), [this, b](engine::Object& root) { BuildBoss(root, b); });
         }
@@ -176,7 +179,7 @@ public:
         engine::ObjectRef arenaObject = world->CreateObject("Arena", bossRoot.Get());
         manager = bossRoot->AddComponent<BossManager>();
         manager->iconBoss = icon;
-        for (int b = 0; b < 8; ++b) {
+        for (int b = 0; b < kBosses; ++b) {
             manager->listBoss.push_back(bosses[static_cast<size_t>(b)].get());
             manager->listIconBoss.push_back(&portraits[static_cast<size_t>(b)]);
         }
@@ -245,10 +248,11 @@ public:
 
     BattleLog log;
     StatBossList stats;
-    std::array<engine::Sprite, 8> portraits;
-    std::array<std::array<std::unique_ptr<engine::Template>, 2>, 8> shots;
+    BossVolleyTable volleys = patterntest::Bosses(); // the fixture's patterns: bosses 0 and 1
+    std::array<engine::Sprite, kBosses> portraits;
+    std::array<std::array<std::unique_ptr<engine::Template>, 2>, kBosses> shots;
     std::unique_ptr<engine::Template> deathEffect;
-    std::array<std::unique_ptr<engine::Template>, 8> bosses;
+    std::array<std::unique_ptr<engine::Template>, kBosses> bosses;
     std::unique_ptr<engine::World> world; // last: destroyed before the templates
 
     engine::ObjectRef bossRoot;
@@ -277,7 +281,7 @@ private:
         }
         auto* boss = root.AddComponent<BossController>();
         boss->statBossList = &stats;
-        boss->volleyTable = &BossVolleyTable::Default(); // the shipped patterns
+        boss->volleyTable = &volleys;
         boss->idBoss = b;
         boss->listSkill = {shots[static_cast<size_t>(b)][0].get(), shots[static_cast<size_t>(b)][1].get()};
         boss->listTransformSkill = points;

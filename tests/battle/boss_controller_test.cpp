@@ -384,7 +384,7 @@ TEST_P(BossControllerMovement, MovesBeforeEverySkill) {
     EXPECT_EQ(farPositions, large) << "only bosses 4 to 7 use positions 8 and 9";
 }
 
-INSTANTIATE_TEST_SUITE_P(BossControllerBosses, BossControllerMovement, ::testing::Range(0, 8),
+INSTANTIATE_TEST_SUITE_P(BossControllerBosses, BossControllerMovement, ::testing::Range(0, bosstest::kBosses),
                          [](const ::testing::TestParamInfo<int>& param) {
                              return "Boss" + std::to_string(param.param);
                          });

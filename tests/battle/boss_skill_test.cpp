@@ -76,7 +76,7 @@ class BossSkillPattern : public ::testing::TestWithParam<PatternCase> {};
 TEST_P(BossSkillPattern, FiresTheTableFromTheAnimationEvent) {
     const PatternCase& c = GetParam();
     BossArena arena;
-    arena.Build(c.boss);    // levels 0 to 7 fight the boss of their number
+    arena.Build(c.boss);    // levels 0 and 1 fight the boss of their number
     arena.StepSeconds(0.3); // the first move is over
     BossController* boss = arena.Current();
     ASSERT_EQ(boss->idBoss, c.boss);
@@ -117,69 +117,48 @@ TEST_P(BossSkillPattern, FiresTheTableFromTheAnimationEvent) {
     }
 }
 
+// The fixture's patterns (tests/battle/shot_pattern_fixtures.h); the shipped
+// ones are checked by the golden test of the skill rules.
 INSTANTIATE_TEST_SUITE_P(
-    BossSkillAllBosses, BossSkillPattern,
+    BossSkillFixture, BossSkillPattern,
     ::testing::Values(
-        // Skill 0.
+        // A shot and the sound after it.
         PatternCase{0, 0, {Shot(0, 0), Sound(0, 17)}},
-        PatternCase{1, 0, {Shot(0, 0), Sound(0, 17), Shot(0.2, 1), Sound(0.2, 17)}},
-        PatternCase{2, 0, {Shot(0, 0), Sound(0, 18)}},
+        // Two volleys from P1, 0.5 s apart.
+        PatternCase{0, 1, {Shot(0, 1), Sound(0, 16), Shot(0.5, 1), Sound(0.5, 16)}},
+        // The sound first, a raised shot, a silent turned volley, then the last after 0.2 s more.
         PatternCase{
-            3, 0, {Shot(0, 0), Sound(0, 17), Shot(0.2, 0), Sound(0.2, 17), Shot(0.4, 0), Sound(0.4, 17)}},
-        PatternCase{
-            4, 0, {Shot(0, 0), Sound(0, 17), Shot(0.1, 0), Sound(0.1, 17), Shot(0.2, 0), Sound(0.2, 17)}},
-        PatternCase{5,
-                    0,
-                    {Sound(0, 15), Shot(0, 0), Shot(0, 0, 0.5f), Shot(0, 0, -0.5f), Turned(0.1, 0, -9),
-                     Turned(0.1, 0, 9)}},
-        PatternCase{
-            6,
+            1,
             0,
-            {Shot(0, 0), Sound(0, 17), Shot(0.1, 0, 1), Sound(0.1, 17), Shot(0.15, 0, -1), Sound(0.15, 17)}},
-        PatternCase{7, 0, {Shot(0, 1), Sound(0, 15)}},
-        // Skill 1: every shot at P1.
-        PatternCase{0, 1, {Shot(0, 1), Sound(0, 15)}}, PatternCase{1, 1, {Shot(0, 1), Sound(0, 15)}},
-        PatternCase{2, 1, {Shot(0, 1), Sound(0, 17), Turned(0.1, 1, -9), Turned(0.1, 1, 9), Sound(0.1, 17)}},
-        PatternCase{3, 1, {Shot(0, 1), Sound(0, 15), Shot(0.2, 1), Sound(0.2, 15)}},
-        PatternCase{4,
-                    1,
-                    {Shot(0, 1), Sound(0, 15), Turned(0.1, 1, -10), Turned(0.1, 1, 10), Shot(0.2, 1),
-                     Turned(0.2, 1, -15), Turned(0.2, 1, 15)}},
-        PatternCase{5, 1, {Shot(0, 1), Sound(0, 16), Shot(0.3, 1), Sound(0.3, 16)}},
-        PatternCase{6,
-                    1,
-                    {Shot(0, 1), Sound(0, 17),                                                  //
-                     Shot(0.05, 1), Turned(0.05, 1, -10), Turned(0.05, 1, 10), Sound(0.05, 17), //
-                     Turned(0.1, 1, 5), Turned(0.1, 1, -5), Turned(0.1, 1, -20), Turned(0.1, 1, 20),
-                     Sound(0.1, 17), //
-                     Shot(0.15, 1), Turned(0.15, 1, -30), Turned(0.15, 1, 30), Sound(0.15, 17)}},
-        PatternCase{7, 1, {Shot(0, 1), Sound(0, 16), Shot(0.5, 1), Sound(0.5, 16)}}),
+            {Sound(0, 15), Shot(0, 0), Shot(0, 0, 0.5f), Turned(0.1, 0, -9), Shot(0.3, 0), Sound(0.3, 17)}},
+        // Each shot from its own point.
+        PatternCase{1, 1, {Turned(0, 1, 15), Shot(0, 0, -1), Sound(0, 18)}}),
     PatternName);
 
 // A shot leaves from where its point is at that moment, not where it was when the pattern began.
 TEST(BossSkillTiming, ReadsTheFiringPointAtEveryShot) {
     BossArena arena;
-    arena.Build(3);
+    arena.Build(1);
     arena.StepSeconds(0.3);
     BossController* boss = arena.Current();
     arena.log.entries.clear();
     boss->CallHandler("delay_Skill_0");
-    ASSERT_EQ(arena.log.Of(Kind::Shot).size(), 1u);
+    ASSERT_EQ(arena.log.Of(Kind::Shot).size(), 2u);
     const engine::Vec3 moved = boss->GetTransform().Position() + engine::Vec3{-1, 1.5f, 0};
     boss->GetTransform().SetPosition(moved);
     arena.StepSeconds(0.5);
 
     const std::vector<BattleLog::Entry> shots = arena.log.Of(Kind::Shot);
-    ASSERT_EQ(shots.size(), 3u);
+    ASSERT_EQ(shots.size(), 4u);
     const engine::Vec3 p0 = boss->listTransformSkill[0]->GetTransform().Position();
-    EXPECT_EQ(shots[1].position, p0);
-    EXPECT_EQ(shots[2].position, p0);
     EXPECT_NE(shots[0].position, p0);
+    EXPECT_EQ(shots[2].position, p0);
+    EXPECT_EQ(shots[3].position, p0);
 }
 
 TEST(BossSkillTiming, TwoPatternsStartedTogetherBothRunToTheirEnd) {
     BossArena arena;
-    arena.Build(7);
+    arena.Build(0);
     arena.StepSeconds(0.3);
     BossController* boss = arena.Current();
     arena.log.entries.clear();
@@ -204,7 +183,7 @@ class BossSkillRefused : public ::testing::TestWithParam<RefusedCase> {};
 TEST_P(BossSkillRefused, FiresNothing) {
     const RefusedCase& c = GetParam();
     BossArena arena;
-    arena.Build(3);
+    arena.Build(1);
     arena.StepSeconds(0.3);
     BossController* boss = arena.Current();
     if (c.dying) {
@@ -226,7 +205,9 @@ TEST_P(BossSkillRefused, FiresNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BossSkillCases, BossSkillRefused,
-                         ::testing::Values(RefusedCase{"isDie", 3, true}, RefusedCase{"idBoss 8", 8, false},
+                         ::testing::Values(RefusedCase{"isDie", 1, true},
+                                           RefusedCase{"idBoss past the table",
+                                                       static_cast<int>(patterntest::kFixtureBosses), false},
                                            RefusedCase{"idBoss -1", -1, false}),
                          [](const ::testing::TestParamInfo<RefusedCase>& param) {
                              // "idBoss -1" becomes "IdBossMinus1".
@@ -244,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(BossSkillCases, BossSkillRefused,
 // Only the first step looks at isDie: a volley under way runs on until the boss is put away.
 TEST(BossSkillDeath, APatternUnderWayWhenTheBossDiesRunsOn) {
     BossArena arena;
-    arena.Build(7);
+    arena.Build(0);
     arena.StepSeconds(0.3);
     BossController* boss = arena.Current();
     arena.log.entries.clear();
@@ -263,7 +244,7 @@ TEST(BossSkillDeath, APatternUnderWayWhenTheBossDiesRunsOn) {
 
 TEST(BossSkillDeath, DeactivatingTheBossStopsAPattern) {
     BossArena arena;
-    arena.Build(7);
+    arena.Build(0);
     arena.StepSeconds(0.3);
     BossController* boss = arena.Current();
     arena.log.entries.clear();

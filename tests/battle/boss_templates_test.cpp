@@ -36,7 +36,7 @@ engine::Quat SpawnRotation(int b) {
 TEST(BossControllerTemplates, EveryBossIsBuiltAsTheBattleExpects) {
     scenes::TemplateLibrary& lib = scenes::TemplateLibrary::Get();
     engine::World world;
-    for (int b = 0; b < 8; ++b) {
+    for (int b = 0; b < static_cast<int>(StatBossList::kGameCount); ++b) {
         SCOPED_TRACE("boss " + std::to_string(b));
         const std::string id = std::to_string(b);
         // Spawned as the boss manager does: boss 5 turned about the vertical axis.
@@ -93,7 +93,7 @@ TEST(BossControllerTemplates, EveryBossIsBuiltAsTheBattleExpects) {
 // projectiles' negative speed whatever the boss's own turn.
 TEST(BossControllerTemplates, ShotsLeaveInFrontOfEveryBossAndFlyLeft) {
     scenes::TemplateLibrary& lib = scenes::TemplateLibrary::Get();
-    for (int b = 0; b < 8; ++b) {
+    for (int b = 0; b < static_cast<int>(StatBossList::kGameCount); ++b) {
         for (int k = 0; k < 2; ++k) {
             SCOPED_TRACE("boss " + std::to_string(b) + " skill " + std::to_string(k));
             engine::World world;

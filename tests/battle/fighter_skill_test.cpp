@@ -1,5 +1,6 @@
-// The fighter's five skills: the shot patterns of skills 0 and 1 for every
-// fighter id, the timelines, costs, triggers, sounds and both skill flags.
+// The fighter's five skills: the shot patterns of skills 0 and 1 as the skill
+// table gives them (a fixture), the timelines, costs, triggers, sounds and both
+// skill flags.
 #include "battle/main_character_controller.h"
 #include "tests/battle/main_character_test_support.h"
 
@@ -30,14 +31,6 @@ engine::Vec3 Flat(float x, float y) {
     return {x, y, 0};
 }
 
-std::vector<ExpectedShot> Fan(engine::Vec3 at, std::vector<float> degrees) {
-    std::vector<ExpectedShot> shots;
-    for (float d : degrees) {
-        shots.push_back({at, d});
-    }
-    return shots;
-}
-
 struct PatternCase {
     std::string name;
     int skill;
@@ -46,37 +39,23 @@ struct PatternCase {
     friend void PrintTo(const PatternCase& c, std::ostream* os) { *os << c.name; }
 };
 
+// The fixture's patterns (tests/battle/shot_pattern_fixtures.h); the shipped
+// ones are checked by the golden test of the skill rules.
 std::vector<PatternCase> PatternCases() {
-    const auto fan = Fan(P0, {0, 20, -20, 40, -40, 80, -80, 100, -100});
+    const int none = static_cast<int>(patterntest::kFixtureFighters); // the first id without a pattern
     return {
-        {"Skill0Fighter0", 0, 0, {{P0, 0}}},
-        {"Skill0Fighter1", 0, 1, {{Flat(P0.x, P0.y + 0.2f), 0}, {Flat(P0.x, P0.y - 0.2f), 0}}},
-        {"Skill0Fighter2", 0, 2, Fan(P0, {0, 5, -5})},
-        {"Skill0Fighter3",
+        {"Skill0AtThePoint", 0, 0, {{P0, 0}}},
+        {"Skill0MovedFlatAndTurned",
          0,
-         3,
-         {{Flat(P0.x - 0.6f, P0.y + 0.5f), 0},
-          {Flat(P0.x - 0.3f, P0.y + 0.2f), 0},
-          {Flat(P0.x, P0.y), 0},
-          {Flat(P0.x - 0.3f, P0.y - 0.2f), 0},
-          {Flat(P0.x - 0.6f, P0.y - 0.5f), 0}}},
-        {"Skill0Fighter4", 0, 4, fan},
-        {"Skill0Fighter5", 0, 5, fan},
-        {"Skill0Fighter6", 0, 6, {}},
-        {"Skill0Fighter7", 0, 7, {}},
-        {"Skill1Fighter0", 1, 0, {{P1, 0}}},
-        {"Skill1Fighter1", 1, 1, {{P1, 0}}},
-        {"Skill1Fighter2", 1, 2, {{Flat(P1.x, P0.y + 0.2f), 0}, {Flat(P1.x, P0.y - 0.2f), 0}}},
-        {"Skill1Fighter3", 1, 3, {{Flat(P1.x, P0.y + 0.2f), 5}, {Flat(P1.x, P0.y - 0.2f), -5}}},
-        {"Skill1Fighter4",
          1,
-         4,
-         {{Flat(P1.x - 0.3f, P0.y + 0.3f), 0}, {Flat(P1.x, P0.y), 0}, {Flat(P1.x - 0.3f, P0.y - 0.3f), 0}}},
-        {"Skill1Fighter5",
-         1,
-         5,
-         {{Flat(P1.x - 0.3f, P0.y + 0.3f), 5}, {Flat(P1.x, P0.y), 0}, {Flat(P1.x - 0.3f, P0.y - 0.3f), -5}}},
-        {"Skill1Fighter6", 1, 6, {}},
+         {{Flat(P0.x - 0.6f, P0.y + 0.5f), 0}, {Flat(P0.x, P0.y), 0}, {P0, -40}}},
+        {"Skill0TwoVolleysFirst", 0, 2, {{Flat(P1.x, P0.y), 0}}}, // the second volley comes 0.25 s later
+        {"Skill0WithoutPattern", 0, none, {}},
+        {"Skill0PastEveryTable", 0, 7, {}},
+        {"Skill1AtThePoint", 1, 0, {{P1, 0}}},
+        {"Skill1LoweredAndTurned", 1, 1, {{Flat(P1.x, P1.y - 0.2f), 5}}},
+        {"Skill1HeightOfTheOtherPoint", 1, 2, {{Flat(P1.x - 0.3f, P0.y + 0.3f), 0}}},
+        {"Skill1WithoutPattern", 1, none, {}},
     };
 }
 
@@ -122,6 +101,25 @@ TEST_P(FighterSkillPattern, SpawnsEachShotInOrder0Point6SecondsAfterTheTap) {
 
 INSTANTIATE_TEST_SUITE_P(FighterSkill, FighterSkillPattern, ::testing::ValuesIn(PatternCases()),
                          mctest::CaseName());
+
+// A pattern of several volleys plays out on its own: its later volleys keep to
+// their waits after the release, and the skill still ends on its own time.
+TEST(FighterSkillPatternVolleys, ALaterVolleyFollowsItsWaitWhileTheSkillEndsOnTime) {
+    FighterWorld w;
+    MainCharacterController* mc = w.Spawn(2);
+    mc->Attack_Skill_0();
+    w.Run(0.6 + 0.25 - kDt);
+    EXPECT_EQ(w.ActiveShots(0), 1);
+    w.Run(kDt);
+    ASSERT_EQ(w.ActiveShots(0), 2);
+    const engine::Transform& second = w.Shots(0)[1]->GetTransform();
+    EXPECT_EQ(second.Position(), P0);
+    EXPECT_NEAR(second.Rotation().ScreenAngle(), 100, 1e-3);
+    EXPECT_TRUE(mc->isDoingSkill0);
+    w.Run(0.35);
+    EXPECT_FALSE(mc->isDoingSkill0) << "1.2 s after the tap, as for a single volley";
+    EXPECT_EQ(w.Sounds().size(), 1u) << "the skill's sound plays once, at the release";
+}
 
 // --- costs ----------------------------------------------------------------------
 

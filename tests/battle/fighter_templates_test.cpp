@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 // A library with the fighters and empty stand-ins for their skill templates.
 struct FighterLibrary {
     FighterLibrary() {
-        for (int id = 0; id < 6; ++id) {
+        for (int id = 0; id < static_cast<int>(StatCharacterList::kGameCount); ++id) {
             for (int k = 0; k < 5; ++k) {
                 const std::string key = "fighter_skill_" + std::to_string(id) + "_" + std::to_string(k);
                 library.Add(key, key, [](engine::Object&) {});
@@ -102,7 +102,8 @@ TEST_P(MainCharacterTemplate, BuildsTheWholeFighter) {
     EXPECT_EQ(mc->animationCharacter, animator);
 }
 
-INSTANTIATE_TEST_SUITE_P(MainCharacter, MainCharacterTemplate, ::testing::Range(0, 6),
+INSTANTIATE_TEST_SUITE_P(MainCharacter, MainCharacterTemplate,
+                         ::testing::Range(0, static_cast<int>(StatCharacterList::kGameCount)),
                          [](const ::testing::TestParamInfo<int>& param) {
                              return "Fighter" + std::to_string(param.param);
                          });

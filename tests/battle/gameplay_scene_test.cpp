@@ -11,6 +11,7 @@
 #include "battle/ui_gameplay_manager.h"
 #include "core/prefs_keys.h"
 #include "core/smart_pool.h"
+#include "core/stat_tables.h"
 #include "engine/sprite_renderer.h"
 #include "engine/ui.h"
 #include "engine/world.h"
@@ -219,14 +220,14 @@ protected:
 
 TEST_F(SkillControllerLayersTest, ShotsTouchOnlyTheOtherSideAndEffectsTouchNothing) {
     std::vector<Pairing> pairings;
-    for (int id = 0; id < 6; ++id) {
+    for (int id = 0; id < static_cast<int>(StatCharacterList::kGameCount); ++id) {
         for (int k = 0; k < 5; ++k) {
             const std::string key = "fighter_skill_" + std::to_string(id) + "_" + std::to_string(k);
             pairings.push_back({key, true, false});
             pairings.push_back({key, false, k != 4}); // the aura on the hand touches nothing
         }
     }
-    for (int b = 0; b < 8; ++b) {
+    for (int b = 0; b < static_cast<int>(StatBossList::kGameCount); ++b) {
         for (int k = 0; k < 2; ++k) {
             const std::string key = "boss_skill_" + std::to_string(b) + "_" + std::to_string(k);
             pairings.push_back({key, false, false});
@@ -256,7 +257,7 @@ TEST_F(SkillControllerLayersTest, EveryFighterShotMeetsEveryBossShot) {
     Load(7);
     const scenes::TemplateLibrary& library = scenes::TemplateLibrary::Get();
     for (int k = 0; k < 4; ++k) {
-        for (int b = 0; b < 8; ++b) {
+        for (int b = 0; b < static_cast<int>(StatBossList::kGameCount); ++b) {
             for (int bk = 0; bk < 2; ++bk) {
                 const std::string f = "fighter_skill_0_" + std::to_string(k);
                 const std::string s = "boss_skill_" + std::to_string(b) + "_" + std::to_string(bk);

@@ -19,6 +19,7 @@
 #include "engine/animator.h"
 #include "engine/physics.h"
 #include "engine/world.h"
+#include "tests/battle/shot_pattern_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -31,9 +32,12 @@
 namespace mctest {
 
 inline constexpr double kDt = 0.01; // one frame of the tests, in real seconds
+// Fighter ids with a template and stats: the game's and two more.
+inline constexpr int kFighters = static_cast<int>(StatCharacterList::kGameCount) + 2;
 
-// The numbers of every entry of the test table (entries 0..7, so that ids 6
-// and 7 have stats too); a test changes an entry before Spawn().
+// The numbers of every entry of the test table (two entries past the game's
+// fighters, so that ids without a pattern have stats too); a test changes an
+// entry before Spawn().
 inline StatCharacterInformation TestStats() {
     StatCharacterInformation s;
     s.characterName = "Tester";
@@ -78,14 +82,14 @@ struct Posted {
 class FighterWorld {
 public:
     FighterWorld() {
-        for (int i = 0; i < 8; ++i) {
+        for (int i = 0; i < kFighters; ++i) {
             stats.statCharacterInformation.push_back(TestStats());
         }
         for (int k = 0; k < 5; ++k) {
             skills[static_cast<size_t>(k)] =
                 std::make_unique<engine::Template>("testSkill" + std::to_string(k), [](engine::Object&) {});
         }
-        for (int id = 0; id < 8; ++id) {
+        for (int id = 0; id < kFighters; ++id) {
             fighters[static_cast<size_t>(id)] = std::make_unique<engine::Template>(
                 "testFighter" + std::to_string(id), [this, id](engine::Object& built) { Build(built, id); });
         }
@@ -182,8 +186,9 @@ public:
 
     engine::World world;
     StatCharacterList stats;
+    FighterSkillTable skillTable = patterntest::Fighters(); // fighters 0 to 2 have patterns
     std::array<std::unique_ptr<engine::Template>, 5> skills;
-    std::array<std::unique_ptr<engine::Template>, 8> fighters;
+    std::array<std::unique_ptr<engine::Template>, kFighters> fighters;
     engine::ObjectRef root;
     std::vector<Posted> posted;
     std::vector<Posted> startPosted;
@@ -196,6 +201,7 @@ private:
         r.AddComponent<engine::Animator>();
         auto* mc = r.AddComponent<MainCharacterController>();
         mc->statCharacterList = &stats;
+        mc->skillTable = &skillTable;
         mc->idMainCharacter = id;
         for (int e = 0; e < MainCharacterController::kEffectCount; ++e) {
             engine::Object* effect = world.CreateObject("effect" + std::to_string(e), &r).Get();

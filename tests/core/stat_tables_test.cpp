@@ -76,7 +76,7 @@ TEST_F(StatTableTest, ShippedFighterTableKeepsItsRules) {
     engine::DataResult<StatCharacterList> result = StatCharacterList::Load(kDataDir + "/fighters.json");
     ASSERT_TRUE(result.Ok()) << result.Error();
     const auto& fighters = result.Get().statCharacterInformation;
-    ASSERT_EQ(fighters.size(), 6u); // fighters 0 to 5: one per shop card and battle template
+    ASSERT_EQ(fighters.size(), StatCharacterList::kGameCount); // one per shop card and battle template
 
     EXPECT_EQ(fighters[0].unlockPrice, 0);
     std::set<std::string> names;

@@ -2,6 +2,12 @@
 // listed file is a well-formed SVG that our renderers draw the same way (only plain shapes and gradients,
 // references defined before use, bounding-box gradients in percentages).
 
+#include "game/game_app.h"
+#include "core/scene_names.h"
+#include "core/stat_tables.h"
+#include "scenes/sprite_names.h"
+#include "tests/app/app_test_support.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -291,46 +297,41 @@ TEST(ArtManifestTest, EntriesAreUniqueRelativeAndSized) {
     }
 }
 
+// The names come from the game itself: every sprite its data files name or
+// imply (noted while they are read at start) and every sprite the scene
+// builders ask for while each scene is built, not from a list kept here.
 TEST(ArtManifestTest, EverySpriteTheGameNamesIsListed) {
-    std::vector<std::string> required = {"effect_hit",       "effect_clash",      "effect_boss_death",
-                                         "effect_item_hp",   "effect_item_mana",  "effect_item_restore",
-                                         "effect_item_coin", "effect_shield",     "effect_fighter_death",
-                                         "item_hp",          "item_mana",         "item_restore",
-                                         "item_coin",        "item_armor",        "bar_frame",
-                                         "bar_fill_hp",      "bar_fill_mana",     "bar_fill_boss",
-                                         "btn_skill_shade",  "btn_pause",         "btn_settings",
-                                         "btn_back",         "btn_home",          "btn_replay",
-                                         "btn_menu",         "btn_play",          "btn_shop",
-                                         "btn_exit",         "btn_yes",           "btn_no",
-                                         "btn_close",        "btn_buy",           "btn_select",
-                                         "btn_video",        "btn_music_on",      "btn_music_off",
-                                         "btn_sound_on",     "btn_sound_off",     "slider_track",
-                                         "slider_fill",      "slider_knob",       "panel_popup",
-                                         "panel_win_banner", "panel_lose_banner", "icon_coin",
-                                         "coin_label_bg",    "fade_black",        "loading_overlay",
-                                         "menu_background",  "title_logo",        "map_background",
-                                         "map_node",         "map_node_done",     "map_marker",
-                                         "shop_background",  "card_frame",        "card_locked_overlay",
-                                         "status_owned",     "status_selected"};
-    const std::vector<std::pair<std::string, int>> families = {
-        {"fighter_", 6},       {"portrait_fighter_", 6}, {"card_fighter_", 6}, {"boss_", 8},
-        {"portrait_boss_", 8}, {"fighter_skill_", 5},    {"bg_", 5},           {"btn_skill_", 5}};
-    for (const auto& [prefix, count] : families) {
-        for (int i = 0; i < count; ++i) {
-            required.push_back(prefix + std::to_string(i));
+    apptest::TempFolder folder("art-manifest");
+    app::GameConfig config;
+    config.saveDir = folder.Path();
+    app::GameApp game(config); // reads every data file and checks the names it noted
+    for (const char* scene :
+         {SceneNames::kSelectLevel, SceneNames::kShop, SceneNames::kGamePlay, SceneNames::kMenu}) {
+        game.GetWorld().LoadScene(scene);
+        for (int frame = 0; frame < 30; ++frame) {
+            game.StepFrame();
         }
-    }
-    for (int b = 0; b < 8; ++b) {
-        for (int k = 0; k < 2; ++k) {
-            required.push_back("boss_skill_" + std::to_string(b) + "_" + std::to_string(k));
-        }
+        ASSERT_EQ(game.GetWorld().ActiveSceneName(), scene);
     }
     std::set<std::string> listed;
     for (const Entry& entry : Manifest()) {
         listed.insert(entry.name);
     }
-    for (const std::string& name : required) {
-        EXPECT_TRUE(listed.count(name) == 1) << "sprite missing from the manifest: " << name;
+    ASSERT_FALSE(scenes::NotedSprites().empty());
+    for (const scenes::SpriteUse& use : scenes::NotedSprites()) {
+        EXPECT_EQ(listed.count(use.name), 1u)
+            << use.where << ": sprite missing from the manifest: " << use.name;
+    }
+    EXPECT_GT(scenes::AskedSprites().size(), scenes::NotedSprites().size() / 2);
+    std::set<std::string> asked = scenes::AskedSprites();
+    asked.insert({"slider_track", "slider_fill", "slider_knob"}); // drawn by the platforms' slider
+    for (const std::string& name : asked) {
+        EXPECT_EQ(listed.count(name), 1u) << "a scene asks for a sprite missing from the manifest: " << name;
+    }
+    // The per-index families follow the tables.
+    for (size_t b = 0; b < StatBossList::kGameCount; ++b) {
+        EXPECT_EQ(listed.count("boss_" + std::to_string(b)), 1u) << b;
+        EXPECT_EQ(listed.count("portrait_boss_" + std::to_string(b)), 1u) << b;
     }
 }
 

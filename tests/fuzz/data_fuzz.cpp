@@ -4,6 +4,7 @@
 // out of an integer field's range is a fault, never a conversion).
 #include "ads/ad_settings.h"
 #include "battle/boss_volleys.h"
+#include "battle/fighter_skills.h"
 #include "core/stat_tables.h"
 #include "engine/data_reader.h"
 
@@ -36,7 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     {
         engine::DataReader reader(FromText{}, text, "battle/boss_volleys.json");
-        Check(reader, BossVolleyTable::Read(reader));
+        Check(reader, BossVolleyTable::Read(reader, BossVolleyTable::kGameCount));
+    }
+    {
+        engine::DataReader reader(FromText{}, text, "battle/fighter_skills.json");
+        Check(reader, FighterSkillTable::Read(reader, FighterSkillTable::kGameCount));
     }
     {
         engine::DataReader reader(FromText{}, text, "ads.json");

@@ -70,7 +70,7 @@ public:
         });
         RegisterHandler("Play", [this](int channel) {
             auto* source = GetComponent<engine::AudioSource>();
-            source->clip = engine::AudioClips::Register({"probe click", "", 0.1f});
+            source->clip = engine::AudioClips::Register({"probe click", "", 0.1f, ""});
             source->channel = channel;
             source->Play();
         });

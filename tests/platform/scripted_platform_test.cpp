@@ -225,7 +225,7 @@ TEST_F(ScriptedPlatformTest, TellsWhichChannelStartsWhichClip) {
         plays.push_back(std::to_string(channel) + " " + clip);
     });
     auto* source = world.CreateObject("Speaker")->AddComponent<engine::AudioSource>();
-    source->clip = engine::AudioClips::Register({"headless hit", "", 0.2f});
+    source->clip = engine::AudioClips::Register({"headless hit", "", 0.2f, ""});
     source->channel = 5;
     source->Play();
     source->Play();

@@ -4,6 +4,7 @@
 #include "tests/screens/screen_flow_support.h"
 
 #include "core/prefs_keys.h"
+#include "core/stat_tables.h"
 #include "engine/animator.h"
 #include "scenes/scenes.h"
 #include "screens/select_manager.h"
@@ -168,13 +169,15 @@ TEST_F(SelectManagerTest, TheStoredFighterFrameIsShownAndAFighterOutsideTheListR
         std::optional<int> stored;
         size_t shown;
     };
-    for (const Case& c : {Case{std::nullopt, 0}, Case{3, 3}, Case{5, 5}, Case{6, 0}, Case{-2, 0}}) {
+    constexpr int kFighters = static_cast<int>(StatCharacterList::kGameCount);
+    for (const Case& c : {Case{std::nullopt, 0}, Case{3, 3}, Case{kFighters - 1, kFighters - 1},
+                          Case{kFighters, 0}, Case{-2, 0}}) {
         SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "nothing stored");
         if (c.stored) {
             PrefsKeys::SetIdSelectCard(w.world.Prefs(), *c.stored);
         }
         Start();
-        ASSERT_EQ(select->listFrameMC.size(), 6u);
+        ASSERT_EQ(select->listFrameMC.size(), StatCharacterList::kGameCount);
         for (size_t i = 0; i < select->listFrameMC.size(); ++i) {
             EXPECT_EQ(select->listFrameMC[i]->ActiveSelf(), i == c.shown) << "frame " << i;
         }

@@ -106,6 +106,22 @@ test('held, fixed, or judged on an injected cost', () => {
   check(injected.ratio === 1, 'an injected slow cost left it at ' + injected.ratio);
 });
 
+test('frames not judged (not drawn again, or rasterising) change nothing, unless a cost is injected', () => {
+  const still = new Resolution({ deviceRatio: 3, param: 'auto' });
+  let now = 0;
+  for (let i = 0; i < 1200; ++i) {
+    still.frame((now += 40));
+    still.skip();
+  }
+  check(still.ratio === 3, 'a still screen moved the ratio to ' + still.ratio);
+  still.inject(50);
+  for (let i = 0; i < 1200; ++i) {
+    still.frame((now += 16.7));
+    still.skip();
+  }
+  check(still.ratio === 1, 'an injected cost on a still screen left it at ' + still.ratio);
+});
+
 test('stalls longer than a quarter second, a scene loading, count for nothing', () => {
   const res = new Resolution({ deviceRatio: 3, param: 'auto' });
   const { changes } = run(res, 30, () => 400);

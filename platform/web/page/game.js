@@ -289,6 +289,47 @@
   portrait.addEventListener('change', screenChanged);
   window.addEventListener('pagehide', () => module && module._bossfall_web_visible(0));
 
+  // A note about the save at the top of the page for a few seconds. With a cause, once per
+  // browser session (a reload does not repeat what the player was told).
+  let noteTimer = 0;
+  function showNote(message, cause) {
+    if (cause) {
+      const told = 'bossfall.told.' + cause;
+      try {
+        if (sessionStorage.getItem(told)) return;
+        sessionStorage.setItem(told, '1');
+      } catch (e) {
+        // no session storage: told every time
+      }
+    }
+    const note = $('save-note');
+    note.textContent = message;
+    note.classList.add('shown');
+    clearTimeout(noteTimer);
+    noteTimer = setTimeout(() => note.classList.remove('shown'), 6000);
+  }
+
+  // Another tab saved the game: this one's state is older. It never writes it (the module
+  // stops saving at once) and starts again from that save: after a note when the player is
+  // looking at it, else when the tab is shown again. Nothing bought or earned in either tab
+  // is lost.
+  const SAVE_KEY = 'bossfall.prefs'; // platform::WebPrefsStore::kDefaultKey
+  let newerSave = false;
+  let reloading = false;
+  function takeNewerSave() {
+    if (!newerSave || reloading || quitting || document.visibilityState !== 'visible') return;
+    reloading = true;
+    showNote('Your game was saved in another tab. Loading it here...', '');
+    setTimeout(() => location.reload(), 2000);
+  }
+  document.addEventListener('visibilitychange', takeNewerSave);
+  window.addEventListener('storage', (event) => {
+    if (event.key !== SAVE_KEY || event.storageArea !== window.localStorage || !module) return;
+    module._bossfall_web_saved_elsewhere();
+    newerSave = true;
+    takeNewerSave();
+  });
+
   // What the module calls (platform/web/page_library.js).
   const page = {
     sprite: (id, file, width, height) => drawer.sprite(id, file, width, height),
@@ -316,12 +357,7 @@
       window.bossfallOverlay = overlay; // the simulated ad's notice while one is on the screen
       if (drawer.framesDrawn === 1) firstFrame();
     },
-    saveFailed(message) {
-      const note = $('save-note');
-      note.textContent = message;
-      note.classList.add('shown');
-      setTimeout(() => note.classList.remove('shown'), 6000);
-    },
+    note: showNote,
     quit() {
       quitting = true;
       $('ended').classList.add('shown');
@@ -348,9 +384,9 @@
       sound.queue.push({ id, recipe });
       if (sound.idle.length > 0) synthesizeNext(sound.idle.shift());
     },
-    audioCommand(op, handle, channel, clip, loop, volume) {
+    audioCommand(op, handle, channel, clip, loop, volume, pan) {
       if (sound.commands.length === 0) queueMicrotask(sendCommands); // once the frame's done: in order
-      sound.commands.push([op, handle, channel, clip, loop, volume]);
+      sound.commands.push([op, handle, channel, clip, loop, volume, pan]);
     },
   };
   // The page's sound, for tests: the context and the node that feeds its destination.
@@ -411,8 +447,68 @@
     document.documentElement.dataset.bossfall = 'playing';
   }
 
+  // The module's wasm and data, checked against the digests that the bossfall.js of this page
+  // names (bossfallBuild, written when the site is assembled), so that a JavaScript and a wasm
+  // of two versions never start together (an HTTP cache may hold yesterday's files). On a
+  // mismatch both are fetched again past every cache; when they still do not match, the
+  // script itself is the old one: it is fetched again and the page reloaded, once a session.
+  const BUILD_RETRY = 'bossfall.build-retry';
+  async function digestOf(buffer) {
+    const hex = (bytes) => Array.from(new Uint8Array(bytes), (b) => b.toString(16).padStart(2, '0')).join('');
+    return hex(await crypto.subtle.digest('SHA-256', buffer));
+  }
+  async function fetchBytes(url, fresh, onProgress) {
+    const response = await fetch(url, fresh ? { cache: 'reload' } : {});
+    if (!response.ok) throw new Error(url + ': HTTP ' + response.status);
+    const total = Number(response.headers.get('Content-Length')) || 0;
+    if (!onProgress || !total || !response.body) return response.arrayBuffer();
+    const reader = response.body.getReader();
+    const bytes = new Uint8Array(total);
+    let done = 0;
+    for (;;) {
+      const part = await reader.read();
+      if (part.done) break;
+      if (done + part.value.length > total) return null; // not the length it said: fetched again
+      bytes.set(part.value, done);
+      done += part.value.length;
+      onProgress(done / total);
+    }
+    return done === total ? bytes.buffer : null;
+  }
+  class VersionMismatch extends Error {}
+  async function buildFiles(onProgress) {
+    const expected = typeof bossfallBuild === 'object' ? bossfallBuild : null;
+    // Outside a secure context (a phone on the local network over http) there is no digest to take.
+    const checkable = expected && window.crypto && crypto.subtle;
+    const matches = async (files) =>
+      !!files.wasm && !!files.data && (!checkable ||
+        ((await digestOf(files.wasm)) === expected.wasm && (await digestOf(files.data)) === expected.data));
+    const fetchBoth = async (fresh) => {
+      const [wasm, data] = await Promise.all([fetchBytes('bossfall.wasm', fresh), fetchBytes('bossfall.data', fresh, onProgress)]);
+      return { wasm, data };
+    };
+    let files = await fetchBoth(false);
+    if (await matches(files)) return files;
+    files = await fetchBoth(true);
+    if (await matches(files)) return files;
+    let retried = true;
+    try {
+      retried = !!sessionStorage.getItem(BUILD_RETRY);
+      sessionStorage.setItem(BUILD_RETRY, '1');
+    } catch (e) {
+      // without session storage the page is not reloaded: no loop
+    }
+    if (!retried) {
+      await Promise.all(['bossfall.js', 'game.js', './'].map((url) => fetch(url, { cache: 'reload' }).catch(() => {})));
+      location.reload();
+      return new Promise(() => {}); // the reload takes over
+    }
+    throw new VersionMismatch();
+  }
+
   // The module, the font, the sound and the pictures load side by side; the game starts once
   // the first three are there, and draws once its frame's pictures are.
+  let verified = null; // the checked wasm and data, for the page's runner too
   async function start() {
     const art = await fetch('art/index.json').then((r) => r.json());
     drawer = new BossfallCanvas(canvas, 'BossfallText');
@@ -431,14 +527,16 @@
     backgroundPictures = () => drawer.preload(art, undefined, 3);
     const font = new FontFace('BossfallText', 'url(font/bossfall-text.ttf)');
     const fontReady = font.load().then((f) => document.fonts.add(f)).catch(() => {});
+    verified = await buildFiles((share) => {
+      progress.data = share;
+      showProgress();
+    });
+    window.bossfallBuildLoaded = typeof bossfallBuild === 'object' ? bossfallBuild.wasm : '';
     const moduleArgs = {
       page,
       noInitialRun: true,
-      setStatus(text) {
-        const m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
-        if (m) progress.data = Number(m[1]) / Math.max(1, Number(m[2]));
-        showProgress();
-      },
+      wasmBinary: verified.wasm,
+      getPreloadedPackage: () => verified.data.slice(0),
       printErr: (text) => console.warn(text),
     };
     const ready = createBossfall(moduleArgs).then((m) => {
@@ -446,6 +544,11 @@
       return m;
     });
     const [instance] = await Promise.all([ready, fontReady, startSound()]);
+    try {
+      sessionStorage.removeItem(BUILD_RETRY);
+    } catch (e) {
+      // nothing to clear
+    }
     module = instance;
     progress.data = 1;
     screenChanged();
@@ -455,7 +558,14 @@
   }
   start().catch((error) => {
     console.error(error);
-    fail('Bossfall could not start: ' + error);
+    if (error instanceof VersionMismatch) {
+      fail('Bossfall could not start: its files on the site are of two different versions (an update is on ' +
+        'its way). Please reload the page in a few minutes.');
+    } else if (error instanceof TypeError && !navigator.onLine) {
+      fail('Bossfall could not start: it needs the network once to load. Please reload when you are online.');
+    } else {
+      fail('Bossfall could not start: ' + error);
+    }
   });
 
   // A scenario script run in a fresh module of its own (fixed step, scripted clock, its own
@@ -468,6 +578,9 @@
       let status = null;
       const args = {
         arguments: ['--headless', '--script', '/run.script', '--save-dir', '/save'],
+        // The checked files of this page's version: never a wasm of another (a newer one cached since).
+        wasmBinary: verified ? verified.wasm : undefined,
+        getPreloadedPackage: verified ? () => verified.data.slice(0) : undefined,
         print: (line) => out.push(line),
         printErr: (line) => err.push(line),
         preRun: [

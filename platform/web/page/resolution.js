@@ -24,7 +24,8 @@
 // settles instead of swinging. Intervals over 250 ms (a scene loading, a hidden page, a stall)
 // count for nothing, and so does a frame that rasterised pictures (`skip()`). `hold()` stops every change (screenshots and frame
 // comparisons), `inject(ms)` replaces the measured interval of every frame by
-// `ms` (a test's stand-in for a slow or a fast device; null measures again).
+// `ms`, skipped ones included (a test's stand-in for a slow or a fast device,
+// on any screen; null measures again).
 'use strict';
 
 class BossfallResolution {
@@ -76,9 +77,10 @@ class BossfallResolution {
     this.last = null;
   }
 
-  // The frame just drawn was slow for a reason of its own (pictures rasterised): not judged.
+  // The frame just drawn was slow (pictures rasterised) or cheap (not drawn again) for a reason
+  // of its own: not judged. An injected cost judges every frame all the same.
   skip() {
-    this.last = null;
+    if (this.injected === null) this.last = null;
   }
 
   inject(ms) {

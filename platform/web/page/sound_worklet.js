@@ -34,12 +34,12 @@ class BossfallMixerProcessor extends AudioWorkletProcessor {
   }
 
   command(c) {
-    const [op, handle, channel, clip, loop, volume] = c;
+    const [op, handle, channel, clip, loop, volume, pan] = c;
     const x = this.sound.x;
     if (this.waiting.length > 0 || (op === 0 && !this.arrived.has(clip))) {
       this.waiting.push(c);
     } else if (op === 0) {
-      x.bossfall_sound_play(handle, channel, clip, loop, volume);
+      x.bossfall_sound_play(handle, channel, clip, loop, volume, pan);
     } else if (op === 1) {
       x.bossfall_sound_stop(handle);
     } else if (op === 2) {
