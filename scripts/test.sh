@@ -11,9 +11,10 @@
 #              main-thread tests (bossfall_tsan_tests)
 #   arm64      build-arm64/: the headless game cross-compiled for ARM64, run under qemu: no
 #              fused multiply-add in it, its pinned float bits, every scenario trace and the seeded autoplay runs of
-#              tests/determinism/autoplay_runs.txt byte for byte as on x86-64
+#              tests/determinism/autoplay_runs.txt byte for byte as on x86-64, and the replays
+#              each build keeps play to the same end on the other (tests/web/replay_lines.sh)
 #   bench      the benchmarks of build/, once briefly
-#   web        the web build: traces in wasm under node, browser tests (scripts/web-test.sh)
+#   web        the web build: traces and replays in wasm under node, browser tests (scripts/web-test.sh)
 #
 #   scripts/test.sh                                     # every stage
 #   BOSSFALL_STAGES="gcc fuzz" scripts/test.sh          # some stages (a later one may need an earlier one's build)
@@ -120,6 +121,15 @@ stage_arm64() {
     "$root/scripts/autoplay-traces.sh" "$build/bossfall" "$work/x86-64"
     BOSSFALL_RUNNER="$qemu" "$root/scripts/autoplay-traces.sh" "$arm64_build/bossfall" "$work/arm64"
     bossfall_compare_traces "$work/x86-64" "$work/arm64" ARM64
+    echo "-- replays"
+    # The replays each build keeps play to the same end on the other (and in wasm when the web
+    # build is there already; the web stage checks all three again).
+    local builds=("x86-64=$build/bossfall" "arm64=$qemu $arm64_build/bossfall")
+    local web_module="${BOSSFALL_WEB_BUILD_DIR:-$root/build-web}/bossfall.js"
+    if [[ -f "$web_module" ]] && command -v node >/dev/null 2>&1; then
+        builds+=("wasm=node --no-experimental-fetch $root/tests/web/wasm_replay.js $web_module")
+    fi
+    "$root/tests/web/replay_lines.sh" "${builds[@]}"
     rm -rf "$work"
 }
 
