@@ -48,9 +48,14 @@ trap 'rm -rf "$native_traces"' EXIT
 "$root/scripts/autoplay-traces.sh" "$native_build/bossfall" "$native_traces"
 node --no-experimental-fetch "$root/tests/web/autoplay_traces.test.js" "$build/bossfall.js" "$native_traces"
 
-echo "== replays: the same end natively and in wasm under node"
-"$root/tests/web/replay_lines.sh" "native=$native_build/bossfall" \
-    "wasm=node --no-experimental-fetch $root/tests/web/wasm_replay.js $build/bossfall.js"
+# With the ARM64 build of the arm64 stage there (it runs before this one), on ARM64 under qemu too.
+replay_builds=("x86-64=$native_build/bossfall" "wasm=node --no-experimental-fetch $root/tests/web/wasm_replay.js $build/bossfall.js")
+arm64_game="${BOSSFALL_ARM64_BUILD_DIR:-$root/build-arm64}/bossfall"
+if [[ -x "$arm64_game" ]] && command -v qemu-aarch64 >/dev/null 2>&1; then
+    replay_builds+=("arm64=qemu-aarch64 -L /usr/aarch64-linux-gnu $arm64_game")
+fi
+echo "== replays: the same end on ${replay_builds[*]%%=*}"
+"$root/tests/web/replay_lines.sh" "${replay_builds[@]}"
 
 # The desktop renderer's picture of the comparison frame, when the desktop build and Xvfb are there.
 native="$native_build/bossfall"
