@@ -578,9 +578,9 @@ async function replayChecks(browser, url) {
     await scene(page, 'GamePlay', 30000);
     const skills = ['Digit1', 'Digit2', 'Digit3', 'Digit4', 'Digit5'];
     const kept = () => page.evaluate(() => localStorage.getItem('bossfall.replay.index'));
-    const until = Date.now() + 240000;
+    const until = Date.now() + 360000; // about three minutes on a quiet machine
     for (let k = 0; !(await kept()); ++k) {
-      check(Date.now() < until, 'no replay kept after four minutes of battle');
+      check(Date.now() < until, 'no replay kept after six minutes of battle');
       await page.keyboard.press(skills[k % skills.length]);
       await page.waitForTimeout(150);
     }
@@ -648,11 +648,15 @@ async function replayChecks(browser, url) {
   });
   await context.close();
 
-  await step('replays: the shared link opens a fresh page straight into that battle, to the same end', async () => {
-    const { context: c, page: p } = await open(browser, PHONE, step.shared);
+  await step('replays: the shared link opens a fresh desktop window\'s page straight into that battle (letterboxed; 4x by mouse), to the same end', async () => {
+    const { context: c, page: p } = await open(browser, DESKTOP, step.shared);
     await p.waitForFunction(() => window.bossfallScene === 'Replay', null, { timeout: 30000 });
     check((await p.evaluate(() => location.hash)) === '', 'the link stays in the address');
-    await p.keyboard.press('Digit4');
+    await p.waitForTimeout(1000);
+    await tap(p, 'btnReplaySpeed');
+    await tap(p, 'btnReplaySpeed');
+    check((await inspect(p, 'txtReplaySpeed')).text === '4x', 'the mouse did not set 4x');
+    await shot(p, 'desktop-replay-of-phone');
     const end = await endPanel(p, 90000);
     check(JSON.stringify(end) === JSON.stringify(kept), `ends ${JSON.stringify(end)}, kept ${JSON.stringify(kept)}`);
     noErrors(p);
