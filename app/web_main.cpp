@@ -267,7 +267,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void bossfall_web_saved_elsewhere() {
 // (window.bossfallInspect in platform/web/page/game.js): the first object of
 // that name, active or not ("MainPlayer/0": its first child), as 10 floats:
 // found, active in the scene, world x and y, its widget's screen rectangle in
-// device pixels (x, y, width, height; width -1 without a widget), the world's
+// device pixels of the page, where it is drawn (x, y, width, height; width -1
+// without a widget), the world's
 // time scale, and an image's fill amount (-1 for other objects).
 // The world on the screen: the watched replay's, or the game's.
 engine::World* InspectedWorld() {
