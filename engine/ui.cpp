@@ -355,6 +355,19 @@ Rect ScreenRect(const RectWidget& widget) {
     return {centerX - width * 0.5f, centerY - height * 0.5f, width, height};
 }
 
+Rect PressRect(const RectWidget& widget) {
+    Rect r = ScreenRect(widget);
+    const auto* slider = dynamic_cast<const Slider*>(&widget);
+    const Vec2 size = LayoutSize(widget);
+    if (slider == nullptr || size.x == 0 || r.width <= 0) {
+        return r;
+    }
+    const float pixelsPerUnit = r.width / std::fabs(size.x);
+    const float dx = std::max(slider->pressReach.x, 0.0f) * pixelsPerUnit;
+    const float dy = std::max(slider->pressReach.y, 0.0f) * pixelsPerUnit;
+    return {r.x - dx, r.y - dy, r.width + 2 * dx, r.height + 2 * dy};
+}
+
 bool IsPointerOverWidget(World& world, Vec2 pixel) {
     return TopmostWidgetAt(world, pixel) != nullptr;
 }
@@ -362,7 +375,7 @@ bool IsPointerOverWidget(World& world, Vec2 pixel) {
 RectWidget* TopmostWidgetAt(World& world, Vec2 pixel) {
     RectWidget* top = nullptr;
     VisitWidgets(world, [&](RectWidget& w) {
-        if (w.raycastTarget && ScreenRect(w).Contains(pixel)) {
+        if (w.raycastTarget && PressRect(w).Contains(pixel)) {
             top = &w;
         }
         return false;

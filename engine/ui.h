@@ -53,7 +53,8 @@
 // blocks the buttons below it. A button clicks when the press that began on it
 // ends over it while it is still active, enabled and interactable; a cancelled
 // touch, or a finger that vanishes without ending, clicks nothing. A pressed
-// slider follows its finger along its width while the press lasts. Fingers
+// slider follows its finger along its width while the press lasts; it takes a
+// press within its pressReach around the track too (PressRect). Fingers
 // are handled in finger order within a frame.
 //
 // Lifetime: widgets are components and go with their objects. A button keeps
@@ -189,6 +190,14 @@ public:
     Slider() { raycastTarget = true; }
 
     bool interactable = true;
+    // Canvas units by which the area that takes a press reaches past the
+    // rectangle (the track) on each side: x left and right, y above and below.
+    // It covers a knob larger than the track and a finger's reach around it.
+    Vec2 pressReach{};
+    // The knob's width in canvas units: a press that lands on the knob grabs it
+    // where it is (the value follows the finger's moves, it does not jump to the
+    // finger); a press elsewhere sets the value under the finger.
+    float knobWidth = 0;
 
     float Value() const { return value; }
     // Kept in 0..1 (NaN reads as 0). When the value changes, every listener is
@@ -237,6 +246,10 @@ private:
 
 // The widget's rectangle on the screen; empty (no size) when it has no canvas.
 Rect ScreenRect(const RectWidget& widget);
+
+// The rectangle on the screen that takes presses: ScreenRect, grown by a
+// slider's pressReach (scaled as the widget is drawn).
+Rect PressRect(const RectWidget& widget);
 
 // The widget's size in canvas units after layout, before any local scale.
 Vec2 LayoutSize(const RectWidget& widget);
