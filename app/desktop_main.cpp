@@ -7,6 +7,7 @@
 #include "app/autoplay/autoplay_run.h"
 #include "app/clip_recipes.h"
 #include "app/game_app.h"
+#include "app/play_seed.h"
 #include "app/recorded_play.h"
 #include "app/script_recorder.h"
 #include "app/simulated_ad_screen.h"
@@ -217,7 +218,12 @@ int RunDesktop(const CommandLine& line, const Script* script, std::FILE* record)
         audio.PreloadInBackground(ClipNames()); // no pause when a scene's music first starts
     }
     ScreenshotRequest shot = ReadScreenshotRequest();
-    GameApp game(ConfigOf(line));
+    GameConfig config = ConfigOf(line);
+    if (script == nullptr && !line.autoplay) { // played by hand: a new game each time
+        config.seed = PlayedGameSeed(line.seed);
+        LogPlayedGameSeed(*config.seed, stderr);
+    }
+    GameApp game(config);
     int status = 0;
     if (script != nullptr) {
         status = RunFixedStep(game, window, audio, shot, line, false,
@@ -231,7 +237,7 @@ int RunDesktop(const CommandLine& line, const Script* script, std::FILE* record)
         status = RunFixedStep(game, window, audio, shot, line, true, [&] {
             return RunRecordedPlay(
                 game, [&](engine::InputState& input) { return window.PollEvents(&input); }, recorder, stdout,
-                line.seed);
+                config.seed);
         });
     } else {
         status = Play(game, window, audio, shot, line);

@@ -13,6 +13,7 @@
 #include "app/clip_recipes.h"
 #include "app/data_folder_choice.h"
 #include "app/game_app.h"
+#include "app/play_seed.h"
 #include "app/script.h"
 #include "app/script_runner.h"
 #include "app/simulated_ad_screen.h"
@@ -77,6 +78,8 @@ int Play() {
     web->prefs.Load();
     app::GameConfig config;
     config.prefsStore = &web->prefs;
+    config.seed = app::PlayedGameSeed(std::nullopt); // a new game on every load; told on the console
+    app::LogPlayedGameSeed(*config.seed, stdout);
     web->game = std::make_unique<app::GameApp>(config);
     engine::World& world = web->game->GetWorld();
     world.SetClock(nullptr); // the browser's UTC clock

@@ -21,8 +21,8 @@ struct FadeCase {
     void (*build)(engine::World&);
     const char* leaveBy; // the handler of the scene's own component that leaves for another scene
     const char* component;
-    double hide;  // seconds of the opening fade (and the wait before the layer goes)
-    double show;  // seconds of the closing fade (and the wait before the load)
+    double hide; // seconds of the opening fade (and the wait before the layer goes)
+    double show; // seconds of the closing fade (and the wait before the load)
     double leaveAt;
     friend void PrintTo(const FadeCase& c, std::ostream* os) { *os << c.scene; }
 };
@@ -88,8 +88,8 @@ TEST_P(FadeLayer, HideFadesTheSceneInAndShowFadesItOut) {
 INSTANTIATE_TEST_SUITE_P(
     Screens, FadeLayer,
     ::testing::Values(FadeCase{"Menu", scenes::BuildMenuScene, "ClickBtnShop", "MenuManager", 0.7, 0.7, 1.0},
-                      FadeCase{"SelectLevel", scenes::BuildSelectLevelScene, "OnBtnBack", "SelectManager", 1.0,
-                               1.0, 1.5},
+                      FadeCase{"SelectLevel", scenes::BuildSelectLevelScene, "OnBtnBack", "SelectManager",
+                               1.0, 1.0, 1.5},
                       FadeCase{"Shop", scenes::BuildShopScene, "ClickBtnBack", "ShopManager", 1.0, 1.0, 1.5}),
     [](const ::testing::TestParamInfo<FadeCase>& p) { return std::string(p.param.scene); });
 

@@ -188,9 +188,9 @@ TEST(PopupSetting, ItsControlsAreTheSoundManagersAndStartAtTheDefaultVolume) {
 // the knob, or within a finger's reach of the track, moves the volume.
 struct SliderGrabCase {
     const char* name;
-    float dx, dy;    // the press, in pixels from the track's right end, at its middle
-    bool takes;      // the slider takes the press
-    bool onKnob;     // it grabs the knob (no jump); beside it, the value jumps under the finger
+    float dx, dy; // the press, in pixels from the track's right end, at its middle
+    bool takes;   // the slider takes the press
+    bool onKnob;  // it grabs the knob (no jump); beside it, the value jumps under the finger
     friend void PrintTo(const SliderGrabCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -227,16 +227,17 @@ TEST_P(SliderGrab, AtFullVolumeADragFromTheKnobOrNearTheTrackMovesIt) {
     EXPECT_NEAR(s.w.world.Prefs().GetFloat(PrefsKeys::kNumberMusic, 1), music->Value(), 1e-6);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PopupSetting, SliderGrab,
-    ::testing::Values(SliderGrabCase{"knobCentre", 0, 0, true, true},
-                      SliderGrabCase{"knobRightHalf", 9, 0, true, true},
-                      SliderGrabCase{"knobTopRight", 9, -9, true, true},
-                      SliderGrabCase{"aFingerAboveTheKnob", 0, -20, true, true},
-                      SliderGrabCase{"aFingerBelowTheTrack", -100, 20, true, false},
-                      SliderGrabCase{"tooFarAbove", 0, -30, false, false},
-                      SliderGrabCase{"tooFarRight", 20, 0, false, false}),
-    [](const ::testing::TestParamInfo<SliderGrabCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(PopupSetting, SliderGrab,
+                         ::testing::Values(SliderGrabCase{"knobCentre", 0, 0, true, true},
+                                           SliderGrabCase{"knobRightHalf", 9, 0, true, true},
+                                           SliderGrabCase{"knobTopRight", 9, -9, true, true},
+                                           SliderGrabCase{"aFingerAboveTheKnob", 0, -20, true, true},
+                                           SliderGrabCase{"aFingerBelowTheTrack", -100, 20, true, false},
+                                           SliderGrabCase{"tooFarAbove", 0, -30, false, false},
+                                           SliderGrabCase{"tooFarRight", 20, 0, false, false}),
+                         [](const ::testing::TestParamInfo<SliderGrabCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 // --- quit confirmation -----------------------------------------------------------------
 
