@@ -124,6 +124,8 @@ int Play(GameApp& game, platform::SdlPlatform& window, platform::SdlAudio& audio
     world.SetClock(nullptr); // the computer's UTC clock
     world.SetAudio(&audio);
     world.Input().platform = line.platform.value_or(engine::PlatformKind::Desktop);
+    // Another window or minimised: a running battle waits under its pause panel.
+    window.SetFocusListener([&world](bool focused) { world.SetApplicationPaused(!focused); });
     platform::ads::SimulatedAdNetwork& ads = game.Platform().Ads();
     SimulatedAdScreen adScreen;
     int status = 0;
@@ -144,6 +146,7 @@ int Play(GameApp& game, platform::SdlPlatform& window, platform::SdlAudio& audio
             break;
         }
     }
+    window.SetFocusListener({});
     return status;
 }
 

@@ -88,6 +88,9 @@ int Play() {
         world.SetAudio(&web->audio->Backend());
     }
     world.Hooks().sceneLoaded = [](const std::string& name) { bossfall_page_scene(name.c_str()); };
+    // Away (hidden, or a phone turned upright): a running battle waits under its pause panel.
+    platform::WebPlatform::Instance().SetVisibilityListener(
+        [&world](bool visible) { world.SetApplicationPaused(!visible); });
     theGame = web;
     emscripten_set_main_loop_arg(Frame, web, 0, 1);
     return 0;

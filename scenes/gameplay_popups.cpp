@@ -174,7 +174,8 @@ void BuildGamePlayPopups(engine::World& world, engine::Object& canvas) {
 
     BuildWallet(world, canvas, layout);
     auto* pause = world.CreateObject("PopupPause")->AddComponent<PopupPause>();
-    w::AddButton(world, canvas, "btnPause", "btn_pause", layout.btnPause, pause, "ClickBtnPause");
+    pause->btnPause =
+        w::AddButton(world, canvas, "btnPause", "btn_pause", layout.btnPause, pause, "ClickBtnPause");
 
     PopupGameOver* popup = BuildGameOver(world, canvas, layout);
 

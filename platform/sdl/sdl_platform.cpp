@@ -269,6 +269,10 @@ bool SdlPlatform::PollEvents(engine::InputState* input) {
                 pointers.CancelAll();
                 ReleaseAllKeys(input);
             }
+            if (focusListener && (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                  e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)) {
+                focusListener(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+            }
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

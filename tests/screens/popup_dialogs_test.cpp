@@ -142,6 +142,50 @@ TEST(PopupPause, QuitFromThePauseHidesItAndDecliningBringsItBackStillStopped) {
     EXPECT_EQ(s.TimeScale(), 1.0f);
 }
 
+// Leaving the game (a hidden page, a phone turned upright, a window without the
+// focus) during a running battle: the player comes back to the pause panel.
+// Where the pause button could not be tapped (a dialog is open), nothing changes.
+TEST(PopupPause, LeavingTheRunningBattleOpensThePausePanelForTheReturn) {
+    const struct {
+        const char* name;
+        bool pausedFirst;    // the pause button was pressed before leaving
+        bool quitDialogOpen; // the quit confirmation was open
+        bool pauses;
+    } cases[] = {
+        {"the battle runs", false, false, true},
+        {"already paused", true, false, false},
+        {"the quit confirmation is open", false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogScene s(true);
+        if (c.pausedFirst) {
+            s.Press("btnPause");
+        }
+        if (c.quitDialogOpen) {
+            PopupExitController::Instance()->ClickBtnExit();
+        }
+        const float scaleBefore = s.TimeScale();
+        const bool pausedBefore = s.Shown("popupPause");
+        const int clicks = s.Clicks();
+        s.w.world.SetApplicationPaused(true);
+        s.w.Run(2.0); // the desktop window goes on stepping while away
+        s.w.world.SetApplicationPaused(false);
+        s.w.Step();
+        EXPECT_EQ(s.Clicks(), clicks) << "silently";
+        if (c.pauses) {
+            EXPECT_TRUE(s.Shown("popupPause"));
+            EXPECT_TRUE(s.Shown("shadowPause"));
+            EXPECT_EQ(s.TimeScale(), 0.0f) << "the battle waits for resume";
+            s.Press("btnResume");
+            EXPECT_EQ(s.TimeScale(), 1.0f);
+        } else {
+            EXPECT_EQ(s.Shown("popupPause"), pausedBefore);
+            EXPECT_EQ(s.TimeScale(), scaleBefore);
+        }
+    }
+}
+
 // --- settings --------------------------------------------------------------------------
 
 TEST(PopupSetting, OpensWithAHalfSecondOutBackOnRealTimeAndClosesAtOnce) {

@@ -368,6 +368,19 @@ async function main() {
     await page.waitForTimeout(800);
     check((await inspect(page, 'btnResume')).timeScale > 0, 'the battle did not go on');
   });
+  await step('phone: turned upright during the battle and back, the pause panel waits', async () => {
+    check((await inspect(page, 'btnResume')).timeScale > 0, 'the battle is not running');
+    await page.setViewportSize({ width: 390, height: 844 });
+    await page.waitForTimeout(500);
+    await page.setViewportSize({ width: 844, height: 390 });
+    await page.waitForTimeout(500);
+    check((await inspect(page, 'btnResume')).active, 'no pause popup on the return');
+    check((await inspect(page, 'btnResume')).timeScale === 0, 'the battle went on at once');
+    await shot(page, 'phone-pause-on-return');
+    await tap(page, 'btnResume');
+    await page.waitForTimeout(500);
+    check((await inspect(page, 'btnResume')).timeScale > 0, 'resume did not go on');
+  });
   await step('phone: the save survives a reload', async () => {
     const key = 'bossfall.prefs';
     const saved = JSON.parse(await page.evaluate((k) => localStorage.getItem(k), key));
