@@ -6,7 +6,8 @@
 // go through the DevTools protocol: Playwright's touchscreen only taps); the
 // save survives a reload; with the network cut after the first load a reload
 // still reaches the menu (offline worker); portrait shows the turn-the-phone
-// notice; bossfallRunScript replays a scenario; and no page has an error.
+// notice; without JavaScript a clean message shows; bossfallRunScript replays a
+// scenario; and no page has an error.
 // Screenshots of each step go to $BOSSFALL_WEB_SHOTS (default: the site's
 // build folder's shots/).
 //
@@ -461,6 +462,21 @@ async function main() {
     noErrors(portrait);
   });
   await upright.close();
+
+  // Without JavaScript: one clean message, no loading bar and no "Loading...".
+  for (const [name, device] of [['phone 844x390', PHONE], ['small phone 740x360', { ...PHONE, viewport: { width: 740, height: 360 } }]]) {
+    const context = await browser.newContext({ ...device, javaScriptEnabled: false });
+    const page = await context.newPage();
+    await step(`${name} without JavaScript: a clean message`, async () => {
+      await page.goto(url);
+      check(await page.isVisible('#noscript'), 'no message');
+      check(/needs JavaScript/.test(await page.textContent('#noscript')), 'the message does not say what is missing');
+      check(!(await page.isVisible('#loading')) && !(await page.isVisible('#progress')), 'the loading bar shows');
+      check(!(await page.isVisible('text=Loading...')), '"Loading..." shows');
+      await page.screenshot({ path: path.join(shots, `noscript-${device.viewport.width}x${device.viewport.height}.png`) });
+    });
+    await context.close();
+  }
 
   await browser.close();
   server.close();
