@@ -6,7 +6,8 @@
 #   scripts/web.sh            # build, then serve until Ctrl-C
 #   scripts/web.sh --build    # only build
 #
-# BOSSFALL_WEB_BUILD_DIR chooses another build folder; BOSSFALL_WEB_HOST and
+# BOSSFALL_WEB_BUILD_DIR chooses another build folder, BOSSFALL_JOBS the number of
+# parallel build jobs (default: every core); BOSSFALL_WEB_HOST and
 # BOSSFALL_WEB_PORT where to serve (BOSSFALL_WEB_HOST=0.0.0.0 lets a phone on
 # the same network open http://<this computer's address>:8080/).
 set -euo pipefail
@@ -22,7 +23,7 @@ bossfall_install_web_deps
 
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "${BOSSFALL_JOBS:-$(nproc)}"
 if [[ "${1:-}" == "--build" ]]; then
     exit 0
 fi
