@@ -3,7 +3,7 @@
 // rewarded ad comes from MobileRewardAd::instance, both looked up at the
 // moment of the call (so a scene without a controller shows nothing).
 //
-//   InstallScreenAdHooks();   // once, when the game starts (app/game_app.cpp)
+//   InstallScreenAdHooks();   // once, when the game starts (game/game_app.cpp)
 //
 // Lifetime: the hooks are globals for the run; installing again is harmless.
 #pragma once

@@ -2,13 +2,13 @@
 #include "app/app_main.h"
 
 #include "app/audio_tools.h"
-#include "app/autoplay/autoplay_run.h"
+#include "app/autoplay_run.h"
 #include "app/command_line.h"
-#include "app/data_folder_choice.h"
 #include "app/desktop_main.h"
-#include "app/game_app.h"
-#include "app/recorded_play.h"
-#include "app/script.h"
+#include "game/data_folder_choice.h"
+#include "game/game_app.h"
+#include "harness/recorded_play.h"
+#include "harness/script.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -88,7 +88,7 @@ int RunHeadless(const CommandLine& line, std::FILE* record) {
     std::setvbuf(stdout, nullptr, _IOFBF, 64 * 1024);
     GameApp game(config);
     if (line.platform) {
-        game.Platform().SetPlatform(*line.platform);
+        game.Scripted().SetPlatform(*line.platform);
     }
     std::optional<AudioCapture> capture;
     if (line.audioOut) {

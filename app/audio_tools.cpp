@@ -1,7 +1,7 @@
 // Clips and scripted runs written as WAV files.
 #include "app/audio_tools.h"
 
-#include "app/clip_recipes.h"
+#include "game/clip_recipes.h"
 #include "platform/audio/synth.h"
 
 #include <cmath>
@@ -48,10 +48,10 @@ AudioCapture::AudioCapture(GameApp& app, const std::string& path)
     if (!wav.Open(path, kAudioSampleRate, kOutChannels, openError)) {
         return;
     }
-    backend.SetEcho(&game.Platform().Audio()); // the runner traces the plays from there
+    backend.SetEcho(&game.Services().Audio()); // the runner traces the plays from there
     game.GetWorld().SetAudio(&backend);
     game.SetFrameDriver([this] {
-        game.Platform().StepFrame();
+        game.Scripted().StepFrame();
         RenderUpTo(game.GetWorld().Time().RealTime());
     });
 }

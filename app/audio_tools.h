@@ -19,7 +19,7 @@
 // audio backend) and is finished after the world is gone.
 #pragma once
 
-#include "app/game_app.h"
+#include "game/game_app.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/mixer_audio_backend.h"
 #include "platform/audio/wav_writer.h"

@@ -1,9 +1,9 @@
 // Reading the command line: options with their values, checked in full.
 #include "app/command_line.h"
 
-#include "app/excerpt.h"
-#include "app/number_parse.h"
 #include "core/levels.h"
+#include "harness/excerpt.h"
+#include "harness/number_parse.h"
 
 #include <cmath>
 

@@ -4,15 +4,14 @@
 #include <cstdio>
 
 #ifdef BOSSFALL_HAVE_SDL
-#include "app/autoplay/autoplay_run.h"
-#include "app/clip_recipes.h"
-#include "app/game_app.h"
+#include "app/autoplay_run.h"
 #include "app/play_seed.h"
-#include "app/recorded_play.h"
-#include "app/script_recorder.h"
-#include "app/simulated_ad_screen.h"
 #include "core/data_folder.h"
-#include "platform/ads/simulated_ad_network.h"
+#include "game/clip_recipes.h"
+#include "game/game_app.h"
+#include "harness/recorded_play.h"
+#include "harness/script_recorder.h"
+#include "platform/host/frame_host.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_platform.h"
 
@@ -113,8 +112,14 @@ GameConfig ConfigOf(const CommandLine& line) {
     return config;
 }
 
-void ShowAdNotice(platform::SdlPlatform& window, const platform::ads::SimulatedAdNetwork& ads) {
-    window.SetOverlayText(SimulatedAdScreen::Notice(ads));
+// Shows a frame the frame host ran: the ad's notice over it, and the screenshot
+// when it is due. False when the screenshot could not be written.
+bool ShowFrame(platform::SdlPlatform& window, ScreenshotRequest& shot, engine::World& world, const char* notice) {
+    window.SetOverlayText(notice);
+    const bool due = shot.Due(world.Time().RealTime());
+    const bool shown = window.Present(world, due ? shot.path : "");
+    shot.taken = shot.taken || due;
+    return shown;
 }
 
 // The game played with the mouse, touches and keys at real frame times.
@@ -126,31 +131,29 @@ int Play(GameApp& game, platform::SdlPlatform& window, platform::SdlAudio& audio
     world.Input().platform = line.platform.value_or(engine::PlatformKind::Desktop);
     // Another window or minimised: a running battle waits under its pause panel.
     window.SetFocusListener([&world](bool focused) { world.SetApplicationPaused(!focused); });
-    platform::ads::SimulatedAdNetwork& ads = game.Platform().Ads();
-    SimulatedAdScreen adScreen;
+    platform::SimulatedAdScreen adScreen;
     int status = 0;
     FrameStats stats;
-    while (!world.QuitRequested() && window.PollEvents(&world.Input())) {
+    platform::FrameParts parts;
+    parts.input = [&](engine::InputState& input) { return window.PollEvents(&input); };
+    parts.realSeconds = [&] {
         const double seconds = window.FrameSeconds();
         stats.Add(seconds);
-        adScreen.BeforeFrame(world.Input(), ads, seconds);
-        ads.AdvanceClock(seconds);
-        world.Step(seconds);
-        ShowAdNotice(window, ads);
-        const bool due = shot.Due(world.Time().RealTime());
-        if (!window.Present(world, due ? shot.path : "")) {
-            status = 1;
-        }
-        if (due) {
-            shot.taken = true;
-            break;
-        }
+        return seconds;
+    };
+    parts.ads = &game.Services().Ads();
+    parts.adScreen = &adScreen;
+    parts.present = [&](engine::World& shown, const char* notice) {
+        status = ShowFrame(window, shot, shown, notice) ? status : 1;
+    };
+    platform::FrameHost host(std::move(parts));
+    while (!world.QuitRequested() && !shot.taken && host.RunFrame(world)) {
     }
     window.SetFocusListener({});
     return status;
 }
 
-// Frames at the headless step, each drawn in the window; `body` runs the
+// Frames at the scripted fixed step, each drawn in the window; `body` runs the
 // commands: a script, the autoplay player, or the player's own recorded input.
 // When `bodyPolls`, the body reads the window's events itself (to record them).
 int RunFixedStep(GameApp& game, platform::SdlPlatform& window, platform::SdlAudio& audio,
@@ -158,30 +161,31 @@ int RunFixedStep(GameApp& game, platform::SdlPlatform& window, platform::SdlAudi
                  const std::function<int()>& body) {
     engine::World& world = game.GetWorld();
     if (line.platform) {
-        game.Platform().SetPlatform(*line.platform);
+        game.Scripted().SetPlatform(*line.platform);
     }
     world.SetAudio(&audio);
-    audio.SetEcho(&game.Platform().Audio()); // the runner traces the plays from there
+    audio.SetEcho(&game.Services().Audio()); // the runner traces the plays from there
     bool shotFailed = false;
     FrameStats stats;
+    game.Scripted().SetPresenter([&](engine::World& shown, const char* notice) {
+        const bool takenBefore = shot.taken;
+        shotFailed = !ShowFrame(window, shot, shown, notice) || shotFailed;
+        if (shot.taken && !takenBefore) {
+            shown.Quit(); // the screenshot ends the run
+        }
+    });
     game.SetFrameDriver([&] {
         stats.Add(window.FrameSeconds()); // the wall time the frames take
         if (!bodyPolls && !window.PollEvents(nullptr)) {
             world.Quit(); // the window was closed
             return;
         }
-        game.Platform().StepFrame();
-        ShowAdNotice(window, game.Platform().Ads());
-        const bool due = shot.Due(world.Time().RealTime());
-        shotFailed = !window.Present(world, due ? shot.path : "") || shotFailed;
-        if (due) {
-            shot.taken = true;
-            world.Quit();
-        }
+        game.Scripted().StepFrame();
     });
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int status = body();
     game.SetFrameDriver({});
+    game.Scripted().SetPresenter({});
     if (!shot.path.empty() && !shot.taken) {
         shotFailed = !window.Present(world, shot.path); // the last frame
     }

@@ -24,7 +24,7 @@
 #pragma once
 
 #include "app/command_line.h"
-#include "app/script.h"
+#include "harness/script.h"
 
 #include <cstdio>
 

@@ -10,18 +10,20 @@
 // into the page's canvas (platform/web/canvas_renderer.h). A hidden page runs
 // no frames (the browser stops them) and counts no time for them.
 #include "app/app_main.h"
-#include "app/clip_recipes.h"
-#include "app/data_folder_choice.h"
-#include "app/game_app.h"
 #include "app/play_seed.h"
-#include "app/script.h"
-#include "app/script_runner.h"
-#include "app/simulated_ad_screen.h"
 #include "core/prefs_keys.h"
+#include "game/clip_recipes.h"
+#include "game/data_folder_choice.h"
+#include "game/game_app.h"
+#include "harness/script.h"
+#include "harness/script_runner.h"
+#include "platform/host/frame_host.h"
+#include "platform/sim/simulated_ad_screen.h"
 #include "platform/web/canvas_renderer.h"
 #include "platform/web/page_calls.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_platform.h"
+#include "platform/web/worklet_audio.h"
 #include "platform/web/web_prefs_store.h"
 
 #include <emscripten/emscripten.h>
@@ -39,10 +41,12 @@ WebGame* theGame = nullptr; // for the page's inspection calls below
 
 struct WebGame {
     platform::WebPrefsStore prefs;             // before the game: it outlives it
-    std::unique_ptr<platform::WebAudio> audio; // before the game: sources stop through it
+    std::unique_ptr<platform::WorkletAudio> worklet; // before the game: sources stop through it
+    std::unique_ptr<platform::WebAudio> audio;       // where the page has no audio worklet
     std::unique_ptr<app::GameApp> game;
     platform::CanvasRenderer renderer;
-    app::SimulatedAdScreen adScreen;
+    platform::SimulatedAdScreen adScreen;
+    platform::FrameHost host; // the page's parts (Play)
     bool quitTold = false;
 };
 
@@ -61,14 +65,26 @@ void Frame(void* context) {
     if (!page.Visible()) {
         return; // hidden, or a phone held upright: the game waits where it is
     }
-    const double seconds = page.FrameSeconds(emscripten_get_now());
-    page.FillInput(world.Input());
-    platform::ads::SimulatedAdNetwork& ads = web.game->Platform().Ads();
-    web.adScreen.BeforeFrame(world.Input(), ads, seconds);
-    ads.AdvanceClock(seconds);
-    world.Step(seconds);
-    web.renderer.Draw(world, page.ScreenWidth(), page.ScreenHeight());
-    web.renderer.Present(app::SimulatedAdScreen::Notice(ads));
+    web.host.RunFrame(world);
+}
+
+// The page's parts of a frame: its pointers and keys, the browser's frame
+// times, the simulated ad on the screen, and the canvas.
+platform::FrameParts PageFrameParts(WebGame& web) {
+    platform::WebPlatform& page = platform::WebPlatform::Instance();
+    platform::FrameParts parts;
+    parts.input = [&page](engine::InputState& input) {
+        page.FillInput(input);
+        return true;
+    };
+    parts.realSeconds = [&page] { return page.FrameSeconds(emscripten_get_now()); };
+    parts.ads = &web.game->Services().Ads();
+    parts.adScreen = &web.adScreen;
+    parts.present = [&web, &page](engine::World& world, const char* notice) {
+        web.renderer.Draw(world, page.ScreenWidth(), page.ScreenHeight());
+        web.renderer.Present(notice);
+    };
+    return parts;
 }
 
 int Play() {
@@ -83,11 +99,15 @@ int Play() {
     web->game = std::make_unique<app::GameApp>(config);
     engine::World& world = web->game->GetWorld();
     world.SetClock(nullptr); // the browser's UTC clock
-    if (const int rate = bossfall_page_audio_rate(); rate > 0) {
+    if (bossfall_page_audio_worklet() != 0) {
+        web->worklet = std::make_unique<platform::WorkletAudio>(app::LookUpRecipe, app::ClipNames());
+        world.SetAudio(web->worklet.get());
+    } else if (const int rate = bossfall_page_audio_rate(); rate > 0) {
         web->audio = std::make_unique<platform::WebAudio>(rate, app::LookUpRecipe);
         world.SetAudio(&web->audio->Backend());
     }
     world.Hooks().sceneLoaded = [](const std::string& name) { bossfall_page_scene(name.c_str()); };
+    web->host = platform::FrameHost(PageFrameParts(*web));
     // Away (hidden, or a phone turned upright): a running battle waits under its pause panel.
     platform::WebPlatform::Instance().SetVisibilityListener(
         [&world](bool visible) { world.SetApplicationPaused(!visible); });
@@ -202,8 +222,8 @@ int RunDrawn(const char* path) {
         status = runner.Run(script);
     }
     platform::CanvasRenderer renderer;
-    renderer.Draw(game.GetWorld(), game.Platform().ScreenWidth(), game.Platform().ScreenHeight());
-    renderer.Present(app::SimulatedAdScreen::Notice(game.Platform().Ads()));
+    renderer.Draw(game.GetWorld(), game.Scripted().ScreenWidth(), game.Scripted().ScreenHeight());
+    renderer.Present(platform::SimulatedAdScreen::Notice(game.Services().Ads()));
     game.Shutdown();
     return status;
 }

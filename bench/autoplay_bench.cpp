@@ -2,8 +2,8 @@
 // game simulates per second of wall time while the player reads the screen
 // and acts, for one level and for the whole 22-level campaign. The trace goes
 // to /dev/null and the save to a temporary folder, as in a real headless run.
-#include "app/autoplay/autoplay_run.h"
-#include "app/game_app.h"
+#include "app/autoplay_run.h"
+#include "game/game_app.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 // The benchmark binary's entry point: reads the data the game would read
 // (BOSSFALL_DATA_DIR or the built-in folder), then runs every registered case.
-#include "app/data_folder_choice.h"
+#include "game/data_folder_choice.h"
 
 #include <benchmark/benchmark.h>
 

@@ -13,10 +13,10 @@
 // many sprites the cache holds and how many megabytes their pixels take.
 #if BOSSFALL_HAVE_SDL
 
-#include "app/art_manifest.h"
 #include "bench/battle_crowd.h"
 #include "core/data_folder.h"
 #include "engine/random.h"
+#include "game/art_manifest.h"
 #include "platform/sdl/text_renderer.h"
 #include "platform/sdl/texture_cache.h"
 #include "platform/sdl/world_renderer.h"

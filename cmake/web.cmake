@@ -1,8 +1,9 @@
 # The web build: the game as a WebAssembly module (bossfall.js, .wasm and the
 # data it reads, bossfall.data) and the page around it, assembled in site/.
 file(GLOB_RECURSE PLATFORM_WEB_SOURCES CONFIGURE_DEPENDS platform/web/*.cpp)
+list(FILTER PLATFORM_WEB_SOURCES EXCLUDE REGEX "/platform/web/worklet/") # the sound module, below
 add_library(bossfall_platform_web STATIC ${PLATFORM_WEB_SOURCES})
-target_link_libraries(bossfall_platform_web PUBLIC bossfall_platform_headless)
+target_link_libraries(bossfall_platform_web PUBLIC bossfall_platform_common bossfall_audio)
 
 add_executable(bossfall app/web_main.cpp)
 target_link_libraries(bossfall PRIVATE bossfall_app bossfall_platform_web)
@@ -35,7 +36,7 @@ add_custom_command(
   COMMAND "${Python3_EXECUTABLE}" "${CMAKE_CURRENT_SOURCE_DIR}/tools/web_site.py" --root
           "${CMAKE_CURRENT_SOURCE_DIR}" --build "${CMAKE_BINARY_DIR}" --font "${BOSSFALL_FONT}" --out
           "${CMAKE_BINARY_DIR}/site"
-  DEPENDS bossfall ${BOSSFALL_PAGE_FILES} ${BOSSFALL_ART_FILES} "${CMAKE_CURRENT_SOURCE_DIR}/tools/web_site.py"
+  DEPENDS bossfall bossfall_sound ${BOSSFALL_PAGE_FILES} ${BOSSFALL_ART_FILES} "${CMAKE_CURRENT_SOURCE_DIR}/tools/web_site.py"
   COMMENT "Assembling the web site")
 add_custom_target(bossfall_site ALL DEPENDS "${CMAKE_BINARY_DIR}/site/index.html")
 
@@ -55,3 +56,12 @@ target_link_options(
   "--preload-file=${CMAKE_CURRENT_SOURCE_DIR}/data@/data"
   "--exclude-file=*.svg"
   "--exclude-file=*.md")
+
+# The page's sound module (platform/web/worklet/sound_module.cpp): the synthesiser and the mixer
+# alone, a WebAssembly without emscripten's runtime, for the page's synthesis worker and audio
+# worklet (copied into site/ as sound.wasm).
+add_executable(bossfall_sound platform/web/worklet/sound_module.cpp)
+target_link_libraries(bossfall_sound PRIVATE bossfall_audio)
+set_target_properties(bossfall_sound PROPERTIES SUFFIX ".wasm")
+target_link_options(bossfall_sound PRIVATE -sSTANDALONE_WASM=1 --no-entry -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0
+                    -sERROR_ON_UNDEFINED_SYMBOLS=1)

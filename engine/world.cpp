@@ -1,6 +1,7 @@
 #include "engine/world.h"
 
 #include "engine/main_thread.h"
+#include "engine/ui.h" // detail::ReadWidgetInput, the frame's input phase for widgets
 
 #include <algorithm>
 #include <atomic>
@@ -8,11 +9,6 @@
 #include <cstdlib>
 
 namespace engine {
-
-namespace detail {
-// Presses on buttons and sliders (engine/ui.cpp).
-void ReadWidgetInput(World& world);
-} // namespace detail
 
 namespace {
 World* currentWorld = nullptr;

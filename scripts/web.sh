@@ -6,8 +6,7 @@
 #   scripts/web.sh            # build, then serve until Ctrl-C
 #   scripts/web.sh --build    # only build
 #
-# BOSSFALL_WEB_BUILD_DIR chooses another build folder, BOSSFALL_JOBS the number of
-# parallel build jobs (default: every core); BOSSFALL_WEB_HOST and
+# BOSSFALL_WEB_BUILD_DIR chooses another build folder, BOSSFALL_JOBS the parallel jobs; BOSSFALL_WEB_HOST and
 # BOSSFALL_WEB_PORT where to serve (BOSSFALL_WEB_HOST=0.0.0.0 lets a phone on
 # the same network open http://<this computer's address>:8080/).
 set -euo pipefail

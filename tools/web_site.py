@@ -4,7 +4,7 @@
     tools/web_site.py --root REPO --build BUILD_WEB --font DejaVuSans-Bold.ttf --out BUILD_WEB/site
 
 Writes into --out: the page (platform/web/page/), the module (bossfall.js,
-bossfall.wasm, bossfall.data), the SVG art (art/ and art/index.json, the list
+bossfall.wasm, bossfall.data, and the sound module as sound.wasm), the SVG art (art/ and art/index.json, the list
 the page preloads), the game's font subset to the characters the game can
 show (font/bossfall-text.ttf), the app's icons drawn from the game's art
 (icons/, by rsvg-convert), the manifest, and the offline worker sw.js with
@@ -105,6 +105,7 @@ def main():
             shutil.copyfile(path, out / path.name)
     for name in ("bossfall.js", "bossfall.wasm", "bossfall.data"):
         shutil.copyfile(args.build / name, out / name)
+    shutil.copyfile(args.build / "bossfall_sound.wasm", out / "sound.wasm")
     art = args.root / "data" / "art"
     copy_tree(art, out / "art", "*.svg")
     (out / "art" / "index.json").write_text(

@@ -6,10 +6,10 @@
 // bossfall_web_bench.js; bench/web/web_bench.js runs it in chromium and prints
 // one JSON line: {"frames", "logicMs", "drawMs", "commands"} (means per frame).
 #if defined(__EMSCRIPTEN__)
-#include "app/art_manifest.h"
-#include "app/data_folder_choice.h"
 #include "bench/battle_crowd.h"
 #include "engine/random.h"
+#include "game/art_manifest.h"
+#include "game/data_folder_choice.h"
 #include "platform/web/canvas_renderer.h"
 
 #include <emscripten/emscripten.h>

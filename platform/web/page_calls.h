@@ -29,6 +29,17 @@ void bossfall_page_scene(const char* name);
 // was not yet); 0 when the browser has no Web Audio.
 int bossfall_page_audio_rate();
 
+// 1 when the page mixes its sound in an audio worklet (platform/web/worklet_audio.h), 0 when
+// the module's own mixer is to be pulled (platform/web/web_audio.h) or there is no sound.
+int bossfall_page_audio_worklet();
+// The clip numbered `id` is to be synthesised from its recipe (`count` floats of
+// platform/audio/recipe_wire.h) and handed to the worklet.
+void bossfall_page_audio_synthesize(int id, const float* recipe, int count);
+// A command for the worklet's mixer, in the game's order: 0 play (the voice `handle` plays
+// clip `clip` on `channel`, -1 for a free one, looping or not, at `volume`), 1 stop `handle`,
+// 2 set the volume of `handle`.
+void bossfall_page_audio_command(int op, int handle, int channel, int clip, int loop, float volume);
+
 // The game asked to quit: the page leaves it.
 void bossfall_page_quit();
 }

@@ -41,6 +41,15 @@ mergeInto(LibraryManager.library, {
   bossfall_page_audio_rate: function () {
     return Module.page && Module.page.audioRate ? Module.page.audioRate() : 0;
   },
+  bossfall_page_audio_worklet: function () {
+    return Module.page && Module.page.audioWorklet ? Module.page.audioWorklet() : 0;
+  },
+  bossfall_page_audio_synthesize: function (id, recipe, count) {
+    Module.page.audioSynthesize(id, HEAPF32.slice(recipe >> 2, (recipe >> 2) + count));
+  },
+  bossfall_page_audio_command: function (op, handle, channel, clip, loop, volume) {
+    Module.page.audioCommand(op, handle, channel, clip, loop, volume);
+  },
   bossfall_page_quit: function () {
     if (Module.page) Module.page.quit();
   },

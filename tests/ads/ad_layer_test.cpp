@@ -1,12 +1,13 @@
 // The simulated ad network behind the advertising layer: when callbacks run
 // and on which thread, what each fill setting does to loads and showings, one
 // ad on the screen at a time, destroyed ads, what the loads carried, and the
-// headless platform that installs the network and advances its clock.
+// scripted platform and the simulated services that install the network and
+// advance its clock.
 #include "engine/ads.h"
 #include "engine/main_thread.h"
 #include "engine/world.h"
-#include "platform/ads/simulated_ad_network.h"
-#include "platform/headless/headless_platform.h"
+#include "platform/host/scripted_platform.h"
+#include "platform/sim/simulated_ad_network.h"
 
 #include <gtest/gtest.h>
 
@@ -336,24 +337,26 @@ TEST(AdLayerMainThread, DueCallbacksRunInsideAdvanceClockOnTheCallersThreadInOrd
 }
 
 TEST(AdLayerHeadless, ThePlatformInstallsTheNetworkAndAdvancesItsClockBeforeEachFrame) {
-    platform::HeadlessPlatform headless;
+    platform::SimulatedServices services;
+    platform::ScriptedPlatform scripted(services);
     {
         engine::World world;
-        headless.Attach(world);
-        EXPECT_EQ(engine::ads::Network(), &headless.Ads());
+        services.Attach(world);
+        scripted.Attach(world);
+        EXPECT_EQ(engine::ads::Network(), &services.Ads());
         // A completion that comes due with a frame's step is handled in that very frame.
         bool handledInFrame = false;
-        headless.Ads().SetLatency(2 * headless.FrameStep());
-        headless.Ads().LoadRewarded("u", {}, [&](std::shared_ptr<engine::ads::RewardedAd>, auto) {
+        services.Ads().SetLatency(2 * scripted.FrameStep());
+        services.Ads().LoadRewarded("u", {}, [&](std::shared_ptr<engine::ads::RewardedAd>, auto) {
             // Drained at the start of the second frame, when one frame has been counted.
             engine::MainThreadQueue::Post([&] { handledInFrame = world.Time().FrameCount() == 1; });
         });
-        headless.StepFrame();
+        scripted.StepFrame();
         EXPECT_FALSE(handledInFrame);
-        headless.StepFrame();
+        scripted.StepFrame();
         EXPECT_TRUE(handledInFrame) << "posted before the world's second frame began";
-        EXPECT_DOUBLE_EQ(headless.Ads().Now(), 2 * headless.FrameStep());
-        headless.Detach();
+        EXPECT_DOUBLE_EQ(services.Ads().Now(), 2 * scripted.FrameStep());
+        services.Detach();
         EXPECT_EQ(engine::ads::Network(), nullptr);
     }
 }

@@ -5,11 +5,11 @@
 // shop's 100 coins. The trace must show the
 // controllers' log lines in order; the game's state is read afterwards.
 #include "ads/ad_settings.h"
-#include "app/game_app.h"
-#include "app/script.h"
-#include "app/script_runner.h"
 #include "battle/main_character_controller.h"
 #include "engine/physics.h"
+#include "game/game_app.h"
+#include "harness/script.h"
+#include "harness/script_runner.h"
 #include "tests/app/app_test_support.h"
 
 #include <gtest/gtest.h>
@@ -247,7 +247,7 @@ TEST_F(AdScenario, FinishingWhenNoAdIsOnTheScreenStopsTheRun) {
         EXPECT_EQ(runner.Run(script), 2);
     }
     EXPECT_EQ(apptest::ReadBack(err), "script:2: ad finish: no ad is on the screen\n");
-    EXPECT_EQ(app.Platform().Ads().Latency(), 0.25);
+    EXPECT_EQ(app.Services().Ads().Latency(), 0.25);
     EXPECT_EQ(apptest::ReadBack(out).find("pref After"), std::string::npos);
     std::fclose(out);
     std::fclose(err);

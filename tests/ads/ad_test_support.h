@@ -20,7 +20,7 @@
 #include "engine/log.h"
 #include "engine/main_thread.h"
 #include "engine/world.h"
-#include "platform/ads/simulated_ad_network.h"
+#include "platform/sim/simulated_ad_network.h"
 
 #include <gtest/gtest.h>
 

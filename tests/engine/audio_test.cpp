@@ -2,7 +2,7 @@
 // recording backend's record of channel, clip and volume.
 #include "engine/audio.h"
 #include "engine/world.h"
-#include "platform/headless/recording_audio_backend.h"
+#include "platform/sim/recording_audio_backend.h"
 #include "tests/engine/engine_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Fuzz target: the scenario script reader. Any text is read without a crash or
 // undefined behaviour; a text it accepts holds only commands it can run, and a
 // refusal names a line of the text with a short message.
-#include "app/script.h"
+#include "harness/script.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "engine/audio.h"
 #include "engine/world.h"
 #include "platform/audio/mixer_audio_backend.h"
-#include "platform/headless/recording_audio_backend.h"
+#include "platform/sim/recording_audio_backend.h"
 
 #include <gtest/gtest.h>
 

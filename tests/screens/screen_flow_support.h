@@ -14,7 +14,7 @@
 
 #include "engine/prefs.h"
 #include "engine/world.h"
-#include "platform/headless/recording_audio_backend.h"
+#include "platform/sim/recording_audio_backend.h"
 
 #include <string>
 #include <utility>

@@ -8,6 +8,10 @@
 // still reaches the menu (offline worker); portrait shows the turn-the-phone
 // notice; without JavaScript a clean message shows; bossfallRunScript replays a
 // scenario; and no page has an error.
+// The phone runs at its full ratio of 3 with the dynamic render resolution on
+// (`?dpr=auto`), where frame costs injected through window.bossfallResolution
+// step the resolution down to ratio 1 and up again (a screenshot at each
+// step); the other shapes at the default cap of 2.
 // Screenshots of each step go to $BOSSFALL_WEB_SHOTS (default: the site's
 // build folder's shots/).
 //
@@ -241,11 +245,74 @@ async function tap(page, name) {
   await page.touchscreen.tap(at.x, at.y);
   await page.waitForTimeout(150);
 }
+// A screenshot, with the render resolution held still while it is taken.
 async function shot(page, name) {
+  const hold = (on) => page.evaluate((h) => window.bossfallResolution && window.bossfallResolution.hold(h), on).catch(() => {});
+  await hold(true);
   await page.screenshot({ path: path.join(shots, name + '.png') });
+  await hold(false);
+}
+// The render resolution's state, and a check that the canvas's backing store matches it.
+async function resolution(page) {
+  const r = await page.evaluate(() => {
+    const res = window.bossfallResolution;
+    const c = document.getElementById('game');
+    return { ratio: res.ratio, cap: res.cap, steps: res.steps, changes: res.changes, dynamic: res.dynamic,
+      width: c.width, height: c.height, cssWidth: c.clientWidth, cssHeight: c.clientHeight };
+  });
+  check(r.width === Math.round(r.cssWidth * r.ratio) && r.height === Math.round(r.cssHeight * r.ratio),
+    `canvas ${r.width}x${r.height} is not ${r.cssWidth}x${r.cssHeight} at ratio ${r.ratio}`);
+  check(r.ratio >= 1 && r.ratio <= r.cap, `ratio ${r.ratio} outside 1..${r.cap}`);
+  return r;
 }
 function noErrors(page) {
   check(page.errors.length === 0, 'page errors: ' + page.errors.join(' | '));
+}
+
+// Between the game's sound and the speaker: an audio worklet that counts the quanta reaching the
+// destination, the silent ones (all zero) and the stale ones (the same samples as the quantum
+// before, as a player of late buffers replays them).
+const TAP_WORKLET = `registerProcessor('bossfall-tap', class extends AudioWorkletProcessor {
+  constructor() {
+    super();
+    this.counts = { quanta: 0, silent: 0, stale: 0 };
+    this.last = null;
+    this.port.onmessage = () => this.port.postMessage(this.counts);
+  }
+  process(inputs, outputs) {
+    const input = inputs[0][0], out = outputs[0];
+    if (!input) { ++this.counts.quanta; ++this.counts.silent; return true; }
+    for (let c = 0; c < out.length; ++c) out[c].set(inputs[0][c] || input);
+    ++this.counts.quanta;
+    if (input.every((v) => v === 0)) ++this.counts.silent;
+    else if (this.last && input.every((v, i) => v === this.last[i])) ++this.counts.stale;
+    this.last = input.slice();
+    return true;
+  }
+});`;
+async function tapSound(page) {
+  await page.evaluate(async (code) => {
+    const { context, output } = window.bossfallSound();
+    if (!output) throw new Error('no audio worklet in the page');
+    await context.audioWorklet.addModule(URL.createObjectURL(new Blob([code], { type: 'text/javascript' })));
+    const tap = new AudioWorkletNode(context, 'bossfall-tap', { numberOfOutputs: 1, outputChannelCount: [2] });
+    output.disconnect();
+    output.connect(tap);
+    tap.connect(context.destination);
+    window.bossfallTap = () => new Promise((resolve) => {
+      tap.port.onmessage = (e) => resolve(e.data);
+      tap.port.postMessage('counts');
+    });
+  }, TAP_WORKLET);
+}
+// Keeps the page's main thread busy for `ms` (a frame that stalls).
+async function stall(page, ms) {
+  await page.evaluate((n) => {
+    const until = performance.now() + n;
+    while (performance.now() < until) {
+      // busy
+    }
+  }, ms);
 }
 
 // Fingers through the DevTools protocol: each call says which fingers are down where.
@@ -289,12 +356,12 @@ async function main() {
   }
 
   // The phone: every screen by touch, then reload with the save and without the network.
-  const { context, page } = await open(browser, PHONE, url);
-  await step('phone 844x390@3: the menu appears at the device resolution', async () => {
+  const { context, page } = await open(browser, PHONE, url + '?dpr=auto');
+  await step('phone 844x390@3: the menu appears at a render ratio up to the device\'s', async () => {
     await firstFrame(page);
     await scene(page, 'Menu');
-    const size = await page.evaluate(() => [document.getElementById('game').width, document.getElementById('game').height]);
-    check(size[0] === 844 * 3 && size[1] === 390 * 3, 'canvas is ' + size.join('x'));
+    const r = await resolution(page);
+    check(r.cap === 3 && r.dynamic && r.steps[r.steps.length - 1] === 1, `cap ${r.cap}, steps ${r.steps}`);
     await centre(page, 'btnPlay');
     await shot(page, 'phone-menu');
     // The app-open ad of a first start comes within a few seconds and covers the menu for two.
@@ -325,6 +392,21 @@ async function main() {
     await scene(page, 'GamePlay', 20000);
     await page.waitForTimeout(1500);
     await shot(page, 'phone-battle');
+  });
+  await step('phone: the battle music reaches the speaker through stalls of 150 and 300 ms, none silent or stale', async () => {
+    await page.evaluate(() => window.bossfallSound().context.resume());
+    await tapSound(page);
+    await page.waitForTimeout(500);
+    const before = await page.evaluate(() => window.bossfallTap());
+    check(before.quanta > 0 && before.silent < before.quanta, `no music before the stalls: ${JSON.stringify(before)}`);
+    for (const ms of [150, 300, 150, 300]) {
+      await stall(page, ms);
+      await page.waitForTimeout(250);
+    }
+    const after = await page.evaluate(() => window.bossfallTap());
+    const quanta = after.quanta - before.quanta, silent = after.silent - before.silent, stale = after.stale - before.stale;
+    console.log(`     ${quanta} quanta through the stalls: ${silent} silent, ${stale} stale`);
+    check(quanta > 0 && silent === 0 && stale === 0, `${silent} silent and ${stale} stale of ${quanta} quanta`);
   });
   await step('phone: a drag moves the fighter while a second finger casts a skill', async () => {
     const cdp = await context.newCDPSession(page);
@@ -359,12 +441,42 @@ async function main() {
       `the fighter did not follow the finger (${before.x},${before.y} -> ${after.x},${after.y})`);
     check(cast, 'the skill was not cast');
   });
-  await step('phone: the pause stops the battle and resume goes on', async () => {
+  await step('phone: the pause stops the battle', async () => {
     await tap(page, 'btnPause');
     await page.waitForTimeout(500);
     check((await inspect(page, 'btnResume')).active, 'no pause popup');
     check((await inspect(page, 'btnResume')).timeScale === 0, 'the battle did not stop');
     await shot(page, 'phone-pause');
+  });
+  await step('phone: slow frames step the render resolution down to ratio 1, headroom up again; resume goes on', async () => {
+    const seen = [];
+    const shoot = async () => {
+      const r = await resolution(page);
+      if (!seen.includes(r.ratio)) {
+        seen.push(r.ratio);
+        await shot(page, 'phone-pause-ratio-' + r.ratio);
+      }
+      return r;
+    };
+    const start = await shoot();
+    const wait = (fn, arg) => page.waitForFunction(fn, arg, { timeout: 20000, polling: 50 });
+    await page.evaluate(() => window.bossfallResolution.inject(50)); // three frames a display interval
+    while ((await resolution(page)).ratio > 1) {
+      const before = (await resolution(page)).changes;
+      await wait((n) => window.bossfallResolution.changes > n, before);
+      await shoot();
+    }
+    await page.waitForTimeout(1500);
+    check((await shoot()).ratio === 1, 'the resolution went below ratio 1');
+    check(await inspect(page, 'btnResume').then((b) => b.active), 'the pause popup is gone');
+    await page.evaluate(() => window.bossfallResolution.inject(5)); // room to spare
+    await wait(() => window.bossfallResolution.ratio > 1);
+    const up = await shoot();
+    await page.evaluate(() => window.bossfallResolution.inject(null));
+    check(up.ratio <= start.cap, 'above the cap');
+    const below = start.steps.filter((x) => x <= start.ratio);
+    check(below.every((x) => seen.includes(x)), `one step at a time: saw ${seen} of ${below}`);
+    // Widgets and input stay in device pixels at every step: the popup's button still takes the tap.
     await tap(page, 'btnResume');
     await page.waitForTimeout(800);
     check((await inspect(page, 'btnResume')).timeScale > 0, 'the battle did not go on');
@@ -433,6 +545,8 @@ async function main() {
     await step(`${name}: the menu, the shop and the level select by touch`, async () => {
       await firstFrame(p);
       await scene(p, 'Menu');
+      const r = await resolution(p);
+      check(r.cap === Math.min(2, device.deviceScaleFactor), 'the default cap is ' + r.cap);
       await shot(p, tag + '-menu');
       await tap(p, 'btnShop');
       await scene(p, 'Shop');

@@ -11,6 +11,12 @@
 // raster and colour. Alpha is the canvas's global alpha. Texts: the game's
 // font (DejaVu Sans Bold, subset), wrapped at spaces to the rectangle's width
 // like the desktop's, never breaking a word.
+//
+// Scale: the commands are in the game's device pixels; `setScale(scale,
+// rasterScale)` draws them into a backing store of `scale` canvas pixels per
+// device pixel (the render resolution, platform/web/page/resolution.js), with
+// the pictures rasterised at `rasterScale` of their device width (the highest
+// scale the page will use, so a step of the resolution rasterises nothing anew).
 'use strict';
 
 class BossfallCanvas {
@@ -28,18 +34,30 @@ class BossfallCanvas {
     this.rasters = new Map(); // "id:width" -> canvas
     this.tinted = new Map(); // "id:width:r,g,b" -> canvas
     this.framesDrawn = 0;
+    this.rastersMade = 0; // pictures rasterised or tinted so far (a frame that made one was slow for it)
+    this.scale = 1;
+    this.rasterScale = 1;
   }
 
-  // Starts loading every picture; resolves with how many loaded, calling progress(done, total).
+  setScale(scale, rasterScale = scale) {
+    this.scale = scale > 0 ? scale : 1;
+    if (rasterScale > 0 && rasterScale !== this.rasterScale) {
+      this.rasterScale = rasterScale;
+      this.rasters.clear();
+      this.tinted.clear();
+    }
+  }
+
+  // The canvas's transform: device pixels scaled by `a, b, c, d` and moved to (e, f).
+  transform(a, b, c, d, e, f) {
+    const k = this.scale;
+    this.ctx.setTransform(a * k, b * k, c * k, d * k, e * k, f * k);
+  }
+
+  // Starts loading every picture; resolves once all are decoded (or failed), calling progress(done, total).
   preload(files, progress) {
     let done = 0;
-    const all = files.map((file) =>
-      this.image(file)
-        .decode()
-        .catch(() => {})
-        .then(() => progress(++done, files.length)),
-    );
-    return Promise.all(all);
+    return Promise.all(files.map((file) => this.decoded(file).then(() => progress(++done, files.length))));
   }
 
   image(file) {
@@ -49,8 +67,34 @@ class BossfallCanvas {
       img.decoding = 'async';
       img.src = file;
       this.images.set(file, img);
+      // Settled once the picture can be drawn, or never will be (a failed one draws nothing).
+      img.settled = false;
+      img.ready = img
+        .decode()
+        .catch(() => {})
+        .then(() => {
+          img.settled = true;
+        });
     }
     return img;
+  }
+
+  decoded(file) {
+    return this.image(file).ready;
+  }
+
+  // The pictures the frame's commands draw that are not decoded yet: a promise of them
+  // all, or null when every one is there (the page waits instead of drawing a blank sprite).
+  unready(f32, at, count) {
+    let waits = null;
+    for (let i = 0; i < count; ++i) {
+      const p = at + i * BossfallCanvas.RECORD;
+      if (f32[p] !== 1 && f32[p] !== 2) continue;
+      const sprite = this.sprites[f32[p + 1]];
+      const img = sprite && this.images.get(sprite.file);
+      if (img && !img.settled) (waits = waits || new Set()).add(img.ready);
+    }
+    return waits && Promise.all(waits);
   }
 
   sprite(id, file, width, height) {
@@ -58,7 +102,8 @@ class BossfallCanvas {
     this.image(file);
   }
 
-  raster(id, width) {
+  raster(id, deviceWidth) {
+    const width = Math.max(1, Math.round(deviceWidth * this.rasterScale));
     const key = id + ':' + width;
     let raster = this.rasters.get(key);
     if (raster) return raster;
@@ -71,6 +116,7 @@ class BossfallCanvas {
     raster.height = Math.max(1, Math.round(width * ratio));
     raster.getContext('2d').drawImage(img, 0, 0, raster.width, raster.height);
     this.rasters.set(key, raster);
+    ++this.rastersMade;
     return raster;
   }
 
@@ -82,6 +128,7 @@ class BossfallCanvas {
     out = document.createElement('canvas');
     out.width = raster.width;
     out.height = raster.height;
+    ++this.rastersMade;
     const c = out.getContext('2d');
     c.drawImage(raster, 0, 0);
     c.globalCompositeOperation = 'multiply';
@@ -101,16 +148,16 @@ class BossfallCanvas {
     const raster = this.raster(id, width);
     if (!raster) return null;
     const R = BossfallCanvas.channel(r), G = BossfallCanvas.channel(g), B = BossfallCanvas.channel(b);
-    return R === 255 && G === 255 && B === 255 ? raster : this.tint(id, width, raster, R, G, B);
+    return R === 255 && G === 255 && B === 255 ? raster : this.tint(id, raster.width, raster, R, G, B);
   }
 
   present(f32, at, count, u32, textsAt, overlay, readText) {
     const ctx = this.ctx;
-    const w = this.canvas.width, h = this.canvas.height;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
     ctx.fillStyle = '#000';
-    ctx.fillRect(0, 0, w, h);
+    ctx.fillRect(0, 0, this.canvas.width, this.canvas.height);
+    const w = this.canvas.width / this.scale, h = this.canvas.height / this.scale; // device pixels
     for (let i = 0; i < count; ++i) {
       const p = at + i * BossfallCanvas.RECORD;
       switch (f32[p]) {
@@ -129,7 +176,7 @@ class BossfallCanvas {
       }
     }
     if (overlay) {
-      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      this.transform(1, 0, 0, 1, 0, 0);
       ctx.globalAlpha = 1;
       ctx.fillStyle = 'rgba(0,0,0,0.784)';
       ctx.fillRect(0, 0, w, h);
@@ -146,14 +193,14 @@ class BossfallCanvas {
     const cx = f[p + 3], cy = f[p + 4], w = f[p + 5], h = f[p + 6], angle = f[p + 7];
     ctx.globalAlpha = Math.min(1, Math.max(0, f[p + 12]));
     if (angle === 0 && f[p + 8] === 0) {
-      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      this.transform(1, 0, 0, 1, 0, 0);
       ctx.drawImage(img, cx - w / 2, cy - h / 2, w, h);
       return;
     }
     // Mirrored about its own vertical axis first, then turned clockwise, as on the desktop.
     const a = (angle * Math.PI) / 180;
     const cos = Math.cos(a), sin = Math.sin(a), m = f[p + 8] ? -1 : 1;
-    ctx.setTransform(cos * m, sin * m, -sin, cos, cx, cy);
+    this.transform(cos * m, sin * m, -sin, cos, cx, cy);
     ctx.drawImage(img, -w / 2, -h / 2, w, h);
   }
 
@@ -162,7 +209,7 @@ class BossfallCanvas {
     if (!img) return;
     const ctx = this.ctx;
     const x = f[p + 3], y = f[p + 4], w = f[p + 5], h = f[p + 6], fill = f[p + 7];
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    this.transform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = Math.min(1, Math.max(0, f[p + 12]));
     if (f[p + 8] === 1 && fill < 1) {
       // A radial fill: a clockwise sweep from twelve o'clock over that share of a turn.
@@ -188,7 +235,7 @@ class BossfallCanvas {
 
   rect(f, p) {
     const ctx = this.ctx;
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    this.transform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = Math.min(1, Math.max(0, f[p + 8]));
     const c = BossfallCanvas.channel;
     ctx.fillStyle = `rgb(${c(f[p + 5])},${c(f[p + 6])},${c(f[p + 7])})`;
@@ -230,7 +277,7 @@ class BossfallCanvas {
     if (!text || !(scale > 0) || color[3] <= 0) return;
     const size = Math.min(400, Math.max(4, pixelSize));
     const ctx = this.ctx;
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.setTransform(1, 0, 0, 1, 0, 0); // measured at the device's size: wrapped as at every scale
     ctx.font = `${size}px ${this.fontFamily}`;
     let widest = 0;
     for (const word of text.split(/[ \n]/)) widest = Math.max(widest, ctx.measureText(word).width);
@@ -247,7 +294,7 @@ class BossfallCanvas {
     const c = BossfallCanvas.channel;
     ctx.fillStyle = `rgb(${c(color[0])},${c(color[1])},${c(color[2])})`;
     ctx.globalAlpha = Math.min(1, color[3]);
-    ctx.setTransform(scale, 0, 0, scale, left, top);
+    this.transform(scale, 0, 0, scale, left, top);
     ctx.textBaseline = 'alphabetic';
     const ascent = Math.round(size * BossfallCanvas.ASCENT);
     lines.forEach((line, i) => {

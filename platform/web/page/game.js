@@ -1,6 +1,8 @@
-// The page around the game: loading (progress bar, pictures and module in
-// parallel, a message without WebAssembly), the canvas at the device's pixel
-// ratio, the fingers, mouse and keys, the phone's ways (safe area, landscape,
+// The page around the game: loading (progress bar, pictures, module and sound in
+// parallel, the first frame as soon as its own pictures are decoded, a message
+// without WebAssembly), the sound (platform/web/worklet_audio.h), the canvas at a render resolution
+// of its own (platform/web/page/resolution.js) while the game works in device
+// pixels, the fingers, mouse and keys, the phone's ways (safe area, landscape,
 // fullscreen on the first tap, the back gesture, hidden pages), the offline
 // worker, and window.bossfallRunScript(text).
 'use strict';
@@ -29,22 +31,37 @@
   }
 
   // Progress: pictures and the module's data, then the first menu frame.
-  const progress = { art: 0, data: 0, ready: 0 };
+  const progress = { art: 0, data: 0, sound: 0, ready: 0 };
   function showProgress() {
-    const share = 0.45 * progress.art + 0.45 * progress.data + 0.1 * progress.ready;
+    const share = 0.4 * progress.art + 0.4 * progress.data + 0.1 * progress.sound + 0.1 * progress.ready;
     bar.style.width = Math.round(share * 100) + '%';
   }
 
-  // The canvas covers the page in device pixels; the safe area is read from CSS.
+  // The game's screen is the page in device pixels; the canvas's backing store is the page at
+  // the render ratio (the canvas is scaled by CSS). The safe area is read from CSS.
   const safeProbe = $('safe-area');
-  function screenChanged() {
-    const dpr = window.devicePixelRatio || 1;
-    const w = Math.max(1, Math.round(canvas.clientWidth * dpr));
-    const h = Math.max(1, Math.round(canvas.clientHeight * dpr));
+  const resolution = new BossfallResolution({
+    deviceRatio: window.devicePixelRatio || 1,
+    param: new URLSearchParams(location.search).get('dpr'),
+  });
+  const screenSize = { width: 1, height: 1 }; // the game's, in device pixels
+  function fitCanvas() {
+    const ratio = resolution.ratio;
+    const w = Math.max(1, Math.round(canvas.clientWidth * ratio));
+    const h = Math.max(1, Math.round(canvas.clientHeight * ratio));
     if (canvas.width !== w || canvas.height !== h) {
       canvas.width = w;
       canvas.height = h;
     }
+    if (drawer) drawer.setScale(w / screenSize.width, resolution.cap / (window.devicePixelRatio || 1));
+  }
+  function screenChanged() {
+    const dpr = window.devicePixelRatio || 1;
+    const w = Math.max(1, Math.round(canvas.clientWidth * dpr));
+    const h = Math.max(1, Math.round(canvas.clientHeight * dpr));
+    screenSize.width = w;
+    screenSize.height = h;
+    fitCanvas();
     const style = getComputedStyle(safeProbe);
     const inset = (name) => (parseFloat(style[name]) || 0) * dpr;
     if (module) {
@@ -54,15 +71,21 @@
     soundFollowsPage();
   }
   const portrait = matchMedia('(orientation: portrait)');
+  // The game runs while the page is seen, held sideways on a phone, has every clip made and
+  // every picture of its frame decoded.
+  let waitingPictures = false;
   function isPlaying() {
-    return document.visibilityState === 'visible' && !(touchDevice && portrait.matches);
+    return document.visibilityState === 'visible' && !(touchDevice && portrait.matches) &&
+      sound.made === sound.sent && !waitingPictures;
   }
 
   // Pointers: every finger its own, the mouse as pointer -1; positions in device pixels.
   function pixel(clientX, clientY) {
     const r = canvas.getBoundingClientRect();
-    const dpr = canvas.width / Math.max(1, r.width);
-    return [(clientX - r.left) * dpr, (clientY - r.top) * (canvas.height / Math.max(1, r.height))];
+    return [
+      (clientX - r.left) * (screenSize.width / Math.max(1, r.width)),
+      (clientY - r.top) * (screenSize.height / Math.max(1, r.height)),
+    ];
   }
   function onTouch(phase) {
     return (event) => {
@@ -134,13 +157,53 @@
     });
   }
 
-  // Sound: the mixer in the module fills each block of a script processor on this thread.
+  // Sound: the game's mixer in an audio worklet, its clips made by a worker (both run the
+  // sound module, sound.wasm); the module only sends the game's commands. Without
+  // AudioWorklet, the module's own mixer fills the blocks of a script processor on this thread.
   let audio = null;
+  const sound = { node: null, worker: null, sent: 0, made: 0, commands: [] };
+  async function startSound() {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    audio = new Context({ latencyHint: 'interactive' });
+    if (!audio.audioWorklet || typeof AudioWorkletNode !== 'function' || typeof Worker !== 'function') return;
+    try {
+      const module = await WebAssembly.compileStreaming(fetch('sound.wasm')).catch(() =>
+        fetch('sound.wasm').then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)));
+      await audio.audioWorklet.addModule('sound_wasm.js');
+      await audio.audioWorklet.addModule('sound_worklet.js');
+      const node = new AudioWorkletNode(audio, 'bossfall-mixer', {
+        numberOfInputs: 0,
+        numberOfOutputs: 1,
+        outputChannelCount: [2],
+        processorOptions: { module },
+      });
+      node.connect(audio.destination);
+      const worker = new Worker('sound_worker.js');
+      const channel = new MessageChannel();
+      worker.postMessage({ module, rate: audio.sampleRate, worklet: channel.port1 }, [channel.port1]);
+      node.port.postMessage({ clips: channel.port2 }, [channel.port2]);
+      worker.onmessage = () => {
+        ++sound.made;
+        progress.sound = sound.made / Math.max(1, sound.sent);
+        showProgress();
+        if (sound.made === sound.sent) screenChanged(); // the game may run now
+      };
+      sound.node = node;
+      sound.worker = worker;
+    } catch (error) {
+      console.warn('sound in a script processor:', error);
+    }
+  }
+  function sendCommands() {
+    if (sound.commands.length === 0) return;
+    sound.node.port.postMessage({ commands: sound.commands });
+    sound.commands = [];
+  }
+  // The fallback: the module's mixer pulled block by block on this thread.
   const AUDIO_BLOCK = 2048;
   function audioRate() {
-    const Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) return 0;
-    audio = new Context({ latencyHint: 'interactive' });
+    if (!audio) return 0;
     const node = audio.createScriptProcessor(AUDIO_BLOCK, 0, 2);
     node.onaudioprocess = (event) => {
       const out = event.outputBuffer;
@@ -161,16 +224,32 @@
     return audio.sampleRate;
   }
   function soundFollowsPage() {
-    if (!audio || !firstTapDone) return;
+    if (!audio || !firstInputDone) return;
     if (isPlaying()) audio.resume().catch(() => {});
     else audio.suspend().catch(() => {});
+  }
+  // Browsers let sound start on a player's input: the first key, button, touch or click.
+  let firstInputDone = false;
+  function firstInput() {
+    if (firstInputDone) return;
+    firstInputDone = true;
+    soundFollowsPage();
+  }
+  for (const type of ['keydown', 'pointerdown', 'touchstart', 'mousedown', 'click']) {
+    window.addEventListener(type, firstInput, { capture: true, passive: true });
+  }
+  function gamepadPressed() {
+    if (firstInputDone || !navigator.getGamepads) return;
+    for (const pad of navigator.getGamepads()) {
+      if (pad && pad.buttons.some((b) => b.pressed)) firstInput();
+    }
   }
 
   // First tap: sound may start, and a phone goes fullscreen in landscape where the browser allows it.
   function firstTap() {
+    firstInput();
     if (firstTapDone) return;
     firstTapDone = true;
-    soundFollowsPage();
     if (!touchDevice) return;
     const root = document.documentElement;
     if (root.requestFullscreen && !document.fullscreenElement) {
@@ -190,7 +269,24 @@
   const page = {
     sprite: (id, file, width, height) => drawer.sprite(id, file, width, height),
     present(f32, at, count, u32, textsAt, overlay) {
+      gamepadPressed();
+      const unready = drawer.unready(f32, at, count);
+      if (unready) {
+        // Not a blank sprite: the loading bar until the frame's pictures are decoded.
+        waitingPictures = true;
+        loading.classList.remove('done');
+        screenChanged();
+        unready.then(() => {
+          waitingPictures = false;
+          if (drawer.framesDrawn > 0) loading.classList.add('done');
+          screenChanged();
+        });
+        return;
+      }
+      if (resolution.frame(performance.now())) fitCanvas();
+      const made = drawer.rastersMade;
       drawer.present(f32, at, count, u32, textsAt, overlay, (ptr) => module.UTF8ToString(ptr));
+      if (drawer.rastersMade !== made) resolution.skip();
       window.bossfallOverlay = overlay; // the simulated ad's notice while one is on the screen
       if (drawer.framesDrawn === 1) firstFrame();
     },
@@ -209,7 +305,18 @@
       window.bossfallScene = name;
     },
     audioRate,
+    audioWorklet: () => (sound.node ? 1 : 0),
+    audioSynthesize(id, recipe) {
+      ++sound.sent;
+      sound.worker.postMessage({ id, recipe }, [recipe.buffer]);
+    },
+    audioCommand(op, handle, channel, clip, loop, volume) {
+      if (sound.commands.length === 0) queueMicrotask(sendCommands); // once the frame's done: in order
+      sound.commands.push([op, handle, channel, clip, loop, volume]);
+    },
   };
+  // The page's sound, for tests: the context and the node that feeds its destination.
+  window.bossfallSound = () => ({ context: audio, output: sound.node, clipsSent: sound.sent, clipsMade: sound.made });
 
   // The running game's object of that name (see bossfall_web_inspect): null when there is
   // none; its widget's rectangle in CSS pixels of the page.
@@ -219,10 +326,35 @@
     const f = module.HEAPF32.subarray(at, at + 10);
     if (!f[0]) return { found: false, timeScale: f[8] };
     const r = canvas.getBoundingClientRect();
-    const k = r.width / canvas.width;
+    const k = r.width / screenSize.width;
     const rect = f[6] < 0 ? null : { x: r.left + f[4] * k, y: r.top + f[5] * k, width: f[6] * k, height: f[7] * k };
     const text = module.ccall('bossfall_web_inspect_text', 'string', ['string'], [name]);
     return { found: true, active: !!f[1], x: f[2], y: f[3], rect, timeScale: f[8], fill: f[9] < 0 ? null : f[9], text };
+  };
+
+  // The render resolution, for tests and bug reports: the ratio now, the steps, and the
+  // test hooks hold(on) and inject(ms) (platform/web/page/resolution.js).
+  window.bossfallResolution = {
+    get ratio() {
+      return resolution.ratio;
+    },
+    get cap() {
+      return resolution.cap;
+    },
+    get dynamic() {
+      return resolution.dynamic;
+    },
+    get steps() {
+      return resolution.steps.slice();
+    },
+    get changes() {
+      return resolution.changes;
+    },
+    get intervals() {
+      return resolution.recent.slice();
+    },
+    hold: (on) => resolution.hold(on),
+    inject: (ms) => resolution.inject(ms),
   };
 
   function firstFrame() {
@@ -233,7 +365,8 @@
     document.documentElement.dataset.bossfall = 'playing';
   }
 
-  // The module and the pictures load side by side; the game starts once both are there.
+  // The module, the font, the sound and the pictures load side by side; the game starts once
+  // the first three are there, and draws once its frame's pictures are.
   async function start() {
     const art = await fetch('art/index.json').then((r) => r.json());
     drawer = new BossfallCanvas(canvas, 'BossfallText');
@@ -254,12 +387,16 @@
       printErr: (text) => console.warn(text),
     };
     const ready = createBossfall(moduleArgs);
-    const [instance] = await Promise.all([ready, pictures, fontReady]);
+    // The first frame comes as soon as its own pictures are decoded (see present); the others
+    // go on decoding behind it.
+    pictures.catch(() => {});
+    const [instance] = await Promise.all([ready, fontReady, startSound()]);
     module = instance;
     progress.data = 1;
     screenChanged();
     module._bossfall_web_platform(touchDevice ? 1 : 0);
     module.callMain([]);
+    screenChanged(); // the clips sent for synthesis hold the game until they are made
   }
   start().catch((error) => {
     console.error(error);
