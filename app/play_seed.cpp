@@ -37,7 +37,8 @@ uint64_t PlayedGameSeed(std::optional<uint64_t> given) {
 
 std::string PlayedGameSeedLine(uint64_t seed) {
     const std::string n = std::to_string(seed);
-    return "bossfall: this game's random seed is " + n + " (--seed " + n + " starts a game with it again)";
+    return "bossfall: this game's random seed is " + n + " (--seed " + n + ", or ?seed=" + n +
+           " on the web page, starts a game with it again)";
 }
 
 void LogPlayedGameSeed(uint64_t seed, std::FILE* log) {

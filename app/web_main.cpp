@@ -15,6 +15,7 @@
 #include "game/clip_recipes.h"
 #include "game/data_folder_choice.h"
 #include "game/game_app.h"
+#include "harness/number_parse.h"
 #include "harness/script.h"
 #include "harness/script_runner.h"
 #include "platform/host/frame_host.h"
@@ -23,8 +24,8 @@
 #include "platform/web/page_calls.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_platform.h"
-#include "platform/web/worklet_audio.h"
 #include "platform/web/web_prefs_store.h"
+#include "platform/web/worklet_audio.h"
 
 #include <emscripten/emscripten.h>
 
@@ -40,7 +41,7 @@ struct WebGame;
 WebGame* theGame = nullptr; // for the page's inspection calls below
 
 struct WebGame {
-    platform::WebPrefsStore prefs;             // before the game: it outlives it
+    platform::WebPrefsStore prefs;                   // before the game: it outlives it
     std::unique_ptr<platform::WorkletAudio> worklet; // before the game: sources stop through it
     std::unique_ptr<platform::WebAudio> audio;       // where the page has no audio worklet
     std::unique_ptr<app::GameApp> game;
@@ -87,14 +88,14 @@ platform::FrameParts PageFrameParts(WebGame& web) {
     return parts;
 }
 
-int Play() {
+int Play(std::optional<uint64_t> seed) {
     DataFolder::Use(app::ChooseDataFolder(std::nullopt)); // /data, in the module's package
     auto* web = new WebGame;                              // the page's whole life: never destroyed
     PrefsKeys::RegisterKnownKeys(web->prefs);
     web->prefs.Load();
     app::GameConfig config;
     config.prefsStore = &web->prefs;
-    config.seed = app::PlayedGameSeed(std::nullopt); // a new game on every load; told on the console
+    config.seed = app::PlayedGameSeed(seed); // a new game on every load (unless ?seed=N); told on the console
     app::LogPlayedGameSeed(*config.seed, stdout);
     web->game = std::make_unique<app::GameApp>(config);
     engine::World& world = web->game->GetWorld();
@@ -234,8 +235,15 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--draw") {
         return RunDrawn(argv[2]);
     }
+    if (argc == 3 && std::string(argv[1]) == "--play-seed") { // the page's ?seed=N
+        uint64_t seed = 0;
+        if (app::ParseUint64(argv[2], seed)) {
+            return Play(seed);
+        }
+        return Play(std::nullopt);
+    }
     if (argc > 1) {
         return app::RunBossfall(argc, argv);
     }
-    return Play();
+    return Play(std::nullopt);
 }

@@ -37,10 +37,9 @@ TEST(PlayedGameSeed, FreshSeedsGiveOtherBattles) {
 }
 
 TEST(PlayedGameSeed, TheLogLineNamesTheSeedAndHowToPlayItAgain) {
-    EXPECT_EQ(
-        app::PlayedGameSeedLine(18446744073709551615ULL),
-        "bossfall: this game's random seed is 18446744073709551615 (--seed 18446744073709551615 starts a "
-        "game with it again)");
+    EXPECT_EQ(app::PlayedGameSeedLine(18446744073709551615ULL),
+              "bossfall: this game's random seed is 18446744073709551615 (--seed 18446744073709551615, or "
+              "?seed=18446744073709551615 on the web page, starts a game with it again)");
 }
 
 } // namespace
