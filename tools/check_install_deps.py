@@ -8,8 +8,9 @@ Debian package that a configured build found must be in one of its lists:
   find_package as <Name>_DIR), each resolved to the Debian package that owns
   it with `dpkg -S`; a file that no package owns (a tool installed by hand,
   another Python) is named and skipped, since a fresh machine takes Debian's;
-- every find_package of the build files must be one this check knows, so that
-  a new dependency cannot slip past it;
+- every find_package of the build files that this configuration searched must
+  have been found (or be a module this check knows), so that a new dependency
+  cannot slip past it;
 - the commands that the scripts run (xvfb-run, clang++-14, emcmake, ...), by
   the packages that bring them.
 
@@ -58,6 +59,12 @@ def install_lists(script):
         name, _, packages = line.partition(":")
         lists[name] = packages.split()
     return lists
+
+
+def searched_packages(cache):
+    """The names of the packages this configuration searched with find_package (found or not)."""
+    with open(cache, encoding="utf-8") as f:
+        return {m.group(1) for m in re.finditer(r"^([A-Za-z0-9_]+)_DIR:[A-Z]+=", f.read(), re.M)}
 
 
 def cache_entries(cache):
@@ -134,6 +141,7 @@ def main():
 
     cache = cache_entries(args.cache)
     found_dirs = {key[:-len("_DIR")] for key, _ in cache if key.endswith("_DIR")}
+    searched = searched_packages(args.cache)
     for key, path in cache:
         packages = owner(path)
         if packages is None:
@@ -147,8 +155,10 @@ def main():
             package = MODULE_PACKAGES[name]
             if package is not None and package not in listed:
                 gaps.append(f"find_package({name}) needs {package}, which install-deps.sh does not install")
+        elif name not in searched:
+            print(f"-- find_package({name}): not searched in this configuration, not checked")
         elif name not in found_dirs:
-            gaps.append(f"find_package({name}) is neither found in {args.cache} nor known to this check")
+            gaps.append(f"find_package({name}) was searched but not found: its package is not installed")
 
     for command in sorted(script_commands(args.root)):
         if COMMANDS[command] not in listed:

@@ -23,7 +23,7 @@ def plant(root, packages, cmake, script):
     with open(os.path.join(root, "CMakeLists.txt"), "w", encoding="utf-8") as f:
         f.write(cmake)
     with open(os.path.join(root, "CMakeCache.txt"), "w", encoding="utf-8") as f:
-        f.write("CMAKE_MAKE_PROGRAM:FILEPATH=%s\n" % MAKE)
+        f.write("CMAKE_MAKE_PROGRAM:FILEPATH=%s\nFrobnicate_DIR:PATH=Frobnicate_DIR-NOTFOUND\n" % MAKE)
 
 
 def run(root):
@@ -45,13 +45,14 @@ class CheckInstallDeps(unittest.TestCase):
         self.assertEqual(run(self.root), (0, ""))
 
     def test_each_gap_is_named(self):
-        plant(self.root, "cmake", "find_package(Python3)\nfind_package(Frobnicate REQUIRED)\n",
+        plant(self.root, "cmake", "find_package(Python3)\nfind_package(Frobnicate REQUIRED)\nfind_package(Unsought)\n",
               "xvfb-run -a true\n# chromium only in a comment\n")
         status, err = run(self.root)
         self.assertEqual(status, 1)
         self.assertIn("CMAKE_MAKE_PROGRAM=%s comes from make" % MAKE, err)
         self.assertIn("find_package(Python3) needs python3", err)
-        self.assertIn("find_package(Frobnicate) is neither found", err)
+        self.assertIn("find_package(Frobnicate) was searched but not found", err)
+        self.assertNotIn("Unsought", err)  # not searched in this configuration (an option left it out)
         self.assertIn("the scripts run xvfb-run, from xvfb", err)
         self.assertNotIn("chromium", err)
 
