@@ -32,7 +32,7 @@ void AppOpenAdManager::Start() {
 void AppOpenAdManager::LoadAd() {
     ads::AdRequest request; // no keywords
     AD_UNIT_ID = isTesst ? idTest : AD_UNIT_ID_Android;
-    if (ads::AdNetwork* network = ads::Network()) {
+    if (ads::AdNetwork* network = GetWorld().Ads()) {
         network->LoadAppOpen(
             AD_UNIT_ID, ads::ScreenOrientation::Portrait, request,
             OnMainThread(this,

@@ -39,7 +39,7 @@ void MobileInterstitialAd::LoadInterstitialAd() {
     engine::Log::Info("Loading the interstitial ad.");
     ads::AdRequest request;
     request.keywords.push_back(AdSettings::Get().interstitial.keyword);
-    if (ads::AdNetwork* network = ads::Network()) {
+    if (ads::AdNetwork* network = GetWorld().Ads()) {
         network->LoadInterstitial(
             Ad_Unit, request,
             OnMainThread(this, [](MobileInterstitialAd& self, const std::shared_ptr<ads::InterstitialAd>& ad,

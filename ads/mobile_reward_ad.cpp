@@ -26,7 +26,7 @@ void MobileRewardAd::Start() {
     if (instance.Get() != this) {
         return; // a second controller, on its way out
     }
-    if (ads::AdNetwork* network = ads::Network()) {
+    if (ads::AdNetwork* network = GetWorld().Ads()) {
         // The status is not looked at: the first load follows in any case.
         network->Initialize(OnMainThread(this, [](MobileRewardAd& self, const ads::InitializationStatus&) {
             self.RequestRewardedVideo();
@@ -45,7 +45,7 @@ void MobileRewardAd::RequestRewardedVideo() {
     }
     engine::Log::Info("Loading the rewarded ad.");
     ads::AdRequest request; // no keywords, no extras
-    if (ads::AdNetwork* network = ads::Network()) {
+    if (ads::AdNetwork* network = GetWorld().Ads()) {
         network->LoadRewarded(
             IdRewardedVideoAndroid, request,
             OnMainThread(this, [](MobileRewardAd& self, const std::shared_ptr<ads::RewardedAd>& ad,

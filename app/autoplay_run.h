@@ -18,7 +18,7 @@
 
 namespace autoplay {
 
-inline constexpr int kExitNotWon = 3;
+inline constexpr int kExitNotWon = 5;
 inline constexpr int kExitSoakFailed = 4;
 
 // The trace and the report lines go to `out` (stdout for the command), errors to stderr.

@@ -2,7 +2,7 @@
 //
 //   bossfall [--headless] [--script FILE|-] [--save-dir DIR] [--data-dir DIR] [--seed N]
 //            [--step SECONDS] [--platform android|desktop] [--autoplay [LEVELS]] [--skill NAME]
-//            [--flaky-ads] [--record FILE] [--audio-out FILE.wav] [--help]
+//            [--flaky-ads] [--record FILE] [--audio-out FILE.wav [--audio-report]] [--help]
 //   bossfall --render-audio DIR [--data-dir DIR]
 //
 //   app::CommandLine line;
@@ -10,7 +10,7 @@
 //   if (!app::ParseCommandLine(args, line, error)) { usage on stderr, exit 2 }
 //
 // --headless needs --script or --autoplay (a headless run has nothing else to do);
-// --audio-out needs --headless; --render-audio takes no other option than --data-dir.
+// --audio-out needs --headless, --audio-report needs --audio-out; --render-audio takes no other option than --data-dir.
 #pragma once
 
 #include "core/levels.h"
@@ -48,7 +48,9 @@ struct CommandLine {
     std::optional<engine::PlatformKind> platform; // the platform the game sees (desktop when empty)
     std::optional<AutoplayRequest> autoplay;
     std::optional<std::string> record;      // --record FILE: the run written as a script
+    std::optional<std::string> replay;      // --replay FILE|CODE: a replay to watch
     std::optional<std::string> audioOut;    // a headless run's mix as a WAV file
+    bool audioReport = false;               // --audio-report: the mix's figures after the run
     std::optional<std::string> renderAudio; // a folder for every clip as a WAV file
 };
 

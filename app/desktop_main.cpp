@@ -6,7 +6,12 @@
 #ifdef BOSSFALL_HAVE_SDL
 #include "app/autoplay_run.h"
 #include "app/play_seed.h"
+#include "app/replay_run.h"
+#include "core/scene_names.h"
+#include "game/replay_viewer.h"
 #include "core/data_folder.h"
+#include "engine/data_reader.h"
+#include "game/art_manifest.h"
 #include "game/clip_recipes.h"
 #include "game/game_app.h"
 #include "harness/recorded_play.h"
@@ -112,19 +117,31 @@ GameConfig ConfigOf(const CommandLine& line) {
     return config;
 }
 
-// Shows a frame the frame host ran: the ad's notice over it, and the screenshot
+// Shows a frame the frame host ran: the ad's notice over it, what the save has to
+// tell the player (it cannot be written, and why) as a note, and the screenshot
 // when it is due. False when the screenshot could not be written.
-bool ShowFrame(platform::SdlPlatform& window, ScreenshotRequest& shot, engine::World& world, const char* notice) {
+bool ShowFrame(platform::SdlPlatform& window, ScreenshotRequest& shot, engine::World& world,
+               const char* notice) {
     window.SetOverlayText(notice);
+    for (std::string& note : world.Prefs().TakePlayerNotes()) {
+        window.ShowNote(std::move(note));
+    }
     const bool due = shot.Due(world.Time().RealTime());
     const bool shown = window.Present(world, due ? shot.path : "");
     shot.taken = shot.taken || due;
     return shown;
 }
 
-// The game played with the mouse, touches and keys at real frame times.
+// A line said over the game for a few seconds (a refused replay), when no ad's notice is up.
+struct Notice {
+    std::string text;
+    double seconds = 0;
+};
+
+// The game played with the mouse, touches and keys at real frame times, until
+// it quits, or until the player chose a replay to watch (its code in `watch`).
 int Play(GameApp& game, platform::SdlPlatform& window, platform::SdlAudio& audio, ScreenshotRequest& shot,
-         const CommandLine& line) {
+         const CommandLine& line, Notice& notice, std::string& watch) {
     engine::World& world = game.GetWorld();
     world.SetClock(nullptr); // the computer's UTC clock
     world.SetAudio(&audio);
@@ -143,14 +160,84 @@ int Play(GameApp& game, platform::SdlPlatform& window, platform::SdlAudio& audio
     };
     parts.ads = &game.Services().Ads();
     parts.adScreen = &adScreen;
-    parts.present = [&](engine::World& shown, const char* notice) {
-        status = ShowFrame(window, shot, shown, notice) ? status : 1;
+    parts.present = [&](engine::World& shown, const char* adNotice) {
+        const bool said = adNotice[0] == '\0' && notice.seconds > 0;
+        status = ShowFrame(window, shot, shown, said ? notice.text.c_str() : adNotice) ? status : 1;
+        notice.seconds -= shown.Time().UnscaledDeltaTime();
     };
     platform::FrameHost host(std::move(parts));
     while (!world.QuitRequested() && !shot.taken && host.RunFrame(world)) {
+        watch = game.TakeWatchRequest();
+        if (!watch.empty()) {
+            break;
+        }
     }
     window.SetFocusListener({});
     return status;
+}
+
+// Watches a replay in the window until the watcher leaves it; false when the window was closed.
+bool Watch(ReplayViewer& viewer, platform::SdlPlatform& window, platform::SdlAudio& audio, ScreenshotRequest& shot) {
+    engine::World& world = viewer.GetWorld();
+    world.SetAudio(&audio);
+    engine::InputState live;
+    bool wasDown = false;
+    while (!viewer.LeaveRequested() && !shot.taken) {
+        if (!window.PollEvents(&live)) {
+            return false;
+        }
+        const bool down = live.mouseDown || !live.touches.empty();
+        if (down && !wasDown) {
+            const engine::Vec2 at = live.touches.empty() ? live.mousePosition : live.touches.front().position;
+            viewer.Press(at, live.screenWidth, live.screenHeight);
+        }
+        wasDown = down;
+        viewer.Keys(live);
+        live.EndFrame();
+        viewer.Advance(window.FrameSeconds());
+        (void)ShowFrame(window, shot, world, "");
+    }
+    world.SetAudio(nullptr);
+    return true;
+}
+
+// The game, and the replays the player chooses in it, one after the other:
+// the game closes (its save is up to date) while a replay is watched, and
+// opens again at the level select.
+int PlayWithReplays(GameConfig config, platform::SdlPlatform& window, platform::SdlAudio& audio,
+                    ScreenshotRequest& shot, const CommandLine& line) {
+    config.shareCode = [&window](const std::string& code) {
+        return window.SetClipboardText(code)
+                   ? std::string("Copied: bossfall --replay CODE plays it, or paste it in the page's link.")
+                   : std::string("The replay could not be copied to the clipboard.");
+    };
+    Notice notice;
+    while (true) {
+        std::string watch;
+        int status = 0;
+        {
+            GameApp game(config);
+            status = Play(game, window, audio, shot, line, notice, watch);
+            game.Shutdown(); // the world goes while the sound and the window still exist
+        }
+        if (watch.empty()) {
+            return status;
+        }
+        const PreparedReplay prepared = PrepareReplay(watch);
+        if (prepared.ok) {
+            ReplayViewer viewer(prepared.replay);
+            if (!Watch(viewer, window, audio, shot)) {
+                return 0; // the window was closed while watching
+            }
+        } else {
+            notice = {prepared.message, 4};
+        }
+        config.firstScene = SceneNames::kSelectLevel;
+        if (!line.seed) { // back from watching: the game goes on with new battles
+            config.seed = FreshSeed();
+            LogPlayedGameSeed(*config.seed, stderr);
+        }
+    }
 }
 
 // Frames at the scripted fixed step, each drawn in the window; `body` runs the
@@ -174,17 +261,13 @@ int RunFixedStep(GameApp& game, platform::SdlPlatform& window, platform::SdlAudi
             shown.Quit(); // the screenshot ends the run
         }
     });
-    game.SetFrameDriver([&] {
-        stats.Add(window.FrameSeconds()); // the wall time the frames take
-        if (!bodyPolls && !window.PollEvents(nullptr)) {
-            world.Quit(); // the window was closed
-            return;
-        }
-        game.Scripted().StepFrame();
+    game.Scripted().SetHostEvents([&] {
+        stats.Add(window.FrameSeconds());               // the wall time the frames take
+        return bodyPolls || window.PollEvents(nullptr); // false: the window was closed
     });
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int status = body();
-    game.SetFrameDriver({});
+    game.Scripted().SetHostEvents({});
     game.Scripted().SetPresenter({});
     if (!shot.path.empty() && !shot.taken) {
         shotFailed = !window.Present(world, shot.path); // the last frame
@@ -197,11 +280,12 @@ int RunFixedStep(GameApp& game, platform::SdlPlatform& window, platform::SdlAudi
 
 } // namespace
 
-int RunDesktop(const CommandLine& line, const Script* script, std::FILE* record) {
+int RunDesktop(const CommandLine& line, const Script* script, std::FILE* record, const std::string* replayCode) {
 #ifndef BOSSFALL_HAVE_SDL
     (void)line;
     (void)script;
     (void)record;
+    (void)replayCode;
     std::fprintf(stderr,
                  "bossfall: no desktop window in this build (SDL2 was not found when it was built);\n%s",
                  kWithoutWindow);
@@ -220,15 +304,36 @@ int RunDesktop(const CommandLine& line, const Script* script, std::FILE* record)
                      kWithoutWindow);
         return kExitNoDesktop;
     }
+    // Every picture decodes before the first frame, or the start stops as for any data fault.
+    const std::vector<engine::Sprite> sprites = engine::OrExit(ReadArtManifest(DataFolder::Current()));
+    if (size_t failed = 0; !window.DecodesEvery(sprites, failed, error)) {
+        engine::ExitWithDataFault(DataFolder::Current().ShownName("art/manifest.json") + ": entry " +
+                                  std::to_string(failed) + " (\"" + sprites[failed].name + "\"): field \"file\": " +
+                                  DataFolder::Current().ShownName(sprites[failed].file) +
+                                  " cannot be decoded (" + error + ")");
+    }
     platform::SdlAudio audio(LookUpRecipe);
     if (audio.Open()) {                         // without a sound device the game runs silently
         audio.PreloadInBackground(ClipNames()); // no pause when a scene's music first starts
     }
     ScreenshotRequest shot = ReadScreenshotRequest();
+    if (replayCode != nullptr) {
+        const PreparedReplay prepared = PrepareReplay(*replayCode);
+        if (!prepared.ok) {
+            std::fprintf(stderr, "bossfall: %s\n", prepared.message.c_str());
+            return kExitReplayRefused;
+        }
+        ReplayViewer viewer(prepared.replay);
+        (void)Watch(viewer, window, audio, shot);
+        return 0;
+    }
     GameConfig config = ConfigOf(line);
     if (script == nullptr && !line.autoplay) { // played by hand: a new game each time
         config.seed = PlayedGameSeed(line.seed);
         LogPlayedGameSeed(*config.seed, stderr);
+    }
+    if (script == nullptr && !line.autoplay && record == nullptr) {
+        return PlayWithReplays(config, window, audio, shot, line);
     }
     GameApp game(config);
     int status = 0;
@@ -246,8 +351,6 @@ int RunDesktop(const CommandLine& line, const Script* script, std::FILE* record)
                 game, [&](engine::InputState& input) { return window.PollEvents(&input); }, recorder, stdout,
                 config.seed);
         });
-    } else {
-        status = Play(game, window, audio, shot, line);
     }
     game.Shutdown(); // the world goes while the sound and the window still exist
     return status;

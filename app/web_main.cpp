@@ -9,12 +9,21 @@
 // simulated ad network shown as a notice for two seconds, and the frame drawn
 // into the page's canvas (platform/web/canvas_renderer.h). A hidden page runs
 // no frames (the browser stops them) and counts no time for them.
+//
+// Replays: every finished battle is kept in local storage beside the save
+// (under "bossfall.replay."); the level select's list watches one, which
+// closes the game (its save is up to date), plays the replay under its
+// controls, drawn scaled to fit the canvas, and opens the game again at the
+// level select. A link ending in "#replay=CODE" opens straight into watching
+// that code; sharing copies such a link. A refused code says why over the game.
 #include "app/app_main.h"
 #include "app/play_seed.h"
 #include "core/prefs_keys.h"
+#include "core/scene_names.h"
 #include "game/clip_recipes.h"
 #include "game/data_folder_choice.h"
 #include "game/game_app.h"
+#include "game/replay_viewer.h"
 #include "harness/number_parse.h"
 #include "harness/script.h"
 #include "harness/script_runner.h"
@@ -24,8 +33,8 @@
 #include "platform/web/page_calls.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_platform.h"
-#include "platform/web/web_prefs_store.h"
 #include "platform/web/worklet_audio.h"
+#include "platform/web/web_prefs_store.h"
 
 #include <emscripten/emscripten.h>
 
@@ -40,8 +49,35 @@ namespace {
 struct WebGame;
 WebGame* theGame = nullptr; // for the page's inspection calls below
 
+// The page's local storage as the replay shelf's store.
+struct PageStorage final : replay::KeyValueShelf::Storage {
+    bool Read(const std::string& key, std::string& value) override {
+        int failed = 0;
+        char* text = bossfall_page_storage_read(key.c_str(), &failed);
+        if (text == nullptr) {
+            return false;
+        }
+        value = text;
+        std::free(text);
+        return true;
+    }
+    bool Write(const std::string& key, const std::string& value) override {
+        return bossfall_page_storage_write(key.c_str(), value.c_str()) != 0;
+    }
+    void Remove(const std::string& key) override { bossfall_page_storage_remove(key.c_str()); }
+};
+
 struct WebGame {
-    platform::WebPrefsStore prefs;                   // before the game: it outlives it
+    platform::WebPrefsStore prefs;             // before the game: it outlives it
+    PageStorage storage;
+    replay::KeyValueShelf shelf{storage, "bossfall.replay."};
+    std::optional<replay::Replay> watched;     // before the viewer: it outlives it
+    std::unique_ptr<app::ReplayViewer> viewer; // while a replay is watched (no game then)
+    std::string sceneAfter;                    // where the game opens once the watcher leaves
+    bool pointerWasDown = false;
+    std::string notice;                        // said over the game for a while (a refused replay)
+    double noticeSeconds = 0;
+    std::optional<uint64_t> seed; // the next game's seed (the page's ?seed=N), then fresh ones
     std::unique_ptr<platform::WorkletAudio> worklet; // before the game: sources stop through it
     std::unique_ptr<platform::WebAudio> audio;       // where the page has no audio worklet
     std::unique_ptr<app::GameApp> game;
@@ -51,9 +87,95 @@ struct WebGame {
     bool quitTold = false;
 };
 
+platform::FrameParts PageFrameParts(WebGame& web);
+
+void SetSound(WebGame& web, engine::World& world) {
+    if (web.worklet) {
+        world.SetAudio(web.worklet.get());
+    } else if (web.audio) {
+        world.SetAudio(&web.audio->Backend());
+    }
+}
+
+// The game, from its save, opening with `firstScene`.
+void StartGame(WebGame& web, const std::string& firstScene) {
+    app::GameConfig config;
+    config.prefsStore = &web.prefs;
+    config.replayShelf = &web.shelf;
+    config.firstScene = firstScene;
+    config.shareCode = [](const std::string& code) {
+        return bossfall_page_share_replay(code.c_str()) != 0
+                   ? std::string("The replay's link is copied: send it to a friend.")
+                   : std::string("The replay's link could not be copied here.");
+    };
+    // A new game on every load (unless ?seed=N) and after every watched replay; told on the console.
+    config.seed = app::PlayedGameSeed(web.seed);
+    web.seed.reset();
+    app::LogPlayedGameSeed(*config.seed, stdout);
+    web.game = std::make_unique<app::GameApp>(config);
+    engine::World& world = web.game->GetWorld();
+    world.SetClock(nullptr); // the browser's UTC clock
+    SetSound(web, world);
+    world.Hooks().sceneLoaded = [](const std::string& name) { bossfall_page_scene(name.c_str()); };
+    web.host = platform::FrameHost(PageFrameParts(web));
+}
+
+// Leaves the game (if one runs) for the replay; a refused code is said over the game instead.
+void StartWatching(WebGame& web, const std::string& code, const std::string& sceneAfter) {
+    if (web.game) {
+        web.game->Shutdown();
+        web.game.reset();
+    }
+    app::PreparedReplay prepared = app::PrepareReplay(code);
+    if (!prepared.ok) {
+        web.notice = prepared.message;
+        web.noticeSeconds = 4;
+        StartGame(web, sceneAfter);
+        return;
+    }
+    web.sceneAfter = sceneAfter;
+    web.watched = std::move(prepared.replay);
+    web.viewer = std::make_unique<app::ReplayViewer>(*web.watched);
+    SetSound(web, web.viewer->GetWorld());
+    web.pointerWasDown = true; // the press that chose it is not a press on the controls
+    bossfall_page_scene("Replay");
+}
+
+// A frame of the watched replay: the watcher's presses and keys on its controls,
+// the recorded frames now due, and the battle drawn to fit the canvas.
+void WatchFrame(WebGame& web) {
+    platform::WebPlatform& page = platform::WebPlatform::Instance();
+    engine::InputState live;
+    page.FillInput(live);
+    const bool down = live.mouseDown || !live.touches.empty();
+    if (down && !web.pointerWasDown) {
+        const engine::Vec2 at = live.touches.empty() ? live.mousePosition : live.touches.front().position;
+        web.viewer->Press(at, page.ScreenWidth(), page.ScreenHeight());
+    }
+    web.pointerWasDown = down;
+    web.viewer->Keys(live);
+    web.viewer->Advance(page.FrameSeconds(emscripten_get_now()));
+    engine::World& world = web.viewer->GetWorld();
+    const engine::InputState& screen = world.Input();
+    web.renderer.Draw(world, screen.screenWidth, screen.screenHeight);
+    web.renderer.FitInto(screen.screenWidth, screen.screenHeight, page.ScreenWidth(), page.ScreenHeight());
+    web.renderer.Present("");
+    if (web.viewer->LeaveRequested()) {
+        web.viewer.reset();
+        web.watched.reset();
+        StartGame(web, web.sceneAfter);
+    }
+}
+
 void Frame(void* context) {
     auto& web = *static_cast<WebGame*>(context);
     platform::WebPlatform& page = platform::WebPlatform::Instance();
+    if (web.viewer) {
+        if (page.Visible()) {
+            WatchFrame(web);
+        }
+        return;
+    }
     engine::World& world = web.game->GetWorld();
     if (world.QuitRequested()) {
         if (!web.quitTold) {
@@ -67,6 +189,10 @@ void Frame(void* context) {
         return; // hidden, or a phone held upright: the game waits where it is
     }
     web.host.RunFrame(world);
+    const std::string watch = web.game->TakeWatchRequest();
+    if (!watch.empty()) {
+        StartWatching(web, watch, SceneNames::kSelectLevel);
+    }
 }
 
 // The page's parts of a frame: its pointers and keys, the browser's frame
@@ -83,7 +209,9 @@ platform::FrameParts PageFrameParts(WebGame& web) {
     parts.adScreen = &web.adScreen;
     parts.present = [&web, &page](engine::World& world, const char* notice) {
         web.renderer.Draw(world, page.ScreenWidth(), page.ScreenHeight());
-        web.renderer.Present(notice);
+        const bool said = notice[0] == '\0' && web.noticeSeconds > 0;
+        web.renderer.Present(said ? web.notice : notice);
+        web.noticeSeconds -= world.Time().UnscaledDeltaTime();
     };
     return parts;
 }
@@ -93,31 +221,39 @@ int Play(std::optional<uint64_t> seed) {
     auto* web = new WebGame;                              // the page's whole life: never destroyed
     PrefsKeys::RegisterKnownKeys(web->prefs);
     web->prefs.Load();
-    app::GameConfig config;
-    config.prefsStore = &web->prefs;
-    config.seed = app::PlayedGameSeed(seed); // a new game on every load (unless ?seed=N); told on the console
-    app::LogPlayedGameSeed(*config.seed, stdout);
-    web->game = std::make_unique<app::GameApp>(config);
-    engine::World& world = web->game->GetWorld();
-    world.SetClock(nullptr); // the browser's UTC clock
     if (bossfall_page_audio_worklet() != 0) {
         web->worklet = std::make_unique<platform::WorkletAudio>(app::LookUpRecipe, app::ClipNames());
-        world.SetAudio(web->worklet.get());
     } else if (const int rate = bossfall_page_audio_rate(); rate > 0) {
         web->audio = std::make_unique<platform::WebAudio>(rate, app::LookUpRecipe);
-        world.SetAudio(&web->audio->Backend());
     }
-    world.Hooks().sceneLoaded = [](const std::string& name) { bossfall_page_scene(name.c_str()); };
-    web->host = platform::FrameHost(PageFrameParts(*web));
+    web->seed = seed;
     // Away (hidden, or a phone turned upright): a running battle waits under its pause panel.
-    platform::WebPlatform::Instance().SetVisibilityListener(
-        [&world](bool visible) { world.SetApplicationPaused(!visible); });
+    platform::WebPlatform::Instance().SetVisibilityListener([web](bool visible) {
+        if (web->game) {
+            web->game->GetWorld().SetApplicationPaused(!visible);
+        }
+    });
     theGame = web;
+    if (char* link = bossfall_page_replay_link()) {
+        const std::string code = link;
+        std::free(link);
+        StartWatching(*web, code, SceneNames::kMenu); // a friend's replay first, then the game
+    } else {
+        StartGame(*web, SceneNames::kMenu);
+    }
     emscripten_set_main_loop_arg(Frame, web, 0, 1);
     return 0;
 }
 
 } // namespace
+
+// The page heard another tab save the game: this run's state is older and is never written
+// (the page reloads the game with the newer save).
+extern "C" EMSCRIPTEN_KEEPALIVE void bossfall_web_saved_elsewhere() {
+    if (theGame != nullptr) {
+        theGame->prefs.SavedElsewhere();
+    }
+}
 
 // What the page's tests and players' bug reports may ask of the running game
 // (window.bossfallInspect in platform/web/page/game.js): the first object of
@@ -125,6 +261,17 @@ int Play(std::optional<uint64_t> seed) {
 // found, active in the scene, world x and y, its widget's screen rectangle in
 // device pixels (x, y, width, height; width -1 without a widget), the world's
 // time scale, and an image's fill amount (-1 for other objects).
+// The world on the screen: the watched replay's, or the game's.
+engine::World* InspectedWorld() {
+    if (theGame == nullptr) {
+        return nullptr;
+    }
+    if (theGame->viewer) {
+        return &theGame->viewer->GetWorld();
+    }
+    return theGame->game ? &theGame->game->GetWorld() : nullptr;
+}
+
 engine::Object* FindByPath(engine::World& world, const std::string& path) {
     size_t slash = path.find('/');
     engine::Object* object = world.FindIncludingInactive(path.substr(0, slash));
@@ -145,10 +292,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const float* bossfall_web_inspect(const char* na
     for (float& f : out) {
         f = 0;
     }
-    if (theGame == nullptr || !theGame->game) {
+    engine::World* inspected = InspectedWorld();
+    if (inspected == nullptr) {
         return out;
     }
-    engine::World& world = theGame->game->GetWorld();
+    engine::World& world = *inspected;
     out[8] = world.Time().TimeScale();
     out[9] = -1;
     engine::Object* object = FindByPath(world, name);
@@ -178,8 +326,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const float* bossfall_web_inspect(const char* na
 extern "C" EMSCRIPTEN_KEEPALIVE const char* bossfall_web_inspect_text(const char* name) {
     static std::string text;
     text.clear();
-    if (theGame != nullptr && theGame->game) {
-        if (engine::Object* object = FindByPath(theGame->game->GetWorld(), name)) {
+    if (engine::World* world = InspectedWorld()) {
+        if (engine::Object* object = FindByPath(*world, name)) {
             if (const auto* widget = object->GetComponent<engine::Text>()) {
                 text = widget->text;
             }

@@ -5,6 +5,7 @@
 #include "core/smart_pool.h"
 #include "core/sounds.h"
 #include "engine/animator.h"
+#include "engine/deterministic_math.h"
 #include "engine/physics.h"
 #include "engine/ui.h"
 #include "engine/world.h"
@@ -157,7 +158,7 @@ engine::Vec2 SteeringOf(const engine::InputState& input) {
     d.y -= (input.GetKey(Key::Down) || input.GetKey(Key::S)) ? 1.0f : 0.0f;
     d.x += input.padStick.x;
     d.y += input.padStick.y;
-    const float length = std::sqrt(d.x * d.x + d.y * d.y);
+    const float length = engine::Sqrt(d.x * d.x + d.y * d.y);
     return length > 1 ? engine::Vec2{d.x / length, d.y / length} : d;
 }
 

@@ -46,11 +46,14 @@ BENCHMARK_CAPTURE(BM_SynthesizeClip, music_battle, std::string("music_battle"))
 BENCHMARK_CAPTURE(BM_SynthesizeClip, boss_death, std::string("boss_death"))->Unit(benchmark::kMillisecond);
 
 // One second of sound per iteration, in device blocks, with every channel busy:
-// each effect restarts every 0.2 s, so replaces and fades run all the time.
+// each effect restarts every 0.2 s, so replaces and fades run all the time,
+// panned to its side as in a battle (the fighter's left, the boss's right),
+// and one channel gets three hits in one frame as often.
 void BM_MixOneSecondOfABusyBattle(benchmark::State& state) {
     platform::Mixer mixer(kRate);
     const char* const effects[] = {"hit", "item_pickup", "boss_death", "clash",
                                    "hit", "skill_orb",   "boss_blast"};
+    const float pans[] = {-0.4f, -0.4f, 0.5f, 0.1f, -0.5f, 0.5f, -0.4f, 0.5f}; // by channel 0..7
     std::map<std::string, platform::ClipSamples> bank;
     for (const char* name :
          {"music_battle", "hit", "item_pickup", "boss_death", "clash", "skill_orb", "boss_blast"}) {
@@ -67,8 +70,10 @@ void BM_MixOneSecondOfABusyBattle(benchmark::State& state) {
         for (int b = 0; b < blocksPerSecond; ++b, ++blockCount) {
             if (blockCount % blocksPerRestart == 0) {
                 for (int channel = 1; channel <= 7; ++channel) {
-                    mixer.Play(channel, bank[effects[channel - 1]], false, 1);
+                    mixer.Play(channel, bank[effects[channel - 1]], false, 1, pans[channel]);
                 }
+                mixer.Play(5, bank["hit"], false, 1, pans[5]); // three hits land together
+                mixer.Play(5, bank["hit"], false, 1, pans[5]);
             }
             mixer.Render(block.data(), kBlockFrames, 2);
         }

@@ -10,8 +10,9 @@
 
 // --- Pool ------------------------------------------------------------------------
 
-Pool::Pool(const engine::Template& prefabTemplate, int32_t capacity) : prefab(&prefabTemplate) {
-    prefabContrainer = engine::World::Current().CreateObject(prefabTemplate.Name() + "_pool");
+Pool::Pool(engine::World& poolWorld, const engine::Template& prefabTemplate, int32_t capacity)
+    : world(poolWorld), prefab(&prefabTemplate) {
+    prefabContrainer = world.CreateObject(prefabTemplate.Name() + "_pool");
     inactive.reserve(capacity > 0 ? static_cast<size_t>(capacity) : 0);
 }
 
@@ -30,7 +31,6 @@ engine::Object* Pool::Spawn(engine::Vec3 position, engine::Quat rotation) {
         if (!prefab) {
             return nullptr; // destroyed pool
         }
-        engine::World& world = engine::World::Current();
         object = world.Instantiate(*prefab, position, rotation).Get();
         int32_t n = nextId++;
         object->SetName(prefab->Name() + (n < 10 ? "_0" : "_") + std::to_string(n));
@@ -63,7 +63,6 @@ void Pool::DestroyAll() {
     if (!container) {
         return;
     }
-    engine::World& world = container->GetWorld();
     for (engine::Object* child : container->Children()) {
         world.Destroy(child->Handle());
     }
@@ -101,7 +100,7 @@ Pool& SmartPool::Init(const engine::Template& prefab, int32_t capacity) {
     SmartPool& facade = Instance();
     std::shared_ptr<Pool>& pool = facade.pools[&prefab];
     if (!pool) {
-        pool = std::make_shared<Pool>(prefab, capacity);
+        pool = std::make_shared<Pool>(facade.GetWorld(), prefab, capacity);
     }
     return *pool;
 }

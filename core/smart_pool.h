@@ -39,8 +39,9 @@
 // The pool of one template. Plain class, owned by the facade.
 class Pool : public std::enable_shared_from_this<Pool> {
 public:
-    // Creates the empty container object "<template>_pool"; no copy is made yet.
-    Pool(const engine::Template& prefab, int32_t capacity);
+    // Creates the empty container object "<template>_pool" in `world` (the
+    // facade's, which outlives the pool); no copy is made yet.
+    Pool(engine::World& world, const engine::Template& prefab, int32_t capacity);
     Pool(const Pool&) = delete;
     Pool& operator=(const Pool&) = delete;
 
@@ -65,6 +66,7 @@ public:
 
 private:
     static inline uint64_t reusedWhileActive = 0;
+    engine::World& world;
     int32_t nextId = 0;
     std::vector<engine::ObjectRef> inactive; // a stack: back() is handed out first
     engine::ObjectRef prefabContrainer;

@@ -1,13 +1,6 @@
 #include "engine/ads.h"
 
-#include <atomic>
-
 namespace engine::ads {
-
-namespace {
-// Atomic: a network thread may read it while the platform sets it at start-up.
-std::atomic<AdNetwork*> current{nullptr};
-} // namespace
 
 const char* AdKindName(AdKind kind) {
     switch (kind) {
@@ -19,14 +12,6 @@ const char* AdKindName(AdKind kind) {
         return "appopen";
     }
     return "unknown";
-}
-
-AdNetwork* Network() {
-    return current.load();
-}
-
-void SetNetwork(AdNetwork* network) {
-    current.store(network);
 }
 
 } // namespace engine::ads

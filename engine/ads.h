@@ -5,7 +5,7 @@
 // event handlers (paid, impression, click, full-screen opened, closed, failed
 // to open). A rewarded ad also calls the reward callback given to Show().
 //
-//   engine::ads::AdNetwork* network = engine::ads::Network();   // nullptr when the build has none
+//   engine::ads::AdNetwork* network = GetWorld().Ads();   // the world's; nullptr when the platform gave none
 //   network->Initialize([](const engine::ads::InitializationStatus&) { /* network thread */ });
 //   network->LoadInterstitial(unitId, engine::ads::AdRequest{{"game"}},
 //       [](std::shared_ptr<engine::ads::InterstitialAd> ad, std::optional<engine::ads::AdError> error) {
@@ -25,8 +25,8 @@
 // Lifetime: an ad is shared between the game and the network (keep it in a
 // std::shared_ptr); dropping the last reference releases it. Destroy()
 // releases what it holds on the network side at once: CanShow() is false
-// afterwards and no more events or rewards come. The network set with
-// SetNetwork() must outlive its use (the platform owns it); an ad that
+// afterwards and no more events or rewards come. The network a world is given
+// (World::SetAds) must outlive its use (the platform owns it); an ad that
 // outlives its network can no longer be shown.
 #pragma once
 
@@ -135,9 +135,5 @@ public:
     virtual void LoadAppOpen(const std::string& unitId, ScreenOrientation orientation,
                              const AdRequest& request, LoadCallback<AppOpenAd> onLoaded) = 0;
 };
-
-// The network the game uses; nullptr until the platform sets one.
-AdNetwork* Network();
-void SetNetwork(AdNetwork* network);
 
 } // namespace engine::ads

@@ -21,6 +21,11 @@ struct AudioClip {
     std::string name;
     std::string file; // a sound file under data/, or empty for a synthesised recipe
     float lengthSeconds = 0;
+    // The recipe that makes its sound when it is not the one of its name: one
+    // clip slot of a scene sounding differently by level (the battle's music).
+    std::string recipe;
+
+    const std::string& RecipeName() const { return recipe.empty() ? name : recipe; }
 };
 
 // The one registry of clips by name.
@@ -50,6 +55,8 @@ public:
     float volume = 1; // 0..1
     bool loop = false;
     int channel = -1; // the game's channel number, for traces; -1 when it has none
+    float pan = 0;    // -1 left .. 1 right: where the next play is heard (0: centred)
+    float pitch = 1;  // the clip played this many times higher (a setting of the source)
 
     // Starts the clip from the beginning (restarting it if it plays).
     void Play();

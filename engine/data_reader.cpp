@@ -170,6 +170,26 @@ bool DataObject::Has(const char* field) const {
     return json != nullptr && json->contains(field);
 }
 
+void DataObject::OnlyFields(std::initializer_list<std::string_view> known) {
+    if (json == nullptr || !json->is_object()) {
+        return;
+    }
+    for (const auto& item : json->items()) {
+        bool isKnown = false;
+        for (std::string_view knownName : known) {
+            isKnown = isKnown || item.key() == knownName;
+        }
+        if (!isKnown) {
+            std::string list;
+            for (std::string_view knownName : known) {
+                list += (list.empty() ? "" : ", ") + std::string(knownName);
+            }
+            Fail(item.key().c_str(), "is not a field here (the fields are " + list + ")");
+            return;
+        }
+    }
+}
+
 void DataObject::Fail(const char* field, const std::string& problem) {
     const std::string label = Where();
     reader->Fault((label.empty() ? "" : label + ": ") + "field " + Quoted(field), problem);

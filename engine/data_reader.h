@@ -32,9 +32,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -110,6 +112,9 @@ public:
     std::vector<DataObject> Objects(const char* field, std::size_t minimumCount = 0);
 
     bool Has(const char* field) const;
+    // Records a fault for the first field of this object that is none of `known` (a
+    // misspelt name would otherwise be ignored and its default used).
+    void OnlyFields(std::initializer_list<std::string_view> known);
     // Adds ("name") to this entry's label for the faults recorded from now on.
     void NameEntry(const std::string& name);
     // Records a fault of `field` found by the caller, e.g. a rule between two fields.

@@ -35,6 +35,10 @@ void Log::Error(const std::string& text) {
     Emit(LogLevel::Error, text);
 }
 
+Log::Sink Log::GetSink() {
+    return CurrentSink();
+}
+
 void Log::SetSink(Sink sink) {
     CurrentSink() = std::move(sink);
 }

@@ -16,6 +16,8 @@ public:
     static void Error(const std::string& text);
     // Replaces the sink; an empty sink drops every message.
     static void SetSink(Sink sink);
+    // The sink now (to put it back after a quiet while).
+    static Sink GetSink();
 };
 
 } // namespace engine

@@ -5,7 +5,8 @@
 //   Vec3 dir = q * Vec3{1, 0, 0};
 #pragma once
 
-#include <cmath>
+#include "engine/deterministic_math.h"
+
 #include <cstdint>
 
 namespace engine {
@@ -26,7 +27,7 @@ struct Vec3 {
     friend Vec3 operator*(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
     friend bool operator==(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
     Vec3& operator+=(Vec3 o) { return *this = *this + o; }
-    float Length() const { return std::sqrt(x * x + y * y + z * z); }
+    float Length() const { return Sqrt(x * x + y * y + z * z); }
     static Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
 };
 
@@ -38,12 +39,12 @@ struct Quat {
     static Quat Identity() { return {}; }
     static Quat AngleAxis(float degrees, Vec3 axis) {
         float half = degrees * kDegToRad * 0.5f;
-        float s = std::sin(half);
+        float s = Sin(half);
         float len = axis.Length();
         if (len == 0) {
             return {};
         }
-        return {axis.x / len * s, axis.y / len * s, axis.z / len * s, std::cos(half)};
+        return {axis.x / len * s, axis.y / len * s, axis.z / len * s, Cos(half)};
     }
     // Rotation by z degrees, then x, then y (the usual order for 2D games: the screen roll first).
     static Quat Euler(float xDeg, float yDeg, float zDeg) {
@@ -64,7 +65,7 @@ struct Quat {
     // The signed angle of the rotated x axis on the screen plane, in degrees.
     float ScreenAngle() const {
         Vec3 r = (*this) * Vec3{1, 0, 0};
-        return std::atan2(r.y, r.x) / kDegToRad;
+        return Atan2(r.y, r.x) / kDegToRad;
     }
 };
 

@@ -1,5 +1,6 @@
 #include "engine/physics.h"
 
+#include "engine/deterministic_math.h"
 #include "engine/world.h"
 
 #include <algorithm>
@@ -64,7 +65,7 @@ void ShapeOf(const Collider2D& c, WorldShape& s) {
             s.cosA = axis.x;
             s.sinA = axis.y;
         } else {
-            const float length = std::sqrt(lengthSquared);
+            const float length = Sqrt(lengthSquared);
             s.cosA = length > 0 ? axis.x / length : 1.0f;
             s.sinA = length > 0 ? axis.y / length : 0.0f;
         }

@@ -65,6 +65,16 @@ std::string PrefsStore::GetString(std::string_view key, const std::string& defau
     return stored != nullptr ? *stored : defaultValue;
 }
 
+void PrefsStore::NotePlayer(const std::string& cause, const std::string& text) {
+    for (const std::string& told : causesTold) {
+        if (told == cause) {
+            return;
+        }
+    }
+    causesTold.push_back(cause);
+    playerNotes.push_back(text);
+}
+
 std::optional<PrefType> PrefsStore::KnownType(std::string_view key) const {
     for (const KnownPrefKey& known : knownKeys) {
         if (!known.indexed) {

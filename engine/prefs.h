@@ -68,10 +68,17 @@ public:
     // Persists the values if dirty; a memory-only store just clears the flag.
     void Flush();
 
+    // What the player must be told about their save (it cannot be written, another
+    // game holds it, it is of a newer version...), each cause once a run; taking
+    // them empties the list. The platform shows them on the screen.
+    std::vector<std::string> TakePlayerNotes() { return std::move(playerNotes); }
+
 protected:
     // Backend hook: write `values` to lasting storage. Returns false on failure.
     virtual bool Persist(const PrefMap&) { return true; }
     void ReplaceAll(PrefMap loaded) { values = std::move(loaded); }
+    // Queues `text` for the player unless `cause` was told before in this run.
+    void NotePlayer(const std::string& cause, const std::string& text);
 
 private:
     void Write(std::string_view key, PrefValue value);
@@ -79,6 +86,8 @@ private:
     PrefMap values;
     std::vector<KnownPrefKey> knownKeys;
     WriteObserver writeObserver;
+    std::vector<std::string> playerNotes;
+    std::vector<std::string> causesTold;
     bool dirty = false;
 };
 

@@ -1,9 +1,13 @@
-// The engine's one random generator: a 64-bit Mersenne Twister with a fixed
-// default seed, so a run without Seed() is reproducible too.
+// The engine's random generators: a 64-bit Mersenne Twister with a fixed
+// default seed for the game, so a run without Seed() is reproducible too, and
+// the distributions, made of plain double arithmetic and the engine's own
+// logarithm only.
 #include "engine/random.h"
 
+#include "engine/deterministic_math.h"
+
 #include <algorithm>
-#include <random>
+#include <cmath>
 
 namespace engine {
 
@@ -12,8 +16,8 @@ namespace {
 constexpr uint64_t DefaultSeed = 5489;
 constexpr uint32_t ValueSteps = 1u << 24; // floats hold k / 2^24 exactly for k in [0, 2^24]
 
-std::mt19937_64& Generator() {
-    static std::mt19937_64 generator(DefaultSeed);
+RandomStream& Generator() {
+    static RandomStream generator(DefaultSeed);
     return generator;
 }
 
@@ -44,12 +48,42 @@ float detail::RangeFromValue(float minInclusive, float maxInclusive, float t) {
     return std::clamp(value, std::min(minInclusive, maxInclusive), std::max(minInclusive, maxInclusive));
 }
 
+double RandomStream::Uniform() {
+    return static_cast<double>(Bits() >> 11) * 0x1p-53;
+}
+
+double RandomStream::Uniform(double lo, double hi) {
+    return lo + (hi - lo) * Uniform();
+}
+
+float RandomStream::Normal(float mean, float standardDeviation) {
+    double x;
+    double r2;
+    do {
+        x = 2.0 * Uniform() - 1.0;
+        const double y = 2.0 * Uniform() - 1.0;
+        r2 = x * x + y * y;
+    } while (r2 >= 1.0 || r2 == 0.0);
+    // The square root is correctly rounded by IEEE 754; the logarithm is the engine's.
+    const double z = x * std::sqrt(-2.0 * detail::LogPositive(r2) / r2);
+    return static_cast<float>(static_cast<double>(mean) + static_cast<double>(standardDeviation) * z);
+}
+
 void Random::Seed(uint64_t seed) {
-    Generator().seed(seed);
+    Generator().Seed(seed);
+}
+
+Random::Position Random::GetPosition() {
+    const RandomStream& generator = Generator();
+    return {generator.LastSeed(), generator.Draws()};
+}
+
+void Random::SetPosition(Position position) {
+    Generator().SeedAndSkip(position.seed, position.draws);
 }
 
 float Random::Value() {
-    return detail::ValueFromBits(Generator()());
+    return detail::ValueFromBits(Generator().Bits());
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {
@@ -61,7 +95,7 @@ int Random::Range(int minInclusive, int maxExclusive) {
         return minInclusive;
     }
     const uint64_t count = static_cast<uint64_t>(int64_t{maxExclusive} - int64_t{minInclusive});
-    const uint64_t offset = ScaleBits(Generator()(), count);
+    const uint64_t offset = ScaleBits(Generator().Bits(), count);
     return static_cast<int>(int64_t{minInclusive} + static_cast<int64_t>(offset));
 }
 

@@ -102,6 +102,29 @@ struct SoundRecipe {
         }
         return length;
     }
+
+    // The same sound `ratio` times higher (below 1: lower): every pitch and
+    // every filter moves, the timing stays.
+    SoundRecipe Transposed(float ratio) const {
+        SoundRecipe moved = *this;
+        const auto move = [ratio](SoundFilter& f) {
+            f.freq *= ratio;
+            f.freqEnd *= ratio;
+        };
+        for (SoundLayer& layer : moved.layers) {
+            layer.freq *= ratio;
+            layer.freqEnd *= ratio;
+            move(layer.noiseFilter);
+            move(layer.filter);
+        }
+        for (SoundVoice& voice : moved.voices) {
+            for (SoundNote& note : voice.notes) {
+                note.frequency *= ratio;
+            }
+            move(voice.filter);
+        }
+        return moved;
+    }
 };
 
 } // namespace engine

@@ -15,6 +15,7 @@
 #include "engine/assets.h"
 #include "engine/color.h"
 #include "engine/component.h"
+#include "engine/math.h"
 
 #include <vector>
 
@@ -30,6 +31,10 @@ public:
     int sortingOrder = 0; // higher is drawn later, over lower ones
     Color color{};        // multiplies the sprite's colours
     bool flipX = false;   // mirrored about the object's vertical axis
+    // Where the picture's centre sits from the object's position, in the
+    // object's own units (its scale and turn apply; flipX mirrors x): art that
+    // is drawn away from the point the object stands on.
+    Vec2 offset{};
 };
 
 // Active, enabled renderers with a sprite, back to front: by sorting order,

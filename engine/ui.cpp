@@ -319,6 +319,17 @@ bool FrameOf(const Object& object, LayoutFrame& frame, Box* box, const Canvas*& 
     return true;
 }
 
+// A box of `size` canvas units centred on the frame's centre, on the screen.
+Rect FrameOnScreen(const LayoutFrame& frame, const Canvas& canvas, Vec2 size) {
+    const float factor = canvas.ScaleFactor();
+    const InputState& input = canvas.GetWorld().Input();
+    const float width = std::fabs(size.x * frame.scale.x) * factor;
+    const float height = std::fabs(size.y * frame.scale.y) * factor;
+    const float centerX = static_cast<float>(input.screenWidth) * 0.5f + frame.centre.x * factor;
+    const float centerY = static_cast<float>(input.screenHeight) * 0.5f - frame.centre.y * factor;
+    return {centerX - width * 0.5f, centerY - height * 0.5f, width, height};
+}
+
 } // namespace
 
 Rect SafeAreaRect(const InputState& input) {
@@ -346,26 +357,20 @@ Rect ScreenRect(const RectWidget& widget) {
     if (widget.GetObject().GetComponent<Canvas>()) {
         frame.scale = {1, 1};
     }
-    const float factor = canvas->ScaleFactor();
-    const InputState& input = canvas->GetWorld().Input();
-    const float width = std::fabs(frame.size.x * frame.scale.x) * factor;
-    const float height = std::fabs(frame.size.y * frame.scale.y) * factor;
-    const float centerX = static_cast<float>(input.screenWidth) * 0.5f + frame.centre.x * factor;
-    const float centerY = static_cast<float>(input.screenHeight) * 0.5f - frame.centre.y * factor;
-    return {centerX - width * 0.5f, centerY - height * 0.5f, width, height};
+    return FrameOnScreen(frame, *canvas, frame.size);
 }
 
-Rect PressRect(const RectWidget& widget) {
-    Rect r = ScreenRect(widget);
-    const auto* slider = dynamic_cast<const Slider*>(&widget);
-    const Vec2 size = LayoutSize(widget);
-    if (slider == nullptr || size.x == 0 || r.width <= 0) {
-        return r;
+Rect HitRect(const RectWidget& widget) {
+    const Canvas* canvas = nullptr;
+    LayoutFrame frame;
+    if (!FrameOf(widget.GetObject(), frame, nullptr, canvas)) {
+        return {};
     }
-    const float pixelsPerUnit = r.width / std::fabs(size.x);
-    const float dx = std::max(slider->pressReach.x, 0.0f) * pixelsPerUnit;
-    const float dy = std::max(slider->pressReach.y, 0.0f) * pixelsPerUnit;
-    return {r.x - dx, r.y - dy, r.width + 2 * dx, r.height + 2 * dy};
+    if (widget.GetObject().GetComponent<Canvas>()) {
+        frame.scale = {1, 1};
+    }
+    const Vec2 size{std::max(frame.size.x, widget.hitSize.x), std::max(frame.size.y, widget.hitSize.y)};
+    return FrameOnScreen(frame, *canvas, size);
 }
 
 bool IsPointerOverWidget(World& world, Vec2 pixel) {
@@ -375,7 +380,7 @@ bool IsPointerOverWidget(World& world, Vec2 pixel) {
 RectWidget* TopmostWidgetAt(World& world, Vec2 pixel) {
     RectWidget* top = nullptr;
     VisitWidgets(world, [&](RectWidget& w) {
-        if (w.raycastTarget && PressRect(w).Contains(pixel)) {
+        if (w.raycastTarget && HitRect(w).Contains(pixel)) {
             top = &w;
         }
         return false;

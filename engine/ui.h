@@ -50,12 +50,13 @@
 // topmost raycast target under the pointer (canvases by sorting order, then
 // depth first in child order: later is on top); the nearest Button or Slider
 // at or above that widget takes it. So a full-screen shade with raycastTarget
-// blocks the buttons below it. A button clicks when the press that began on it
-// ends over it while it is still active, enabled and interactable; a cancelled
-// touch, or a finger that vanishes without ending, clicks nothing. A pressed
-// slider follows its finger along its width while the press lasts; it takes a
-// press within its pressReach around the track too (PressRect). Fingers
-// are handled in finger order within a frame.
+// blocks the buttons below it. Widgets are hit on their HitRect (the
+// rectangle, grown to hitSize). A button clicks when the press that began on
+// it ends over it while it is still active, enabled and interactable; a
+// cancelled touch, or a finger that vanishes without ending, clicks nothing. A
+// pressed slider follows its finger along its width while the press lasts (a
+// press on its knob grabs it where it is). Fingers are handled in finger order
+// within a frame.
 //
 // Lifetime: widgets are components and go with their objects. A button keeps
 // its targets as handles: a destroyed target is skipped quietly. Main thread only.
@@ -121,6 +122,10 @@ public:
     AspectMode aspect = AspectMode::None;
     bool ignoreSafeArea = false; // placed in the whole screen, not the safe area
     bool raycastTarget = false;
+    // The least size of its touch area, canvas units (0: the rectangle). A
+    // small picture keeps a thumb-sized target: the touch area grows about the
+    // rectangle's centre (scaled like it) where the rectangle is smaller.
+    Vec2 hitSize{};
 
     // Anchors, pivot and offset in one call: min = max = pivot = `corner`.
     void AnchorAt(Vec2 corner, Vec2 offset);
@@ -190,10 +195,6 @@ public:
     Slider() { raycastTarget = true; }
 
     bool interactable = true;
-    // Canvas units by which the area that takes a press reaches past the
-    // rectangle (the track) on each side: x left and right, y above and below.
-    // It covers a knob larger than the track and a finger's reach around it.
-    Vec2 pressReach{};
     // The knob's width in canvas units: a press that lands on the knob grabs it
     // where it is (the value follows the finger's moves, it does not jump to the
     // finger); a press elsewhere sets the value under the finger.
@@ -218,7 +219,7 @@ private:
     std::vector<Binding> bindings;
 };
 
-// An image that clicks: its picture is its hit area. A label is a Text child.
+// An image that clicks: its picture, grown to hitSize, is its hit area. A label is a Text child.
 class Button : public Image {
 public:
     BOSSFALL_COMPONENT(Button)
@@ -247,9 +248,9 @@ private:
 // The widget's rectangle on the screen; empty (no size) when it has no canvas.
 Rect ScreenRect(const RectWidget& widget);
 
-// The rectangle on the screen that takes presses: ScreenRect, grown by a
-// slider's pressReach (scaled as the widget is drawn).
-Rect PressRect(const RectWidget& widget);
+// The widget's touch area on the screen: its ScreenRect, grown about its
+// centre to `hitSize` where it is smaller. Presses and raycasts use it.
+Rect HitRect(const RectWidget& widget);
 
 // The widget's size in canvas units after layout, before any local scale.
 Vec2 LayoutSize(const RectWidget& widget);

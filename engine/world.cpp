@@ -458,6 +458,9 @@ void World::DoSceneLoad() {
         std::fprintf(stderr, "engine: no scene named \"%s\"\n", name.c_str());
         return;
     }
+    if (hooks.sceneLoading) {
+        hooks.sceneLoading(name);
+    }
     UnloadScene();
 
     camera = Camera{}; // every scene starts with the battle camera
@@ -480,6 +483,13 @@ void World::DoSceneLoad() {
 }
 
 // --- Time and the frame ----------------------------------------------------------
+
+void World::RestoreTime(double gameTime, double realTime, uint64_t frame, float timeScale) {
+    time.gameTime = gameTime;
+    time.realTime = realTime;
+    time.frame = frame;
+    SetTimeScale(timeScale);
+}
 
 void World::SetTimeScale(float scale) {
     if (scale < 0) {
@@ -522,6 +532,9 @@ void World::Step(double realDelta) {
     if (realDelta < 0) {
         realDelta = 0;
     }
+    if (hooks.stepStarting) {
+        hooks.stepStarting(realDelta);
+    }
     MainThreadQueue::Drain();
 
     ++time.frame;
@@ -542,6 +555,9 @@ void World::Step(double realDelta) {
     input.EndFrame();
     if (prefs->IsDirty()) {
         prefs->Flush();
+    }
+    if (hooks.stepEnded) {
+        hooks.stepEnded();
     }
 }
 

@@ -47,6 +47,9 @@
 namespace engine {
 
 class AudioBackend;
+namespace ads {
+class AdNetwork;
+}
 
 class FrameTime {
 public:
@@ -66,6 +69,11 @@ private:
 
 // What the platform and the scenario runner want to hear about.
 struct WorldHooks {
+    // Before a scene's objects are built (and the last scene's destroyed): what it starts from.
+    std::function<void(const std::string& scene)> sceneLoading;
+    // At the very start of Step (the platform has filled the input) and at its very end.
+    std::function<void(double realDelta)> stepStarting;
+    std::function<void()> stepEnded;
     std::function<void(const std::string& scene)> sceneLoaded;
     // Every SetTrigger of an animator, with the animator's object.
     std::function<void(const Object& object, const std::string& trigger)> animatorTriggered;
@@ -137,6 +145,10 @@ public:
     // Time.
     const FrameTime& Time() const { return time; }
     void SetTimeScale(float scale);
+    // Puts the clocks where another run had them (a replay starts its battle
+    // from the same times, since waits compare them); the time scale is set as
+    // SetTimeScale does, with its hook.
+    void RestoreTime(double gameTime, double realTime, uint64_t frame, float timeScale);
 
     // Services.
     TweenSystem& Tweens() { return tweens; }
@@ -150,6 +162,9 @@ public:
     void SetClock(const UtcClock* utc) { clock = utc ? utc : &systemClock; }
     AudioBackend* Audio() const { return audio; }
     void SetAudio(AudioBackend* backend) { audio = backend; }
+    // The ad network the game's ad controllers use; nullptr until the platform gives one.
+    ads::AdNetwork* Ads() const { return adNetwork; }
+    void SetAds(ads::AdNetwork* network) { adNetwork = network; }
     WorldHooks& Hooks() { return hooks; }
 
     void Quit();
@@ -247,6 +262,7 @@ private:
     SystemUtcClock systemClock;
     const UtcClock* clock = &systemClock;
     AudioBackend* audio = nullptr;
+    ads::AdNetwork* adNetwork = nullptr;
     WorldHooks hooks;
     bool quitRequested = false;
     bool applicationPaused = false;

@@ -3,7 +3,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -49,6 +52,42 @@ bool ReadSize(const nlohmann::json& entry, const char* field, float& out) {
     return true;
 }
 
+// Why the picture at `path` cannot be shown, or "" when it reads as an SVG picture: a
+// regular file, not empty, with an <svg> root element that is closed. (The desktop also
+// decodes every picture at start; the page loads its own copies.)
+std::string PictureFault(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return std::filesystem::exists(path, error) ? "is not a file" : "is missing";
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return "cannot be opened";
+    }
+    constexpr std::streamsize kMaxPictureBytes = 8 << 20;
+    std::string text(static_cast<size_t>(std::min<std::uintmax_t>(std::filesystem::file_size(path, error),
+                                                                  kMaxPictureBytes + 1)),
+                     '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!in && !in.eof()) {
+        return "cannot be read";
+    }
+    if (text.size() > static_cast<size_t>(kMaxPictureBytes)) {
+        return "is larger than 8 MB";
+    }
+    const size_t root = text.find("<svg");
+    if (text.empty() || root == std::string::npos) {
+        return text.empty() ? "is empty" : "is not an SVG picture (no <svg> element)";
+    }
+    const size_t end = text.find_last_not_of(" \t\r\n"); // past the root's "<svg", so at least 3
+    const bool closed = (end >= 5 && text.compare(end - 5, 6, "</svg>") == 0) ||
+                        (text.compare(end - 1, 2, "/>") == 0 && text.find('>', root) == end);
+    if (!closed) {
+        return "is cut short (its <svg> element is not closed)";
+    }
+    return {};
+}
+
 } // namespace
 
 engine::DataResult<std::vector<engine::Sprite>> ReadArtManifest(const DataFolder& folder) {
@@ -92,6 +131,11 @@ engine::DataResult<std::vector<engine::Sprite>> ReadArtManifest(const DataFolder
                                      Found(entry, field));
             }
         }
+#ifndef __EMSCRIPTEN__ // the page fetches the pictures itself: the module's data holds none
+        if (const std::string fault = PictureFault(folder.PathOf(sprite.file)); !fault.empty()) {
+            return Result::Fault(where + ": field \"file\": " + folder.ShownName(sprite.file) + " " + fault);
+        }
+#endif
         sprites.push_back(std::move(sprite));
     }
     return Result::Value(std::move(sprites));

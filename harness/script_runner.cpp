@@ -11,7 +11,11 @@
 #include "harness/widget_lines.h"
 #include "scenes/scene_catalog.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <sstream>
+#include <string>
 #include <utility>
 
 namespace app {
@@ -61,15 +65,22 @@ struct ScriptRunner::Executor {
     }
     bool operator()(const LoadCommand& c) const { return runner.LoadAndStart(c.scene, error); }
     bool operator()(const WaitCommand& c) const {
+        const double step = runner.game.Scripted().FrameStep();
+        if (!runner.FramesFit(c.seconds / step, "wait", error)) {
+            return false;
+        }
         const double end = runner.world.Time().RealTime() + c.seconds;
         while (runner.world.Time().RealTime() + kTimeEpsilon < end && runner.Frame()) {
         }
-        return true;
+        return runner.WithinFrameLimit("wait", error);
     }
     bool operator()(const FramesCommand& c) const {
+        if (!runner.FramesFit(static_cast<double>(c.count), "frames", error)) {
+            return false;
+        }
         for (int64_t i = 0; i < c.count && runner.Frame(); ++i) {
         }
-        return true;
+        return runner.WithinFrameLimit("frames", error);
     }
     bool operator()(const CallCommand& c) const {
         engine::Component* component = runner.world.FindComponentByClass(c.className);
@@ -216,7 +227,11 @@ ScriptRunner::~ScriptRunner() {
     Observer::EventDispatcher::SetPostObserver({});
     engine::Log::SetSink(WriteToStderr);
     world.Prefs().SetWriteObserver({});
-    world.Hooks() = {};
+    engine::WorldHooks& hooks = world.Hooks(); // the hooks of others (the replay recorder) stay
+    hooks.sceneLoaded = nullptr;
+    hooks.timeScaleChanged = nullptr;
+    hooks.animatorTriggered = nullptr;
+    hooks.quitRequested = nullptr;
     trace.Flush();
 }
 
@@ -261,12 +276,34 @@ bool ScriptRunner::Finished() const {
 }
 
 bool ScriptRunner::Frame() {
-    if (world.QuitRequested()) {
+    if (world.QuitRequested() || framesRun >= kMostFrames) {
         return false;
     }
+    ++framesRun;
     game.StepFrame();
     trace.Flush(); // at the end of every frame
     return !world.QuitRequested();
+}
+
+bool ScriptRunner::FramesFit(double frames, const char* command, std::string& error) const {
+    if (frames <= static_cast<double>(kMostFrames - framesRun)) {
+        return true;
+    }
+    std::ostringstream text;
+    text << command << ": " << std::llround(std::min(frames, 1e18)) << " frames at a step of "
+         << game.Scripted().FrameStep() << " s would take the run past its limit of " << kMostFrames
+         << " frames";
+    error = text.str();
+    return false;
+}
+
+bool ScriptRunner::WithinFrameLimit(const char* command, std::string& error) const {
+    if (framesRun < kMostFrames) {
+        return true;
+    }
+    error = std::string(command) + ": the run has reached its limit of " + std::to_string(kMostFrames) +
+            " frames (a long wait at a short --step?)";
+    return false;
 }
 
 // Loads of the game's own that a script's load may follow before it gives up.

@@ -23,6 +23,7 @@
 #include "harness/script.h"
 #include "harness/trace.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -50,11 +51,19 @@ public:
     // True after `quit` or once the game has asked to quit.
     bool Finished() const;
 
+    // The most frames one run may take, whatever its waits and its --step multiply to
+    // (20 M frames: 92 hours of play at 60 a second); past it the command fails.
+    static constexpr int64_t kMostFrames = 20'000'000;
+
 private:
     struct Executor;
 
     // One frame of the platform; false when the game has asked to quit.
     bool Frame();
+    // False with a message for `command` when `frames` more would pass the limit.
+    bool FramesFit(double frames, const char* command, std::string& error) const;
+    // False with a message for `command` once the run has used all its frames.
+    bool WithinFrameLimit(const char* command, std::string& error) const;
     bool LoadAndStart(const std::string& scene, std::string& error);
 
     GameApp& game;
@@ -63,6 +72,7 @@ private:
     Trace trace;
     std::function<void(const Command&)> commandObserver;
     bool quitCommand = false;
+    int64_t framesRun = 0;
     int loadsSeen = 0;
     std::string lastLoaded;
 };

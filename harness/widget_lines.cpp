@@ -1,6 +1,7 @@
 // The screen as text lines for the scenario runner's print commands.
 #include "harness/widget_lines.h"
 
+#include "engine/deterministic_math.h"
 #include "engine/prefs.h"
 #include "engine/ui.h"
 
@@ -36,7 +37,7 @@ float RotationZDegrees(engine::Quat q) {
     // For R = Ry * Rx * Rz, the y row of R is the y row of Rx * Rz: (cos x sin z, cos x cos z, -sin x).
     const engine::Vec3 xAxis = q * engine::Vec3{1, 0, 0};
     const engine::Vec3 yAxis = q * engine::Vec3{0, 1, 0};
-    float degrees = std::atan2(xAxis.y, yAxis.y) / engine::kDegToRad;
+    float degrees = engine::Atan2(xAxis.y, yAxis.y) / engine::kDegToRad;
     degrees = std::round(degrees * 1000.0f) / 1000.0f; // float noise off: 30, not 29.999998
     return degrees <= -180.0f ? degrees + 360.0f : degrees;
 }
@@ -47,6 +48,11 @@ std::string WidgetLine(const engine::RectWidget& widget) {
     line += widget.IsActiveAndEnabled() ? " active=1" : " active=0";
     line += " rect=" + TraceNumber(r.x) + "," + TraceNumber(r.y) + "," + TraceNumber(r.x + r.width) + "," +
             TraceNumber(r.y + r.height);
+    const engine::Rect hit = engine::HitRect(widget);
+    if (hit.x != r.x || hit.y != r.y || hit.width != r.width || hit.height != r.height) {
+        line += " hit=" + TraceNumber(hit.x) + "," + TraceNumber(hit.y) + "," + TraceNumber(hit.x + hit.width) +
+                "," + TraceNumber(hit.y + hit.height);
+    }
     if (const auto* slider = dynamic_cast<const engine::Slider*>(&widget)) {
         line += " fill=" + TraceNumber(slider->Value());
     } else if (const auto* image = dynamic_cast<const engine::Image*>(&widget)) {

@@ -23,6 +23,12 @@ ColliderData ReadCollider(engine::DataObject& entry, const char* field) {
     } else {
         c.Fail("shape", "must be \"box\" or \"circle\" (found \"" + shape + "\")");
     }
+    if (c.Has("offset")) {
+        std::vector<float> offset = c.Floats("offset", 2);
+        if (offset.size() == 2) {
+            data.offset = {offset[0], offset[1]};
+        }
+    }
     return data;
 }
 
@@ -35,6 +41,7 @@ void AddCollider(engine::Object& root, const ColliderData& collider) {
         c->shape = engine::Collider2D::Shape::Box;
         c->size = collider.size;
     }
+    c->offset = collider.offset;
 }
 
 } // namespace scenes

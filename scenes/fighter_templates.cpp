@@ -3,9 +3,11 @@
 //
 // Each copy is one tree:
 //   fighter_<i>            tag "maincharacter", fighter layer; Collider2D,
-//                          SpriteRenderer "fighter_<i>", Animator (skill0..skill3),
+//                          SpriteRenderer "fighter_<i>" (drawn at spriteOffset, below
+//                          the point it stands on), Animator (skill0..skill3),
 //                          MainCharacterController (idMainCharacter = i)
-//     effectItemHp ... effectDie   the six effectItem objects, inactive
+//     effectItemHp ... effectDie   the six effectItem objects, inactive, on the
+//                                  picture's centre (spriteOffset)
 //     skillPoint0 ... skillPoint4  the spawn points P0 ... P4, in front (x > 0)
 //     handLeft, handRight
 // The skill templates "fighter_skill_<i>_<k>" are looked up in the same
@@ -37,6 +39,9 @@ constexpr int kFighterCount = static_cast<int>(StatCharacterList::kGameCount);
 
 struct FighterRecipe {
     ColliderData collider;
+    // The picture's centre from the point the fighter stands on: the art is
+    // drawn below it, clear of the thumb one unit above (MainCharacterController).
+    engine::Vec2 spriteOffset;
     std::array<engine::Vec3, MainCharacterController::kSkillCount> spawnPoints;
     engine::Vec3 handLeft;
     engine::Vec3 handRight;
@@ -68,6 +73,7 @@ FighterTemplateData LoadFighterTemplateData() {
         (void)RequireIndex(entry, "id", i);
         FighterRecipe r{};
         r.collider = ReadCollider(entry, "collider");
+        r.spriteOffset = ReadVec2(entry, "spriteOffset");
         for (int k = 0; k < MainCharacterController::kSkillCount; ++k) {
             const std::string field = "spawnPoint" + std::to_string(k);
             r.spawnPoints[static_cast<size_t>(k)] = ReadPoint(entry, field.c_str());
@@ -105,6 +111,7 @@ void BuildFighter(engine::Object& root, int id, const FighterTemplateData& data,
     auto* renderer = root.AddComponent<engine::SpriteRenderer>();
     renderer->sprite = engine::Sprites::Get("fighter_" + index);
     renderer->sortingOrder = data.sortingOrder;
+    renderer->offset = recipe.spriteOffset;
 
     auto* animator = root.AddComponent<engine::Animator>();
     const char* triggers[] = {"skill0", "skill1", "skill2", "skill3"};
@@ -116,7 +123,9 @@ void BuildFighter(engine::Object& root, int id, const FighterTemplateData& data,
     mc->statCharacterList = &StatCharacterList::Default();
     mc->idMainCharacter = id;
     for (int e = 0; e < MainCharacterController::kEffectCount; ++e) {
-        engine::Object* effect = AddChild(root, kEffectNames[e], {});
+        // On the picture: a shield or a glow surrounds the body as drawn.
+        engine::Object* effect =
+            AddChild(root, kEffectNames[e], {recipe.spriteOffset.x, recipe.spriteOffset.y, 0});
         effect->SetLayer(battle::kLayerEffect);
         auto* effectRenderer = effect->AddComponent<engine::SpriteRenderer>();
         effectRenderer->sprite = engine::Sprites::Get(kEffectSprites[e]);

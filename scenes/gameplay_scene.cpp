@@ -14,6 +14,7 @@
 //   Canvas                 Canvas and UIGamePlayManager (the HUD)
 //     iconMainCharacter, iconBoss      portraits
 //     barHpMCFrame, barHpMC, ...       each bar's fill image over its frame
+//     levelBacking, txtLevel           "Level N" (LevelLabel), under the boss's bar
 //     skillButtons                     the cluster's box (bottom right), SkillButtonLook
 //       btnSkill0 ... btnSkill4        bound to MainPlayer's "BtnSkill" 0..4
 //         shadownBtn4                  the cooldown shade over button 4 (radial), inactive
@@ -27,6 +28,7 @@
 #include "battle/boss_manager.h"
 #include "battle/game_play_manager.h"
 #include "battle/item_manager.h"
+#include "battle/level_label.h"
 #include "battle/main_character_manager.h"
 #include "battle/skill_button_look.h"
 #include "battle/ui_gameplay_manager.h"
@@ -73,8 +75,11 @@ struct GamePlayLayout {
     float delayTimeInstance = 0;
     WidgetLayout fighterPortrait, bossPortrait, barHpMC, barManaMC, barHpBoss;
     engine::Vec2 barFrameSize;
+    WidgetLayout levelBacking;
+    widgets::TextLayout txtLevel;
     WidgetLayout skillCluster; // the box the five buttons are placed in
     engine::Vec2 skillButtonSize;
+    engine::Vec2 skillButtonHitSize;        // the touch area of each, at least the picture
     std::vector<engine::Vec2> skillButtons; // from the cluster's centre
 };
 
@@ -121,8 +126,11 @@ GamePlayLayout LoadLayout() {
     layout.barManaMC = ReadWidget(hud, "barManaMC");
     layout.barHpBoss = ReadWidget(hud, "barHpBoss");
     layout.barFrameSize = ReadSize(hud, "barFrameSize");
+    layout.levelBacking = ReadWidget(hud, "levelBacking");
+    layout.txtLevel = widgets::ReadText(hud, "txtLevel", false);
     layout.skillCluster = ReadWidget(hud, "skillCluster");
     layout.skillButtonSize = ReadSize(hud, "skillButtonSize");
+    layout.skillButtonHitSize = ReadSize(hud, "skillButtonHitSize");
     std::vector<engine::DataObject> buttons = ExactObjects(hud, "skillButtons", kSkillButtonCount, "buttons");
     for (engine::DataObject& button : buttons) {
         layout.skillButtons.push_back(ReadVec2(button, "position"));
@@ -235,6 +243,9 @@ void BuildHud(engine::World& world, const GamePlayLayout& layout, MainCharacterM
         AddBar(world, *canvas, "barManaMC", "bar_fill_mana", layout.barManaMC, layout.barFrameSize);
     hud->barHpBoss =
         AddBar(world, *canvas, "barHpBoss", "bar_fill_boss", layout.barHpBoss, layout.barFrameSize);
+    widgets::AddPicture(world, *canvas, "levelBacking", "hud_label_bg", layout.levelBacking);
+    auto* level = canvas->AddComponent<LevelLabel>();
+    level->txtLevel = widgets::AddText(world, *canvas, "txtLevel", layout.txtLevel);
     hud->listIconMC = fighters.listIconMain;
     hud->listIconBoss = bosses.listIconBoss;
 
@@ -249,6 +260,7 @@ void BuildHud(engine::World& world, const GamePlayLayout& layout, MainCharacterM
         button->sprite = engine::Sprites::Get("btn_skill_" + index);
         button->anchoredPosition = layout.skillButtons[k];
         button->size = layout.skillButtonSize;
+        button->hitSize = layout.skillButtonHitSize;
         button->Bind(&fighters, "BtnSkill", static_cast<int>(k));
         look->buttons.emplace_back(button);
         if (k == 4) {

@@ -6,15 +6,9 @@
 #include "screens/popup_setting_controller.h"
 #include "screens/sound_manager.h"
 
-#include <algorithm>
-
 namespace scenes::popups {
 
 namespace w = widgets;
-
-// The height in canvas units of a slider's press area: 44 CSS px on a phone
-// 360 CSS px tall (1080 canvas units), the smallest landscape screen played.
-constexpr float kSliderTouchHeight = 132;
 
 ShadowLayout ReadShadow(engine::DataObject& parent, const char* field) {
     engine::DataObject o = parent.Object(field);
@@ -100,11 +94,9 @@ engine::Slider* AddSlider(engine::World& world, engine::Object& parent, const st
                           const SliderLayout& layout) {
     auto* slider = world.CreateObject(name, &parent)->AddComponent<engine::Slider>();
     w::Place(*slider, layout.placement);
-    // The press area: the knob wherever it is, and a finger's reach around the track.
-    const float trackHeight = layout.placement.size.y;
+    // Its touch area (hitSize, from the layout) holds the whole knob at either end and a
+    // finger's reach around the track; a press on the knob grabs it where it is.
     slider->knobWidth = layout.knobSize.x;
-    slider->pressReach = {layout.knobSize.x * 0.5f,
-                          std::max(layout.knobSize.y, kSliderTouchHeight) * 0.5f - trackHeight * 0.5f};
     slider->SetValue(1); // the default volume, so that a fresh start stores nothing
 
     engine::Object& object = slider->GetObject();

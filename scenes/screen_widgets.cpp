@@ -56,6 +56,10 @@ Placement ReadPlacementOf(engine::DataObject& o) {
     if (o.Has("pivot")) {
         placement.pivot = ReadVec2(o, "pivot");
     }
+    if (o.Has("hitSize")) {
+        placement.hitSize = ReadVec2(o, "hitSize");
+        o.Require(placement.hitSize.x > 0 && placement.hitSize.y > 0, "hitSize", "must be positive");
+    }
     const bool stretchedX = placement.anchorMin.x != placement.anchorMax.x;
     const bool stretchedY = placement.anchorMin.y != placement.anchorMax.y;
     o.Require((stretchedX || placement.size.x > 0) && (stretchedY || placement.size.y > 0), "size",
@@ -76,6 +80,7 @@ void Place(engine::RectWidget& widget, const Placement& placement) {
     widget.size = placement.size;
     widget.aspect = placement.aspect;
     widget.ignoreSafeArea = placement.ignoreSafeArea;
+    widget.hitSize = placement.hitSize;
 }
 
 TextLayout ReadTextObject(engine::DataObject& o, bool withText) {

@@ -38,6 +38,8 @@ namespace scenes::widgets {
 // the whole screen past the safe area (sizes are then insets, 0 for none);
 // "aspect": "cover" or "fit" keeps the size's aspect and covers or fits the
 // parent ("cover" covers the whole screen). "pivot": [x, y] overrides the pivot.
+// "hitSize": [w, h] is the least size of a control's touch area (engine::HitRect),
+// for a picture smaller than a thumb's target.
 struct Placement {
     engine::Vec2 position;
     engine::Vec2 size;
@@ -46,6 +48,7 @@ struct Placement {
     engine::Vec2 pivot{0.5f, 0.5f};
     engine::AspectMode aspect = engine::AspectMode::None;
     bool ignoreSafeArea = false;
+    engine::Vec2 hitSize{};
 };
 
 // A label: where it stands, its font size and (for fixed labels) its text.
@@ -67,7 +70,7 @@ struct FadeLayout {
 
 using scenes::ReadVec2; // scenes/data_fields.h
 // {"position": [x, y], "size": [w, h]} with a positive size (but on stretched
-// axes), and the optional "anchor", "aspect" and "pivot".
+// axes), and the optional "anchor", "aspect", "pivot" and "hitSize".
 Placement ReadPlacement(engine::DataObject& parent, const char* field);
 // The same, read from the object itself.
 Placement ReadPlacementOf(engine::DataObject& o);

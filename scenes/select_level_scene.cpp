@@ -13,10 +13,12 @@
 //                          map (covering the screen) and on the marker
 //   MapSlots               posFrame0..posFrame22: slot k marks level k - 1, slot 0 the start
 //   LevelNodes             frameBoss0..frameBoss21: a node on every level's slot
+//     levelNumber          on each node, the level as players count it (1 to 22)
 //   frameBoss              the marker that moves along the road
 //     effectPick1, effectPick           the two highlight effects, inactive
 //   Canvas                 Canvas
 //     btnBack, btnShop                  bound to SelectManager's OnBtnBack / OnBtnShop
+//     btnReplays, popupReplays ...      the kept replays (scenes/replay_list_popup.h)
 //     frameMC0..frameMC5                the chosen fighter's frame, all inactive
 //     shadowGame                        fade layer (Animator "hide"/"show"), on top
 #include "core/data_folder.h"
@@ -26,6 +28,8 @@
 #include "engine/sprite_renderer.h"
 #include "engine/view_fit.h"
 #include "engine/world.h"
+#include "scenes/replay_controls.h"
+#include "scenes/replay_list_popup.h"
 #include "scenes/scene_data.h"
 #include "scenes/scenes.h"
 #include "scenes/screen_widgets.h"
@@ -55,6 +59,7 @@ struct WorldSprite {
 struct SelectLevelLayout {
     WorldSprite map, levelNode, frameBoss, effectPick1, effectPick;
     std::string levelNodeCleared; // the sprite of a cleared level's node
+    WorldSprite levelNumber;      // its sprite is a prefix: level k shows <prefix><k + 1>
     engine::Vec2 centre;
     float pixelsPerUnit = 1;
     float spriteScale = 1;
@@ -106,6 +111,8 @@ const SelectLevelLayout& Layout() {
         l.levelNode = ReadWorldSprite(root, "levelNode");
         engine::DataObject cleared = root.Object("levelNodeCleared");
         l.levelNodeCleared = cleared.NonEmptyString("sprite");
+        engine::DataObject number = root.Object("levelNumber");
+        l.levelNumber = {number.NonEmptyString("spritePrefix"), number.Int("sortingOrder")};
         l.frameBoss = ReadWorldSprite(root, "frameBoss");
         l.effectPick1 = ReadWorldSprite(root, "effectPick1");
         l.effectPick = ReadWorldSprite(root, "effectPick");
@@ -149,6 +156,9 @@ void BuildMap(engine::World& world, const SelectLevelLayout& layout, SelectManag
                                               layout.slots[k], 1.0f, nodes);
         node->GetTransform().SetLocalScale({layout.spriteScale, layout.spriteScale, 1});
         select.listFrameBoss.push_back(node->Handle());
+        const WorldSprite number{layout.levelNumber.sprite + std::to_string(k),
+                                 layout.levelNumber.sortingOrder};
+        (void)AddWorldSprite(world, "levelNumber", number, layout.slots[k], 1.0f, node);
     }
     select.spriteNodeCleared = engine::Sprites::Get(layout.levelNodeCleared);
     engine::Object* frame =
@@ -185,6 +195,7 @@ void BuildCanvas(engine::World& world, const SelectLevelLayout& layout, SelectMa
         frame->GetObject().SetActive(false);
         select.listFrameMC.push_back(frame->ObjectHandle());
     }
+    BuildReplayList(world, *canvas);
     select.shadowGame = w::AddFadeLayer(world, *canvas, "shadowGame", layout.fade)->Handle();
 }
 
@@ -199,6 +210,8 @@ void BuildSelectLevelScene(engine::World& world) {
 }
 
 void LoadSelectLevelData() {
+    LoadReplayListData();
+    LoadReplayControlsData();
     (void)Layout();
 }
 

@@ -1,5 +1,6 @@
 #include "scenes/sound_manager_object.h"
 
+#include "core/prefs_keys.h"
 #include "engine/audio.h"
 #include "engine/world.h"
 #include "screens/audio_catalog.h"
@@ -17,7 +18,15 @@ SoundManager* BuildSoundManager(engine::World& world, const std::string& scene) 
         source->channel = channel;
         sound->listAudioSource.push_back(source);
     }
+    for (const ChannelSetting& setting : SceneChannels(scene)) {
+        sound->listAudioSource[static_cast<size_t>(setting.channel)]->pitch = setting.pitch;
+    }
     sound->listAudioClip = SceneClips(scene);
+    // The battle's music (clip 0) is the loop of the stored level's group.
+    if (!sound->listAudioClip.empty() && sound->listAudioClip[0] != nullptr &&
+        sound->listAudioClip[0]->name == kBattleMusic) {
+        sound->listAudioClip[0] = BattleMusicFor(PrefsKeys::GetIdLevel(world.Prefs()));
+    }
     return sound;
 }
 

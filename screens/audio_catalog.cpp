@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <deque>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -14,6 +16,59 @@ namespace {
 
 const char kClipsFile[] = "audio/clips.json";
 const char kSceneClipsFile[] = "audio/scene_clips.json";
+const char kBattleMusicFile[] = "audio/battle_music.json";
+const char kChannelsFile[] = "audio/channels.json";
+
+constexpr int kChannelCount = 8;
+
+// {"channels": [{"scene": "GamePlay", "channel": 4, "pitch": 1.25}, ...]}
+std::vector<ChannelSetting> ReadChannelSettings(engine::DataReader& reader,
+                                                const std::map<std::string, std::vector<std::string>>& scenes) {
+    std::vector<ChannelSetting> settings;
+    for (engine::DataObject entry : reader.Root().Objects("channels")) {
+        ChannelSetting setting;
+        setting.scene = entry.NonEmptyString("scene");
+        entry.Require(scenes.count(setting.scene) != 0, "scene", "must be a scene of data/audio/scene_clips.json");
+        setting.channel = entry.IntInRange("channel", 0, kChannelCount - 1);
+        setting.pitch = entry.PositiveFloat("pitch");
+        settings.push_back(std::move(setting));
+        if (!reader.Ok()) {
+            break;
+        }
+    }
+    return settings;
+}
+
+bool Exists(const DataFolder& folder, const char* file) {
+    std::error_code missing;
+    return std::filesystem::exists(folder.PathOf(file), missing);
+}
+
+// {"loops": [{"levels": [0, 7], "recipe": "music_battle"}, ...]}: every recipe a looping clip.
+std::vector<BattleLoop> ReadBattleLoops(engine::DataReader& reader, const std::vector<ClipRecipe>& recipes) {
+    std::vector<BattleLoop> loops;
+    for (engine::DataObject entry : reader.Root().Objects("loops", 1)) {
+        BattleLoop loop;
+        loop.recipe = entry.NonEmptyString("recipe");
+        entry.NameEntry(loop.recipe);
+        const std::vector<int32_t> levels = entry.IntsAtLeast("levels", 2, 0);
+        entry.Require(levels.size() == 2 && levels[0] <= levels[1], "levels", "must be [first, last]");
+        if (levels.size() == 2) {
+            loop.firstLevel = levels[0];
+            loop.lastLevel = levels[1];
+        }
+        bool looping = false;
+        for (const ClipRecipe& recipe : recipes) {
+            looping = looping || (recipe.name == loop.recipe && recipe.sound.loop);
+        }
+        entry.Require(looping, "recipe", "must name a looping clip of data/audio/clips.json");
+        loops.push_back(std::move(loop));
+        if (!reader.Ok()) {
+            break;
+        }
+    }
+    return loops;
+}
 
 std::vector<ClipRecipe> ReadRecipes(engine::DataReader& reader) {
     std::vector<ClipRecipe> recipes;
@@ -78,6 +133,7 @@ struct LoadedCatalog {
     AudioCatalog catalog;
     std::map<std::string, const engine::AudioClip*> clips;
     std::map<std::string, const ClipRecipe*> recipes;
+    std::deque<engine::AudioClip> battleMusic; // by catalog.battleLoops; not in the registry (one name)
 };
 
 // Built on first use, in place: `recipes` points into `catalog`.
@@ -89,8 +145,12 @@ LoadedCatalog& Loaded() {
         loaded.catalog = engine::OrExit(ReadAudioCatalog(DataFolder::Current()));
         for (const ClipRecipe& recipe : loaded.catalog.recipes) {
             loaded.clips[recipe.name] =
-                engine::AudioClips::Register({recipe.name, "", recipe.LengthSeconds()});
+                engine::AudioClips::Register({recipe.name, "", recipe.LengthSeconds(), ""});
             loaded.recipes[recipe.name] = &recipe;
+        }
+        for (const BattleLoop& loop : loaded.catalog.battleLoops) {
+            const ClipRecipe* recipe = loaded.recipes.at(loop.recipe);
+            loaded.battleMusic.push_back({kBattleMusic, "", recipe->LengthSeconds(), loop.recipe});
         }
     }
     return loaded;
@@ -108,7 +168,24 @@ engine::DataResult<AudioCatalog> ReadAudioCatalog(const DataFolder& folder) {
     const std::string listPath = folder.PathOf(kSceneClipsFile);
     engine::DataReader lists = folder.Open(kSceneClipsFile);
     catalog.scenes = ReadSceneLists(lists, listPath, catalog.recipes);
-    return lists.Finish(std::move(catalog));
+    if (!lists.Ok()) {
+        return lists.Finish(std::move(catalog));
+    }
+    // Without the file every level plays the scene's own music clip.
+    if (Exists(folder, kBattleMusicFile)) {
+        engine::DataReader battle = folder.Open(kBattleMusicFile);
+        catalog.battleLoops = ReadBattleLoops(battle, catalog.recipes);
+        if (!battle.Ok()) {
+            return battle.Finish(std::move(catalog));
+        }
+    }
+    // Without the file every channel keeps its defaults.
+    if (!Exists(folder, kChannelsFile)) {
+        return lists.Finish(std::move(catalog));
+    }
+    engine::DataReader channels = folder.Open(kChannelsFile);
+    catalog.channels = ReadChannelSettings(channels, catalog.scenes);
+    return channels.Finish(std::move(catalog));
 }
 
 void LoadAudioCatalog() {
@@ -125,6 +202,28 @@ std::vector<const engine::AudioClip*> SceneClips(const std::string& scene) {
         }
     }
     return clips;
+}
+
+const engine::AudioClip* BattleMusicFor(int level) {
+    LoadedCatalog& loaded = Loaded();
+    for (size_t i = 0; i < loaded.catalog.battleLoops.size(); ++i) {
+        const BattleLoop& loop = loaded.catalog.battleLoops[i];
+        if (level >= loop.firstLevel && level <= loop.lastLevel) {
+            return &loaded.battleMusic[i];
+        }
+    }
+    const auto it = loaded.clips.find(kBattleMusic);
+    return it == loaded.clips.end() ? nullptr : it->second;
+}
+
+std::vector<ChannelSetting> SceneChannels(const std::string& scene) {
+    std::vector<ChannelSetting> settings;
+    for (const ChannelSetting& setting : Loaded().catalog.channels) {
+        if (setting.scene == scene) {
+            settings.push_back(setting);
+        }
+    }
+    return settings;
 }
 
 const ClipRecipe* FindClipRecipe(const std::string& name) {

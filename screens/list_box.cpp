@@ -1,6 +1,7 @@
 #include "screens/list_box.h"
 
 #include "engine/color.h"
+#include "engine/deterministic_math.h"
 #include "engine/world.h"
 #include "screens/list_bank.h"
 #include "screens/shop_manager.h"
@@ -115,13 +116,13 @@ void ListBox::initialContent() {
 
 void ListBox::updateXPosition() {
     engine::Vec3 p = t->LocalPosition();
-    p.x = _boxMaxPos.x * (_positionAdjust + std::cos(p.y / _upperBoundPos.y * kHalfPi));
+    p.x = _boxMaxPos.x * (_positionAdjust + engine::Cos(p.y / _upperBoundPos.y * kHalfPi));
     t->SetLocalPosition(p);
 }
 
 void ListBox::updateYPosition() {
     engine::Vec3 p = t->LocalPosition();
-    p.y = _boxMaxPos.y * (_positionAdjust + std::cos(p.x / _upperBoundPos.x * kHalfPi));
+    p.y = _boxMaxPos.y * (_positionAdjust + engine::Cos(p.x / _upperBoundPos.x * kHalfPi));
     t->SetLocalPosition(p);
 }
 

@@ -55,6 +55,7 @@ void SoundManager::Sound(const Observer::InforSound& inforsound) {
     }
     source->clip = audioClip;
     source->loop = Loops(*audioClip);
+    source->pan = Sounds::RequestPan(); // where the asker stands; centred for music and screens
     source->Play();
 }
 

@@ -1,6 +1,8 @@
 // Reading and checking clip recipes: tones of layers, sequences of voices and patterns.
 #include "screens/sound_recipe_reader.h"
 
+#include "engine/deterministic_math.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -17,6 +19,33 @@ using engine::SoundVoice;
 using engine::SoundWave;
 
 constexpr int kMostRepeats = 64;
+
+// The widest values a recipe may hold: generous for any real design, and short of what
+// makes the synthesiser's numbers overflow (a gain of 3e38, a step of 14,000 semitones).
+constexpr float kHighestHz = 24000;        // tones and filters: past what anyone hears
+constexpr float kLongestSeconds = 120;     // a layer's duration and start, a pluck
+constexpr float kLargestGain = 16;         // a layer's, a voice's, an overtone's share
+constexpr float kWidestSemitones = 48;     // a step, as far as a pattern may move
+constexpr float kLargestOvertoneRatio = 64;
+constexpr float kFastestVibratoHz = 100;
+constexpr float kWidestVibratoSemitones = 24;
+constexpr float kHighestQ = 100;
+constexpr float kFastestTempo = 2000; // beats a minute
+
+// The fields of one layer (on a tone's entry itself or in its "layers").
+#define BOSSFALL_LAYER_FIELDS                                                                                   \
+    "wave", "freq", "freqEnd", "glide", "duration", "start", "attack", "decay", "decayCurve", "noise",           \
+        "noiseFilter", "filter", "steps", "overtones", "vibrato", "gain"
+
+// `value` (read from `field`) unless it is above `highest`, which is recorded as a fault.
+float AtMost(DataObject& entry, const char* field, float value, float highest) {
+    if (value > highest) {
+        std::ostringstream text;
+        text << "must be at most " << highest << " (found " << value << ")";
+        entry.Fail(field, text.str());
+    }
+    return value;
+}
 
 bool ParseWave(const std::string& text, SoundWave& wave) {
     static const std::map<std::string, SoundWave> kWaves = {{"sine", SoundWave::Sine},
@@ -65,6 +94,7 @@ SoundFilter ReadFilter(DataObject& entry, const char* field) {
         return filter;
     }
     DataObject shape = entry.Object(field);
+    shape.OnlyFields({"type", "freq", "freqEnd", "q"});
     static const std::map<std::string, SoundFilter::Kind> kKinds = {
         {"lowpass", SoundFilter::Kind::LowPass},
         {"highpass", SoundFilter::Kind::HighPass},
@@ -76,9 +106,10 @@ SoundFilter ReadFilter(DataObject& entry, const char* field) {
         return filter;
     }
     filter.kind = it->second;
-    filter.freq = shape.PositiveFloat("freq");
-    filter.freqEnd = shape.Has("freqEnd") ? shape.PositiveFloat("freqEnd") : filter.freq;
-    filter.q = shape.Has("q") ? shape.PositiveFloat("q") : filter.q;
+    filter.freq = AtMost(shape, "freq", shape.PositiveFloat("freq"), kHighestHz);
+    filter.freqEnd = shape.Has("freqEnd") ? AtMost(shape, "freqEnd", shape.PositiveFloat("freqEnd"), kHighestHz)
+                                          : filter.freq;
+    filter.q = shape.Has("q") ? AtMost(shape, "q", shape.PositiveFloat("q"), kHighestQ) : filter.q;
     return filter;
 }
 
@@ -88,7 +119,9 @@ std::vector<engine::SoundOvertone> ReadOvertones(DataObject& entry) {
         return overtones;
     }
     for (DataObject partial : entry.Objects("overtones", 1)) {
-        overtones.push_back({partial.PositiveFloat("ratio"), partial.FloatAtLeast("gain", 0)});
+        partial.OnlyFields({"ratio", "gain"});
+        overtones.push_back({AtMost(partial, "ratio", partial.PositiveFloat("ratio"), kLargestOvertoneRatio),
+                             AtMost(partial, "gain", partial.FloatAtLeast("gain", 0), kLargestGain)});
     }
     return overtones;
 }
@@ -97,11 +130,12 @@ SoundLayer ReadLayer(DataObject& entry) {
     SoundLayer layer;
     layer.wave = ReadWave(entry, "wave", SoundWave::Sine);
     const bool noiseOnly = layer.wave == SoundWave::Noise;
-    layer.freq = noiseOnly && !entry.Has("freq") ? layer.freq : entry.PositiveFloat("freq");
-    layer.freqEnd = entry.Has("freqEnd") ? entry.PositiveFloat("freqEnd") : layer.freq;
+    layer.freq = noiseOnly && !entry.Has("freq") ? layer.freq : AtMost(entry, "freq", entry.PositiveFloat("freq"), kHighestHz);
+    layer.freqEnd = entry.Has("freqEnd") ? AtMost(entry, "freqEnd", entry.PositiveFloat("freqEnd"), kHighestHz)
+                                         : layer.freq;
     layer.expGlide = ReadChoice(entry, "glide", "exp");
-    layer.duration = entry.PositiveFloat("duration");
-    layer.start = OptionalFloatAtLeast(entry, "start", 0, 0);
+    layer.duration = AtMost(entry, "duration", entry.PositiveFloat("duration"), kLongestSeconds);
+    layer.start = AtMost(entry, "start", OptionalFloatAtLeast(entry, "start", 0, 0), kLongestSeconds);
     layer.attack = OptionalFloatAtLeast(entry, "attack", 0, 0);
     layer.decay = OptionalFloatAtLeast(entry, "decay", 0, 0);
     layer.sharpDecay = ReadChoice(entry, "decayCurve", "sharp");
@@ -114,14 +148,19 @@ SoundLayer ReadLayer(DataObject& entry) {
     if (entry.Has("steps")) {
         layer.steps = entry.Floats("steps");
         entry.Require(!layer.steps.empty(), "steps", "must hold at least one semitone offset");
+        for (const float step : layer.steps) {
+            (void)AtMost(entry, "steps", std::fabs(step), kWidestSemitones);
+        }
     }
     layer.overtones = ReadOvertones(entry);
     if (entry.Has("vibrato")) {
         DataObject vibrato = entry.Object("vibrato");
-        layer.vibratoHz = vibrato.PositiveFloat("hz");
-        layer.vibratoSemitones = vibrato.FloatAtLeast("semitones", 0);
+        vibrato.OnlyFields({"hz", "semitones"});
+        layer.vibratoHz = AtMost(vibrato, "hz", vibrato.PositiveFloat("hz"), kFastestVibratoHz);
+        layer.vibratoSemitones =
+            AtMost(vibrato, "semitones", vibrato.FloatAtLeast("semitones", 0), kWidestVibratoSemitones);
     }
-    layer.gain = OptionalFloatAtLeast(entry, "gain", 0, 1);
+    layer.gain = AtMost(entry, "gain", OptionalFloatAtLeast(entry, "gain", 0, 1), kLargestGain);
     return layer;
 }
 
@@ -185,7 +224,7 @@ bool ParseNote(const std::string& word, int shift, SoundNote& note) {
     if (!ParsePitch(pitch, note.frequency)) {
         return false;
     }
-    note.frequency *= std::pow(2.0f, static_cast<float>(shift) / 12.0f);
+    note.frequency *= engine::Exp2(static_cast<float>(shift) / 12.0f);
     return true;
 }
 
@@ -241,6 +280,7 @@ Patterns ReadPatterns(DataObject& entry) {
         return patterns;
     }
     for (DataObject pattern : entry.Objects("patterns", 1)) {
+        pattern.OnlyFields({"name", "notes"});
         const std::string name = pattern.NonEmptyString("name");
         pattern.NameEntry(name);
         pattern.Require(patterns.count(name) == 0, "name", "is used by an earlier pattern");
@@ -253,17 +293,19 @@ Patterns ReadPatterns(DataObject& entry) {
 
 SoundRecipe ReadSequence(DataObject& entry, SoundRecipe recipe) {
     recipe.sequence = true;
-    recipe.tempo = entry.PositiveFloat("tempo");
+    recipe.tempo = AtMost(entry, "tempo", entry.PositiveFloat("tempo"), kFastestTempo);
     recipe.loop = entry.Bool("loop");
     const Patterns patterns = ReadPatterns(entry);
     if (entry.Has("voices")) {
+        entry.OnlyFields({"name", "volume", "tempo", "loop", "patterns", "voices"});
         for (DataObject line : entry.Objects("voices", 1)) {
             SoundVoice voice;
+            line.OnlyFields({"wave", "gain", "notes", "overtones", "pluck", "filter"});
             voice.wave = ReadWave(line, "wave", SoundWave::Triangle);
-            voice.gain = line.FloatAtLeast("gain", 0);
+            voice.gain = AtMost(line, "gain", line.FloatAtLeast("gain", 0), kLargestGain);
             voice.notes = ReadNotes(line, "notes", &patterns);
             voice.overtones = ReadOvertones(line);
-            voice.pluck = OptionalFloatAtLeast(line, "pluck", 0, 0);
+            voice.pluck = AtMost(line, "pluck", OptionalFloatAtLeast(line, "pluck", 0, 0), kLongestSeconds);
             voice.filter = ReadFilter(line, "filter");
             line.Require(recipe.voices.empty() || voice.notes.empty() ||
                              std::fabs(TotalBeats(voice.notes) - TotalBeats(recipe.voices[0].notes)) < 1e-3f,
@@ -272,6 +314,7 @@ SoundRecipe ReadSequence(DataObject& entry, SoundRecipe recipe) {
         }
         return recipe;
     }
+    entry.OnlyFields({"name", "volume", "tempo", "loop", "patterns", "notes", "wave", "bass", "bassWave"});
     SoundVoice melody;
     melody.wave = ReadWave(entry, "wave", SoundWave::Sine);
     melody.gain = 0.6f;
@@ -308,7 +351,7 @@ bool ParsePitch(const std::string& pitch, float& frequency) {
     }
     const int octave = pitch[at] - '0';
     const int fromA4 = (octave - 4) * 12 + semitone - 9;
-    frequency = 440.0f * std::pow(2.0f, static_cast<float>(fromA4) / 12.0f);
+    frequency = 440.0f * engine::Exp2(static_cast<float>(fromA4) / 12.0f);
     return true;
 }
 
@@ -321,10 +364,13 @@ SoundRecipe ReadSoundRecipe(DataObject& entry) {
     }
     recipe.loop = entry.Has("loop") && entry.Bool("loop");
     if (entry.Has("layers")) {
+        entry.OnlyFields({"name", "volume", "loop", "layers"});
         for (DataObject layer : entry.Objects("layers", 1)) {
+            layer.OnlyFields({BOSSFALL_LAYER_FIELDS});
             recipe.layers.push_back(ReadLayer(layer));
         }
     } else {
+        entry.OnlyFields({"name", "volume", "loop", BOSSFALL_LAYER_FIELDS});
         recipe.layers.push_back(ReadLayer(entry));
     }
     return recipe;

@@ -16,6 +16,11 @@ BOSSFALL_WEB_PACKAGES=(
 )
 BOSSFALL_WEB_TEST_PACKAGES=(chromium)
 
+# The ARM64 build (cmake/arm64-linux.cmake) and qemu, which runs it (scripts/test.sh, stage arm64).
+BOSSFALL_ARM64_PACKAGES=(
+    cmake g++ g++-aarch64-linux-gnu libstdc++-12-dev-arm64-cross qemu-user nlohmann-json3-dev python3
+)
+
 bossfall_install_deps() {
     bossfall_install_packages "${BOSSFALL_PACKAGES[@]}"
 }
@@ -38,6 +43,10 @@ bossfall_node_major() {
     version="$(node --version 2>/dev/null || true)"
     version="${version#v}"
     echo "${version%%.*}" | grep -E '^[0-9]+$' || echo 0
+}
+
+bossfall_install_arm64_deps() {
+    bossfall_install_packages "${BOSSFALL_ARM64_PACKAGES[@]}"
 }
 
 bossfall_install_web_test_deps() {

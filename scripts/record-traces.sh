@@ -5,26 +5,25 @@
 # so a change of behaviour shows as a diff. Run it only when a change of a
 # trace is intended, and say why in the commit.
 #
-#   scripts/record-traces.sh [path/to/bossfall]
+#   scripts/record-traces.sh [path/to/bossfall [OUT_DIR]]
+#
+# Another folder records them elsewhere, for a comparison (the arm64 stage of
+# scripts/test.sh runs the ARM64 build through BOSSFALL_RUNNER, e.g.
+# "qemu-aarch64 -L /usr/aarch64-linux-gnu", and compares with the recorded ones).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 binary="${1:-$root/build/bossfall}"
-out_dir="$root/tests/scenarios/traces"
+out_dir="${2:-$root/tests/scenarios/traces}"
+# shellcheck source=trace-run.sh
+source "$root/scripts/trace-run.sh"
 mkdir -p "$out_dir"
 save="$(mktemp -d)"
 trap 'rm -rf "$save"' EXIT
 
 for script in "$root"/tests/scenarios/*.script; do
     name="$(basename "$script" .script)"
-    rm -rf "${save:?}"/*
-    status=0
-    "$binary" --headless --script "$script" --save-dir "$save/prefs" >"$save/out" 2>"$save/err" || status=$?
-    {
-        cat "$save/out"
-        echo "--- stderr"
-        cat "$save/err"
-        echo "--- exit $status"
-    } | sed -E 's/(pref timestart )[0-9]+:[0-9]+:[0-9]+:[0-9]+/\1<now>/' >"$out_dir/$name.trace"
+    bossfall_write_trace "$out_dir/$name.trace" "$save" \
+        "${bossfall_runner[@]}" "$binary" --headless --script "$script" --save-dir "$save/prefs"
 done
 echo "recorded $(ls "$out_dir" | wc -l) traces in $out_dir"

@@ -9,6 +9,9 @@
 #              readers), BOSSFALL_FUZZ_SECONDS each (default 20) from tests/fuzz/corpus/
 #   tsan       build-tsan/ with clang and ThreadSanitizer: only the ad layer and
 #              main-thread tests (bossfall_tsan_tests)
+#   arm64      build-arm64/: the headless game cross-compiled for ARM64, run under qemu: no
+#              fused multiply-add in it, its pinned float bits, every scenario trace and the seeded autoplay runs of
+#              tests/determinism/autoplay_runs.txt byte for byte as on x86-64
 #   bench      the benchmarks of build/, once briefly
 #   web        the web build: traces in wasm under node, browser tests (scripts/web-test.sh)
 #
@@ -16,7 +19,8 @@
 #   BOSSFALL_STAGES="gcc fuzz" scripts/test.sh          # some stages (a later one may need an earlier one's build)
 #   BOSSFALL_STAGES=fuzz BOSSFALL_FUZZ_SECONDS=3600 scripts/test.sh   # a long fuzz run
 #   BOSSFALL_KILL_RUNS=2000 scripts/test.sh             # a long kill test
-#   BOSSFALL_BUILD_DIR, BOSSFALL_SANITIZE_BUILD_DIR, BOSSFALL_TSAN_BUILD_DIR choose other folders;
+#   BOSSFALL_BUILD_DIR, BOSSFALL_SANITIZE_BUILD_DIR, BOSSFALL_TSAN_BUILD_DIR, BOSSFALL_ARM64_BUILD_DIR
+#   choose other folders;
 #   BOSSFALL_JOBS the number of parallel jobs (default: every core).
 #
 # A new stage is a function stage_<name> and its name in ALL_STAGES.
@@ -26,11 +30,12 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BOSSFALL_BUILD_DIR:-$root/build}"
 sanitize_build="${BOSSFALL_SANITIZE_BUILD_DIR:-$root/build-sanitize}"
 tsan_build="${BOSSFALL_TSAN_BUILD_DIR:-$root/build-tsan}"
+arm64_build="${BOSSFALL_ARM64_BUILD_DIR:-$root/build-arm64}"
 fuzz_seconds="${BOSSFALL_FUZZ_SECONDS:-20}"
 jobs="${BOSSFALL_JOBS:-$(nproc)}"
 clang_cxx="clang++-14"
 
-ALL_STAGES=(gcc sanitize fuzz tsan bench web)
+ALL_STAGES=(gcc sanitize fuzz tsan arm64 bench web)
 read -r -a stages <<<"${BOSSFALL_STAGES:-${ALL_STAGES[*]}}"
 
 configure() { # folder, then cmake options
@@ -83,6 +88,40 @@ stage_tsan() {
     configure "$tsan_build" -DCMAKE_CXX_COMPILER="$clang_cxx" -DBOSSFALL_TSAN=ON -DBOSSFALL_BENCH=OFF
     cmake --build "$tsan_build" -j "$jobs" --target bossfall_tsan_tests
     TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" "$tsan_build/bossfall_tsan_tests" --gtest_brief=1
+}
+
+# One game on every processor: the ARM64 build under qemu against the x86-64 one.
+stage_arm64() {
+    bossfall_install_arm64_deps
+    configure "$arm64_build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/arm64-linux.cmake"
+    cmake --build "$arm64_build" -j "$jobs"
+    # The reference: the native game of this tree (up to date when the gcc stage ran).
+    configure "$build" -DCMAKE_CXX_COMPILER=g++
+    cmake --build "$build" -j "$jobs" --target bossfall
+    local qemu="qemu-aarch64 -L /usr/aarch64-linux-gnu"
+    local work
+    work="$(mktemp -d)"
+    # shellcheck source=trace-run.sh
+    source "$root/scripts/trace-run.sh"
+    # -ffp-contract=off is checked on every compile line; this checks what the compiler made of it.
+    echo "-- no fused multiply-add in the ARM64 game"
+    local fused
+    fused="$(aarch64-linux-gnu-objdump -d "$arm64_build/bossfall" | grep -cE '\s(fmadd|fmsub|fnmadd|fnmsub|fmla|fmls)\s' || true)"
+    if [[ "$fused" != 0 ]]; then
+        echo "bossfall: $fused fused multiply-add instructions in $arm64_build/bossfall" >&2
+        return 1
+    fi
+    echo "-- pinned float bits"
+    $qemu "$arm64_build/bossfall_float_pins" >"$work/float_pins.txt"
+    diff -u "$root/tests/determinism/float_pins.txt" "$work/float_pins.txt"
+    echo "-- scenario traces"
+    BOSSFALL_RUNNER="$qemu" "$root/scripts/record-traces.sh" "$arm64_build/bossfall" "$work/scenarios" >/dev/null
+    bossfall_compare_traces "$root/tests/scenarios/traces" "$work/scenarios" ARM64
+    echo "-- seeded autoplay runs"
+    "$root/scripts/autoplay-traces.sh" "$build/bossfall" "$work/x86-64"
+    BOSSFALL_RUNNER="$qemu" "$root/scripts/autoplay-traces.sh" "$arm64_build/bossfall" "$work/arm64"
+    bossfall_compare_traces "$work/x86-64" "$work/arm64" ARM64
+    rm -rf "$work"
 }
 
 stage_bench() {

@@ -32,8 +32,8 @@ import shutil
 import subprocess
 import sys
 
-# nm's letters for a strong global definition (uppercase: global; W, V: weak; U: undefined).
-STRONG = set("TDBRGSCI")
+# nm's letters for a strong global definition (W, V: weak; U: undefined; i: an indirect function).
+STRONG = set("TDBRGSCi")
 
 
 def read_layers(path):

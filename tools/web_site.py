@@ -9,6 +9,10 @@ the page preloads), the game's font subset to the characters the game can
 show (font/bossfall-text.ttf), the app's icons drawn from the game's art
 (icons/, by rsvg-convert), the manifest, and the offline worker sw.js with
 the list of every file and a version that is a hash of all of them.
+
+bossfall.js ends with the build it belongs to (`var bossfallBuild = {"wasm": SHA256,
+"data": SHA256, "sound": SHA256}`, the digests of its bossfall.wasm, bossfall.data and
+sound.wasm); the page and the worker check the files they fetch against it.
 """
 import argparse
 import hashlib
@@ -75,7 +79,16 @@ def write_manifest(out):
     (out / "manifest.webmanifest").write_text(json.dumps(manifest, indent=2) + "\n")
 
 
-def write_worker(page, out):
+def stamp_build(out):
+    """Appends to bossfall.js the digests of the wasm and data it was built with."""
+    files = {"wasm": "bossfall.wasm", "data": "bossfall.data", "sound": "sound.wasm"}
+    build = {kind: hashlib.sha256((out / name).read_bytes()).hexdigest() for kind, name in files.items()}
+    with open(out / "bossfall.js", "a") as script:
+        script.write("\nvar bossfallBuild = " + json.dumps(build, sort_keys=True) + ";\n")
+    return build
+
+
+def write_worker(page, out, build):
     files = sorted(p.relative_to(out).as_posix() for p in out.rglob("*") if p.is_file() and p.name != "sw.js")
     digest = hashlib.sha256()
     for name in files:
@@ -83,6 +96,7 @@ def write_worker(page, out):
     version = digest.hexdigest()[:16]
     urls = ["./"] + [name for name in files if name != "index.html"] + ["index.html"]
     worker = (page / "sw.js").read_text().replace("__VERSION__", version).replace("__FILES__", json.dumps(urls))
+    worker = worker.replace("__BUILD__", json.dumps(build, sort_keys=True))
     (out / "sw.js").write_text(worker)
     (out / "version.txt").write_text(version + "\n")
     return version
@@ -106,6 +120,7 @@ def main():
     for name in ("bossfall.js", "bossfall.wasm", "bossfall.data"):
         shutil.copyfile(args.build / name, out / name)
     shutil.copyfile(args.build / "bossfall_sound.wasm", out / "sound.wasm")
+    build = stamp_build(out)
     art = args.root / "data" / "art"
     copy_tree(art, out / "art", "*.svg")
     (out / "art" / "index.json").write_text(
@@ -113,7 +128,7 @@ def main():
     subset_font(args.font, out / "font" / "bossfall-text.ttf")
     draw_icons(art, out / "icons")
     write_manifest(out)
-    version = write_worker(page, out)
+    version = write_worker(page, out, build)
     print(f"web site in {out} (version {version})")
     return 0
 

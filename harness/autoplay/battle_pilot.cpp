@@ -1,5 +1,7 @@
 #include "harness/autoplay/battle_pilot.h"
 
+#include "engine/deterministic_math.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -8,14 +10,13 @@ namespace autoplay {
 
 namespace {
 
-constexpr float kHomeX = -4.5f;      // where the fighter stands between pick-ups
-constexpr float kFingerAbove = 1.0f; // the fighter follows a point one unit below the finger
+constexpr float kHomeX = -4.5f; // where the fighter stands between pick-ups
 constexpr double kMemorySeconds = 1.0;
 constexpr double kLookAhead = 1.4; // seconds of a shot's flight the player thinks about
 constexpr float kStepY = 0.2f;
 
 float Distance(engine::Vec2 a, engine::Vec2 b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
+    return engine::Hypot(a.x - b.x, a.y - b.y);
 }
 
 // The nearest boss by x: the one the fighter's shots reach first.
@@ -151,11 +152,10 @@ int BattlePilot::ChooseSkill(const ScreenView& view) {
     if (health < profile.healBelow && view.Widget("shadownBtn4") == nullptr && view.Tappable("btnSkill4")) {
         return 4;
     }
-    std::uniform_real_distribution<float> roll(0, 1);
-    if (m > 0.55f && roll(random) < 0.45f) {
+    if (m > 0.55f && random.Uniform() < 0.45) {
         return 2;
     }
-    if (m > 0.35f && roll(random) < 0.35f) {
+    if (m > 0.35f && random.Uniform() < 0.35) {
         return 3;
     }
     quickSkill = 1 - quickSkill;
@@ -177,11 +177,10 @@ BattleMove BattlePilot::Decide(const ScreenView& view) {
     const SeenThing* boss = Target(recalled.bosses);
 
     if (view.realTime >= nextDriftChange) {
-        std::normal_distribution<float> drift(0, profile.aimError);
-        aimDrift = drift(random);
+        aimDrift = random.Normal(0, profile.aimError);
         nextDriftChange = view.realTime + 0.8;
     }
-    const float top = view.HalfHeight() - kFingerAbove - 0.15f;
+    const float top = view.HalfHeight() - view.fingerAboveFighter - 0.15f;
     const float bottom = -view.HalfHeight() + 0.6f;
     const float aimY = boss != nullptr ? boss->position.y - shotOffsetY + aimDrift : 0.0f;
     float targetX = kHomeX;
@@ -204,7 +203,7 @@ BattleMove BattlePilot::Decide(const ScreenView& view) {
     float bestY = fighter.y;
     float bestCost = std::numeric_limits<float>::max();
     for (float y = bottom; y <= top + 1e-3f; y += kStepY) {
-        const engine::Vec2 finger = view.ToScreen({targetX, y + kFingerAbove});
+        const engine::Vec2 finger = view.ToScreen({targetX, y + view.fingerAboveFighter});
         if (!FingerFree(view, finger)) {
             continue;
         }
@@ -216,15 +215,14 @@ BattleMove BattlePilot::Decide(const ScreenView& view) {
         }
     }
     move.steer = true;
-    move.finger = view.ToScreen({targetX, bestY + kFingerAbove});
+    move.finger = view.ToScreen({targetX, bestY + view.fingerAboveFighter});
 
     const bool lined =
         boss != nullptr && std::fabs(fighter.y + shotOffsetY - boss->position.y) < 0.5f + boss->radius * 0.5f;
     if (view.realTime >= nextTap &&
         (lined || (view.Widget("barHpMC") != nullptr && view.Widget("barHpMC")->fill < profile.healBelow))) {
         move.tapSkill = ChooseSkill(view);
-        std::uniform_real_distribution<double> jitter(0.8, 1.25);
-        nextTap = view.realTime + profile.tapInterval * jitter(random);
+        nextTap = view.realTime + profile.tapInterval * random.Uniform(0.8, 1.25);
     }
     return move;
 }

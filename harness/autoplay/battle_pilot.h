@@ -11,12 +11,12 @@
 // Lifetime: a value; one pilot per battle (Reset() starts over).
 #pragma once
 
+#include "engine/random.h"
 #include "harness/autoplay/screen_reader.h"
 #include "harness/autoplay/skill_profile.h"
 
 #include <cstdint>
 #include <deque>
-#include <random>
 
 namespace autoplay {
 
@@ -52,7 +52,7 @@ private:
     bool FingerFree(const ScreenView& view, engine::Vec2 pixel) const;
 
     SkillProfile profile;
-    std::mt19937_64 random;
+    engine::RandomStream random;
     std::deque<Memory> memories;
     std::vector<engine::Vec2> lastFighterShots;
     float shotOffsetY = 0;

@@ -68,8 +68,7 @@ Campaign::Campaign(CampaignOptions campaignOptions, engine::World& gameWorld,
                    platform::ScriptedPlatform& scripted, platform::ads::SimulatedAdNetwork& adNetwork,
                    std::FILE* reportStream)
     : options(std::move(campaignOptions)), world(gameWorld), platform(scripted), ads(adNetwork),
-      report(reportStream),
-      pilot(options.profile, options.seed * 7919 + 17), random(options.seed) {}
+      report(reportStream), pilot(options.profile, options.seed * 7919 + 17), random(options.seed) {}
 
 bool Campaign::AllWon() const {
     for (int level = options.firstLevel; level <= options.lastLevel; ++level) {
@@ -124,10 +123,9 @@ void Campaign::FlakyAds(std::vector<app::CommandBody>& commands) {
     if (!options.flakyAds) {
         return;
     }
-    std::uniform_real_distribution<double> roll(0, 1);
     for (engine::ads::AdKind kind :
          {engine::ads::AdKind::Rewarded, engine::ads::AdKind::Interstitial, engine::ads::AdKind::AppOpen}) {
-        const double r = roll(random);
+        const double r = random.Uniform();
         app::AdCommand fill;
         fill.action = app::AdCommand::Action::Fill;
         fill.kind = kind;
@@ -137,7 +135,7 @@ void Campaign::FlakyAds(std::vector<app::CommandBody>& commands) {
     }
     app::AdCommand latency;
     latency.action = app::AdCommand::Action::Latency;
-    latency.seconds = roll(random) < 0.5 ? 0.0 : roll(random) * 4;
+    latency.seconds = random.Uniform() < 0.5 ? 0.0 : random.Uniform() * 4;
     commands.push_back(latency);
 }
 

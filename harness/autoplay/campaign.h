@@ -20,13 +20,13 @@
 #pragma once
 
 #include "core/levels.h"
+#include "engine/random.h"
 #include "harness/autoplay/battle_pilot.h"
 #include "harness/autoplay/skill_profile.h"
 #include "harness/script.h"
 
 #include <cstdio>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -109,7 +109,7 @@ private:
     platform::ads::SimulatedAdNetwork& ads;
     std::FILE* report;
     BattlePilot pilot;
-    std::mt19937_64 random;
+    engine::RandomStream random;
     bool setUp = false;
     bool done = false;
 

@@ -65,6 +65,8 @@ ScreenView ReadScreen(engine::World& world, bool adShowing) {
         if (tag == ObjectTags::kFighter) {
             view.fighterSeen = true;
             view.fighter = Seen(*collider);
+            view.fingerAboveFighter =
+                1.0f + collider->GetObject().GetTransform().Position().y - view.fighter.position.y;
         } else if (tag == ObjectTags::kBoss) {
             view.bosses.push_back(Seen(*collider));
         } else if (tag == ObjectTags::kBossSkill) {

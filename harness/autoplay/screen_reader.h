@@ -46,6 +46,10 @@ struct ScreenView {
 
     bool fighterSeen = false;
     SeenThing fighter;
+    // How far above the fighter's body the finger that leads it must be: the
+    // point one unit below the finger, plus the body's drop below that point
+    // (as a player learns by steering).
+    float fingerAboveFighter = 1.0f;
     std::vector<SeenThing> bosses;
     std::vector<SeenThing> bossShots;
     std::vector<SeenThing> fighterShots;

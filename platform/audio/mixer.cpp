@@ -16,6 +16,8 @@ size_t SamplesOf(float seconds, int rate) {
     return static_cast<size_t>(std::lround(static_cast<double>(seconds) * rate));
 }
 
+constexpr float kOneDecibelDown = 0.891251f;
+
 } // namespace
 
 ClipSamples MakeClip(std::vector<float> samples) {
@@ -26,7 +28,7 @@ Mixer::Mixer(int sampleRate)
     : rate(std::max(sampleRate, 1)), lookAhead(std::max<size_t>(SamplesOf(kLookAheadSeconds, rate), 1)),
       rampStep(1.0f / std::max(1.0f, kRampSeconds * static_cast<float>(rate))),
       releaseCoefficient(1.0f - std::exp(-1.0f / (kReleaseSeconds * static_cast<float>(rate)))),
-      delayed(lookAhead + 1, 0.0f), wanted(lookAhead + 1, 1.0f), smoothed(lookAhead + 1, 1.0f),
+      delayed(2 * (lookAhead + 1), 0.0f), wanted(lookAhead + 1, 1.0f), smoothed(lookAhead + 1, 1.0f),
       smoothedSum(static_cast<double>(lookAhead + 1)) {}
 
 Mixer::Voice* Mixer::Find(VoiceId voice) {
@@ -51,14 +53,26 @@ void Mixer::FadeOut(Voice& voice) {
     voice.step = std::max(voice.gain, 1e-6f) / std::max(1.0f, kFadeSeconds * static_cast<float>(rate));
 }
 
-Mixer::VoiceId Mixer::Play(int channel, ClipSamples clip, bool loop, float volume) {
+void Mixer::PanGains(float pan, float& left, float& right) {
+    constexpr float kQuarterPi = 0.785398163f;
+    const float p = pan >= -1 ? std::min(pan, 1.0f) : (pan < -1 ? -1.0f : 0.0f); // NaN is the centre
+    const float far = std::max(0.0f, std::sqrt(2.0f) * std::cos(kQuarterPi * (1 + std::fabs(p))));
+    left = p > 0 ? far : 1.0f;
+    right = p < 0 ? far : 1.0f;
+}
+
+Mixer::VoiceId Mixer::Play(int channel, ClipSamples clip, bool loop, float volume, float pan) {
     if (channel < 0 || channel >= kChannels || !clip || clip->empty()) {
         return 0;
     }
     std::lock_guard<std::mutex> guard(lock);
     for (Voice& v : voices) {
         if (v.id != 0 && v.channel == channel && !v.fading) {
-            FadeOut(v);
+            if (v.position == 0) {
+                v = Voice{}; // never heard: nothing to fade
+            } else {
+                FadeOut(v);
+            }
         }
     }
     // A free slot, else the quietest fading voice, else the oldest voice.
@@ -79,6 +93,7 @@ Mixer::VoiceId Mixer::Play(int channel, ClipSamples clip, bool loop, float volum
     }
     const float gain = ClampVolume(volume);
     *slot = Voice{nextId++, channel, std::move(clip), 0, loop, false, gain, gain, rampStep};
+    PanGains(pan, slot->left, slot->right);
     return slot->id;
 }
 
@@ -133,6 +148,11 @@ void Mixer::SetMasterGain(float gain) {
     masterGain = std::isfinite(gain) ? std::max(gain, 0.0f) : 0.0f;
 }
 
+Mixer::LimiterTime Mixer::LimiterStats() const {
+    std::lock_guard<std::mutex> guard(lock);
+    return limiterTime;
+}
+
 void Mixer::MixVoices(float* mix, int frames) {
     for (Voice& v : voices) {
         if (v.id == 0) {
@@ -151,7 +171,9 @@ void Mixer::MixVoices(float* mix, int frames) {
                 v.gain = v.gain < v.target ? std::min(v.target, v.gain + v.step)
                                            : std::max(v.target, v.gain - v.step);
             }
-            mix[f] += samples[v.position++] * v.gain;
+            const float x = samples[v.position++] * v.gain;
+            mix[2 * f] += x * v.left;
+            mix[2 * f + 1] += x * v.right;
             if (v.fading && v.gain <= 0) {
                 v = Voice{};
                 break;
@@ -168,13 +190,15 @@ void Mixer::MixVoices(float* mix, int frames) {
 void Mixer::Limit(float* mix, int frames) {
     const size_t window = lookAhead + 1;
     for (int f = 0; f < frames; ++f) {
-        float x = mix[f] * masterGain;
-        if (!std::isfinite(x)) {
-            x = 0;
+        float l = mix[2 * f] * masterGain;
+        float r = mix[2 * f + 1] * masterGain;
+        if (!std::isfinite(l) || !std::isfinite(r)) {
+            l = r = 0;
         }
-        const float level = std::fabs(x);
+        const float level = std::max(std::fabs(l), std::fabs(r)); // both sides together
         overCount -= wanted[ringAt] < 1.0f ? 1 : 0;
-        delayed[ringAt] = x;
+        delayed[2 * ringAt] = l;
+        delayed[2 * ringAt + 1] = r;
         wanted[ringAt] = level > kCeiling ? kCeiling / level : 1.0f;
         overCount += wanted[ringAt] < 1.0f ? 1 : 0;
         // Most of the time nothing in the window is too loud: no search needed.
@@ -190,8 +214,10 @@ void Mixer::Limit(float* mix, int frames) {
             }
         }
         const auto gain = static_cast<float>(smoothedSum / static_cast<double>(window));
-        // ringAt now holds the oldest sample: lookAhead samples ago.
-        mix[f] = std::clamp(delayed[ringAt] * gain, -kCeiling, kCeiling);
+        limiterTime.reducedFrames += gain < kOneDecibelDown ? 1 : 0;
+        // ringAt now holds the oldest frame: lookAhead frames ago.
+        mix[2 * f] = std::clamp(delayed[2 * ringAt] * gain, -kCeiling, kCeiling);
+        mix[2 * f + 1] = std::clamp(delayed[2 * ringAt + 1] * gain, -kCeiling, kCeiling);
     }
 }
 
@@ -200,13 +226,21 @@ void Mixer::Render(float* out, int frames, int outChannels) {
         return;
     }
     std::lock_guard<std::mutex> guard(lock);
-    mixBuffer.assign(static_cast<size_t>(frames), 0.0f);
+    mixBuffer.assign(2 * static_cast<size_t>(frames), 0.0f);
     MixVoices(mixBuffer.data(), frames);
     Limit(mixBuffer.data(), frames);
-    for (int f = 0; f < frames; ++f) {
-        for (int c = 0; c < outChannels; ++c) {
-            out[static_cast<size_t>(f) * static_cast<size_t>(outChannels) + static_cast<size_t>(c)] =
-                mixBuffer[static_cast<size_t>(f)];
+    limiterTime.frames += static_cast<uint64_t>(frames);
+    const auto channels = static_cast<size_t>(outChannels);
+    for (size_t f = 0; f < static_cast<size_t>(frames); ++f) {
+        float* frame = out + f * channels;
+        if (channels == 1) {
+            frame[0] = 0.5f * (mixBuffer[2 * f] + mixBuffer[2 * f + 1]);
+            continue;
+        }
+        frame[0] = mixBuffer[2 * f];
+        frame[1] = mixBuffer[2 * f + 1];
+        for (size_t c = 2; c < channels; ++c) {
+            frame[c] = 0;
         }
     }
 }

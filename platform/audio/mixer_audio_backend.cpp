@@ -1,6 +1,8 @@
 // Sources played through the software mixer.
 #include "platform/audio/mixer_audio_backend.h"
 
+#include <cmath>
+
 namespace platform {
 
 MixerAudioBackend::MixerAudioBackend(Mixer& target, RecipeLookup recipes)
@@ -23,7 +25,7 @@ void MixerAudioBackend::PreloadInBackground(const std::vector<std::string>& clip
     std::vector<std::pair<std::string, engine::SoundRecipe>> work;
     for (const std::string& clip : clips) {
         engine::SoundRecipe recipe;
-        if (bank.count(clip) == 0 && lookup(clip, recipe)) {
+        if (bank.count({clip, 1.0f}) == 0 && lookup(clip, recipe)) {
             work.emplace_back(clip, std::move(recipe));
             preload.waiting.insert(clip);
         }
@@ -60,24 +62,29 @@ bool MixerAudioBackend::TakePreloaded(const std::string& clip, ClipSamples& samp
     return true;
 }
 
-ClipSamples MixerAudioBackend::SamplesOf(const std::string& clip) {
-    const auto it = bank.find(clip);
+ClipSamples MixerAudioBackend::SamplesOf(const std::string& clip, float pitch) {
+    if (!(pitch > 0) || !std::isfinite(pitch)) {
+        pitch = 1;
+    }
+    const auto key = std::make_pair(clip, pitch);
+    const auto it = bank.find(key);
     if (it != bank.end()) {
         return it->second;
     }
     ClipSamples samples;
-    if (TakePreloaded(clip, samples)) {
-        bank[clip] = samples;
+    if (pitch == 1 && TakePreloaded(clip, samples)) {
+        bank[key] = samples;
         return samples;
     }
     engine::SoundRecipe recipe;
     if (lookup && lookup(clip, recipe)) {
-        std::vector<float> mono = SynthesizeClip(recipe, mixer.SampleRate());
+        std::vector<float> mono =
+            SynthesizeClip(pitch == 1 ? recipe : recipe.Transposed(pitch), mixer.SampleRate());
         if (!mono.empty()) {
             samples = MakeClip(std::move(mono));
         }
     }
-    bank[clip] = samples;
+    bank[key] = samples;
     return samples;
 }
 
@@ -85,7 +92,7 @@ void MixerAudioBackend::Play(const engine::AudioSource& source, const engine::Au
     if (echo != nullptr) {
         echo->Play(source, clip);
     }
-    ClipSamples samples = SamplesOf(clip.name);
+    ClipSamples samples = SamplesOf(clip.RecipeName(), source.pitch);
     const auto previous = voices.find(&source);
     int channel = source.channel;
     if (channel < 0 || channel >= kGameChannels) {
@@ -98,7 +105,7 @@ void MixerAudioBackend::Play(const engine::AudioSource& source, const engine::Au
             channel = kGameChannels;
         }
     }
-    const Mixer::VoiceId voice = samples ? mixer.Play(channel, samples, source.loop, source.volume) : 0;
+    const Mixer::VoiceId voice = samples ? mixer.Play(channel, samples, source.loop, source.volume, source.pan) : 0;
     if (voice == 0) {
         voices.erase(&source);
         return;

@@ -7,12 +7,14 @@
 //   world.SetAudio(&audio);
 //   ... the device calls mixer.Render(out, frames) ...
 //
-// Each clip is synthesised once, the first time it plays, and kept. A source
+// Each clip is synthesised once, the first time it plays, and kept (by its
+// recipe's name: a clip may sound by another recipe than its name's). A source
 // on game channel 0..7 plays on that mixer channel, so a new clip on a channel
 // replaces (cross-fades) the one playing there; a source without a channel
 // takes a free one of the mixer's channels 8 and up. A looping source repeats
 // its clip until it stops. The source's volume (0..1) is the voice's, ramped
-// when it changes. `SetEcho` passes every call on to a second backend as well
+// when it changes; its pan is the voice's, fixed when it starts; a source
+// with a pitch other than 1 plays its clip transposed (synthesised so, once). `SetEcho` passes every call on to a second backend as well
 // (the scenario runner's recorder, so that the plays are still traced).
 //
 // `PreloadInBackground` synthesises clips on a thread of its own ahead of their
@@ -62,9 +64,9 @@ public:
     void Stop(const engine::AudioSource& source) override;
     void SetVolume(const engine::AudioSource& source, float volume) override;
 
-    // The clip's samples at the mixer's rate, synthesised on first use; nullptr
-    // when it has no recipe.
-    ClipSamples SamplesOf(const std::string& clip);
+    // The clip's samples at the mixer's rate, `pitch` times higher, synthesised
+    // on first use; nullptr when it has no recipe.
+    ClipSamples SamplesOf(const std::string& clip, float pitch = 1);
 
 private:
     struct Preload {
@@ -81,7 +83,7 @@ private:
     Mixer& mixer;
     RecipeLookup lookup;
     engine::AudioBackend* echo = nullptr;
-    std::map<std::string, ClipSamples> bank; // nullptr: no recipe
+    std::map<std::pair<std::string, float>, ClipSamples> bank; // by recipe and pitch; nullptr: no recipe
     std::map<const engine::AudioSource*, Mixer::VoiceId> voices;
     Preload preload;
     std::thread preloader;

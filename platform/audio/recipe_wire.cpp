@@ -107,8 +107,8 @@ bool GetLayer(Reader& in, engine::SoundLayer& l) {
         }
     }
     return in.Get(l.overtones) && in.Get(l.vibratoHz) && in.Get(l.vibratoSemitones) && in.Get(l.start) &&
-           in.Get(l.duration) && in.Get(l.attack) && in.Get(l.decay) && in.Get(l.sharpDecay) && in.Get(l.noise) &&
-           in.Get(l.noiseFilter) && in.Get(l.filter) && in.Get(l.gain);
+           in.Get(l.duration) && in.Get(l.attack) && in.Get(l.decay) && in.Get(l.sharpDecay) &&
+           in.Get(l.noise) && in.Get(l.noiseFilter) && in.Get(l.filter) && in.Get(l.gain);
 }
 
 bool GetVoice(Reader& in, engine::SoundVoice& v) {

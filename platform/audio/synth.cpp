@@ -53,6 +53,20 @@ float PolyBlep(float t, float dt) {
     return 0;
 }
 
+// The correction of a band-limited corner (a jump in slope) at phase `t`: the
+// polyBLEP above integrated once, for a slope change of 2 per sample.
+float PolyBlamp(float t, float dt) {
+    if (t < dt) {
+        const float x = 1 - t / dt;
+        return x * x * x / 3;
+    }
+    if (t > 1 - dt) {
+        const float x = 1 + (t - 1) / dt;
+        return x * x * x / 3;
+    }
+    return 0;
+}
+
 // One sample of the wave at `phase` (0..1) advancing `dt` per sample.
 float Oscillator(SoundWave wave, float phase, float dt) {
     switch (wave) {
@@ -62,6 +76,12 @@ float Oscillator(SoundWave wave, float phase, float dt) {
         float second = phase + 0.5f;
         second -= std::floor(second);
         return (phase < 0.5f ? 1.0f : -1.0f) + PolyBlep(phase, dt) - PolyBlep(second, dt);
+    }
+    case SoundWave::Triangle: {
+        // Corners at 0 (slope -4 to +4 per cycle) and at 0.5 (back).
+        float second = phase + 0.5f;
+        second -= std::floor(second);
+        return WaveSample(wave, phase) + 4 * dt * (PolyBlamp(phase, dt) - PolyBlamp(second, dt));
     }
     default:
         return WaveSample(wave, phase);

@@ -6,7 +6,8 @@
 //   std::vector<float> mono = platform::SynthesizeClip(recipe, 44100);  // -1..1
 //
 // Tones: each layer is its wave (band-limited: square and saw are corrected
-// at every jump, so nothing folds back below the pitch) plus its overtones,
+// at every jump, the triangle at every corner, so nothing folds back below
+// the pitch, also in glides) plus its overtones,
 // gliding from `freq` to `freqEnd` (with steps and vibrato), mixed with
 // white noise through its own filter, the whole through the layer's filter,
 // under a linear rise and a linear or sharp fall. Layers add up.

@@ -3,12 +3,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <ctime>
 #include <limits>
 #include <optional>
+#include <set>
+#include <vector>
 
 namespace platform {
 
@@ -73,6 +77,104 @@ std::string EncodePrefs(const Values& values) {
 }
 
 namespace {
+
+// A number too large for a double (1e309) makes the JSON reader refuse the whole
+// text; it is replaced by this mark before a second reading, so only its entry is lost.
+constexpr const char* kOutOfRangeMark = "\x01number out of range";
+
+bool IsOutOfRangeMark(const Json& json) {
+    return json.is_object() && json.size() == 1 && json.begin().key() == kOutOfRangeMark;
+}
+
+// `text` with every number outside a string that overflows a double replaced by the mark;
+// false when there is none (then the text was refused for another reason).
+bool MarkOutOfRangeNumbers(const std::string& text, std::string& marked) {
+    marked.clear();
+    marked.reserve(text.size());
+    bool found = false;
+    bool inString = false;
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (inString) {
+            marked += c;
+            if (c == '\\' && i + 1 < text.size()) {
+                marked += text[i + 1];
+                i += 2;
+                continue;
+            }
+            inString = c != '"';
+            ++i;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            marked += c;
+            ++i;
+            continue;
+        }
+        if (c != '-' && (c < '0' || c > '9')) {
+            marked += c;
+            ++i;
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.' ||
+                                     text[end] == 'e' || text[end] == 'E' || text[end] == '+' || text[end] == '-')) {
+            ++end;
+        }
+        const std::string number = text.substr(i, end - i);
+        const double value = std::strtod(number.c_str(), nullptr);
+        if (std::isinf(value)) {
+            marked += Json{{kOutOfRangeMark, 0}}.dump();
+            found = true;
+        } else {
+            marked += number;
+        }
+        i = end;
+    }
+    return found;
+}
+
+// Notes the keys given twice in one object: in the top level and in "values".
+class DuplicateKeys {
+public:
+    bool operator()(int depth, Json::parse_event_t event, Json& parsed) {
+        switch (event) {
+        case Json::parse_event_t::object_start:
+            objects.push_back({depth == 1 && lastTopKey == "values", {}});
+            break;
+        case Json::parse_event_t::object_end:
+            if (!objects.empty()) {
+                objects.pop_back();
+            }
+            break;
+        case Json::parse_event_t::key:
+            if (!objects.empty() && (objects.size() == 1 || objects.back().isValues)) {
+                const std::string& key = parsed.get_ref<const std::string&>();
+                if (objects.size() == 1) {
+                    lastTopKey = key;
+                }
+                if (!objects.back().keys.insert(key).second && reported.insert(key).second) {
+                    found.push_back(PrefsExcerpt(key) + " is given more than once; the last one is read");
+                }
+            }
+            break;
+        default:
+            break;
+        }
+        return true;
+    }
+    std::vector<std::string> found;
+
+private:
+    struct Object {
+        bool isValues;
+        std::set<std::string> keys;
+    };
+    std::vector<Object> objects;
+    std::string lastTopKey;
+    std::set<std::string> reported;
+};
 
 bool DecodeInt(const Json& json, engine::PrefValue& out) {
     if (json.is_number_unsigned()) {
@@ -154,6 +256,9 @@ std::string DecodeEntry(const Json& entry, std::optional<engine::PrefType> expec
     } else {
         return "unknown type " + PrefsExcerpt(member.key(), 20);
     }
+    if (IsOutOfRangeMark(member.value())) {
+        return "a number beyond the range of any value";
+    }
     if (!decoded) {
         return "not a usable " + member.key() + " value";
     }
@@ -169,12 +274,26 @@ PrefsDecodeStatus DecodePrefs(const std::string& text, const engine::PrefsStore&
                               std::string& error) {
     using DecodeStatus = PrefsDecodeStatus;
     Json root;
+    DuplicateKeys duplicates;
     try {
-        root = Json::parse(text);
+        root = Json::parse(text, std::ref(duplicates));
     } catch (const Json::exception& exception) {
-        error = PrefsExcerpt(exception.what(), 160);
-        return DecodeStatus::Unparseable;
+        std::string marked;
+        bool reparsed = false;
+        if (exception.id == 406 && MarkOutOfRangeNumbers(text, marked)) {
+            duplicates = DuplicateKeys();
+            try {
+                root = Json::parse(marked, std::ref(duplicates));
+                reparsed = true;
+            } catch (const Json::exception&) {
+            }
+        }
+        if (!reparsed) {
+            error = PrefsExcerpt(exception.what(), 160);
+            return DecodeStatus::Unparseable;
+        }
     }
+    result.duplicates = std::move(duplicates.found);
     if (!root.is_object()) {
         error = "not a JSON object";
         return DecodeStatus::Unparseable;
@@ -206,6 +325,7 @@ PrefsDecodeStatus DecodePrefs(const std::string& text, const engine::PrefsStore&
         const std::string why = DecodeEntry(entry.value(), schema.KnownType(entry.key()), value);
         if (!why.empty()) {
             result.skipped.push_back(PrefsExcerpt(entry.key()) + " (" + why + ")");
+            result.skippedKeys.push_back(entry.key());
             continue;
         }
         result.values.emplace(entry.key(), std::move(value));

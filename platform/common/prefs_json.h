@@ -12,7 +12,9 @@
 // Decoding: an entry that is not one typed value, or whose type is not the one
 // the game reads it as (the store's known keys), is skipped and described; a
 // text that is not such a JSON object is unparseable; a higher version is
-// newer (written by a later game) and is not read at all.
+// newer (written by a later game) and is not read at all. A number beyond the
+// range of a double (1e309) spoils only the entry that holds it. A key given
+// twice is read from its last occurrence, and said so.
 #pragma once
 
 #include "engine/prefs.h"
@@ -32,7 +34,10 @@ enum class PrefsDecodeStatus { Ok, Unparseable, Newer };
 
 struct DecodedPrefs {
     engine::PrefMap values;
-    std::vector<std::string> skipped; // one description per skipped entry
+    std::vector<std::string> skipped;     // one description per skipped entry
+    std::vector<std::string> skippedKeys; // the key of each, in the same order
+    // One description per key given more than once (the last one is the one read).
+    std::vector<std::string> duplicates;
     int64_t newerVersion = 0;
 };
 

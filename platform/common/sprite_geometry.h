@@ -13,7 +13,8 @@
 // at any window size a sprite covers as much of the battlefield as its native
 // size says of the reference screen. The object's lossy scale multiplies it.
 // Rotations: z turns the sprite on the screen; 180 degrees about y (and a
-// negative scale on one axis) mirror it, like the renderer's flipX.
+// negative scale on one axis) mirror it, like the renderer's flipX. `offset`
+// (the renderer's) moves the picture's centre along the object's own axes.
 //
 // Lifetime: plain values and functions; no SDL needed.
 #pragma once
@@ -36,7 +37,7 @@ struct SpriteQuad {
 
 SpriteQuad WorldSpriteQuad(const engine::Camera& camera, int screenWidth, int screenHeight,
                            const engine::Sprite& sprite, engine::Vec3 position, engine::Quat rotation,
-                           engine::Vec3 lossyScale, bool flipX);
+                           engine::Vec3 lossyScale, bool flipX, engine::Vec2 offset = {});
 
 // True when any part of the quad's bounding circle is on the screen.
 bool QuadOnScreen(const SpriteQuad& quad, int screenWidth, int screenHeight);

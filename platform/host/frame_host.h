@@ -44,9 +44,9 @@ struct FrameParts {
     // The host's real frame time; the fixed step when empty.
     std::function<double()> realSeconds;
     double fixedStep = kDefaultFixedStep;
-    ScriptedUtcClock* clock = nullptr;       // advanced by each frame's seconds; none: the host's own clock
+    ScriptedUtcClock* clock = nullptr; // advanced by each frame's seconds; none: the host's own clock
     platform::ads::SimulatedAdNetwork* ads = nullptr; // its clock advances by each frame's seconds
-    SimulatedAdScreen* adScreen = nullptr;   // someone watches: see SimulatedAdScreen
+    SimulatedAdScreen* adScreen = nullptr;            // someone watches: see SimulatedAdScreen
     std::function<void(engine::InputState&)> afterStep;
     std::function<void(engine::World&, const char* notice)> present;
 };

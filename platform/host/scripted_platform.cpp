@@ -8,6 +8,9 @@ namespace platform {
 ScriptedPlatform::ScriptedPlatform(SimulatedServices& services) {
     FrameParts& parts = host.Parts();
     parts.input = [this](engine::InputState& input) {
+        if (hostEvents && !hostEvents()) {
+            return false;
+        }
         ApplyInput(input);
         return true;
     };
@@ -161,8 +164,8 @@ void ScriptedPlatform::AgeTouches(engine::InputState& input) {
 }
 
 void ScriptedPlatform::StepFrame() {
-    if (world != nullptr) {
-        host.RunFrame(*world);
+    if (world != nullptr && !host.RunFrame(*world)) {
+        world->Quit(); // the host is closing (the window was closed)
     }
 }
 

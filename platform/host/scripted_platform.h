@@ -86,8 +86,13 @@ public:
     // clocks by the frame step, steps the world, ages the touches and shows the
     // frame to the presenter, if any. Does nothing without a world.
     void StepFrame();
-    // Who shows the frames (a window), with the ad screen's notice; empty: nobody.
+    // Who shows the frames (a window, or the WAV writer that pulls their sound), with
+    // the ad screen's notice; empty: nobody.
     void SetPresenter(std::function<void(engine::World&, const char* notice)> present);
+    // The host's own events, read before each frame's scripted input (a window
+    // showing the frames); false when the host is closing: then no frame runs and
+    // the world is asked to quit, as if the game had. Empty: none.
+    void SetHostEvents(std::function<bool()> poll) { hostEvents = std::move(poll); }
 
 private:
     struct QueuedTouch {
@@ -107,6 +112,7 @@ private:
 
     engine::World* world = nullptr;
     FrameHost host;
+    std::function<bool()> hostEvents;
     engine::PlatformKind platformKind = engine::PlatformKind::Desktop;
     int screenWidth = 1920;
     int screenHeight = 1080;

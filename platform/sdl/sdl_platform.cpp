@@ -1,6 +1,7 @@
 // The desktop window: SDL set-up, events, frame pacing, drawing and screenshots.
 #include "platform/sdl/sdl_platform.h"
 
+#include "engine/assets.h"
 #include "platform/sdl/text_renderer.h"
 #include "platform/sdl/texture_cache.h"
 #include "platform/sdl/world_renderer.h"
@@ -191,6 +192,7 @@ bool SdlPlatform::Open(const SdlWindowOptions& options, std::string& error) {
     }
     (void)IMG_Init(IMG_INIT_PNG); // for screenshots; SVG needs no set-up
 
+    dataDir = options.dataDir;
     textures = std::make_unique<TextureCache>(renderer, options.dataDir);
     texts = std::make_unique<TextRenderer>(renderer);
     if (TTF_Init() == 0) {
@@ -238,6 +240,10 @@ void SdlPlatform::Close() {
     }
 }
 
+bool SdlPlatform::SetClipboardText(const std::string& text) {
+    return window != nullptr && SDL_SetClipboardText(text.c_str()) == 0;
+}
+
 int SdlPlatform::PixelWidth() const {
     int w = 0, h = 0;
     if (renderer != nullptr) {
@@ -260,107 +266,7 @@ bool SdlPlatform::PollEvents(engine::InputState* input) {
     }
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
-        switch (e.type) {
-        case SDL_QUIT:
-            closeRequested = true;
-            break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                pointers.CancelAll();
-                ReleaseAllKeys(input);
-            }
-            if (focusListener && (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                                  e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)) {
-                focusListener(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
-            }
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            // Touches arrive as fingers as well; their copies as mouse events are skipped.
-            if (input != nullptr && e.button.button == SDL_BUTTON_LEFT &&
-                e.button.which != SDL_TOUCH_MOUSEID) {
-                const engine::Vec2 at = ToPixels(window, renderer, e.button.x, e.button.y);
-                if (e.type == SDL_MOUSEBUTTONDOWN) {
-                    pointers.Press(PointerTracker::kMouse, at);
-                } else {
-                    pointers.Release(PointerTracker::kMouse, at);
-                }
-            }
-            break;
-        case SDL_MOUSEMOTION:
-            if (input != nullptr && e.motion.which != SDL_TOUCH_MOUSEID) {
-                pointers.Move(PointerTracker::kMouse, ToPixels(window, renderer, e.motion.x, e.motion.y));
-            }
-            break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            if (input == nullptr) {
-                break;
-            }
-            // Finger positions are shares of the window; ids are kept apart from the mouse's.
-            const engine::Vec2 at{e.tfinger.x * static_cast<float>(PixelWidth()),
-                                  e.tfinger.y * static_cast<float>(PixelHeight())};
-            const int64_t id = e.tfinger.fingerId;
-            const int64_t key = id < 0 ? id - 1 : id; // never the mouse's key (-1)
-            if (e.type == SDL_FINGERDOWN) {
-                pointers.Press(key, at);
-            } else if (e.type == SDL_FINGERMOTION) {
-                pointers.Move(key, at);
-            } else {
-                pointers.Release(key, at);
-            }
-            break;
-        }
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            const engine::Key key = GameKey(e.key.keysym);
-            if (input == nullptr || key == engine::Key::Count) {
-                break;
-            }
-            const auto k = static_cast<size_t>(key);
-            if (e.type == SDL_KEYDOWN) {
-                if (e.key.repeat == 0) {
-                    input->keysPressed[k] = true;
-                }
-                keysHeld[k] = true;
-            } else {
-                input->keysReleased[k] = true;
-                keysHeld[k] = false;
-            }
-            break;
-        }
-        case SDL_CONTROLLERDEVICEADDED:
-            OpenController(e.cdevice.which);
-            break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-            for (auto it = controllers.begin(); it != controllers.end(); ++it) {
-                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
-                    SDL_GameControllerClose(*it);
-                    controllers.erase(it);
-                    break;
-                }
-            }
-            if (controllers.empty()) {
-                padHeld.fill(false);
-            }
-            break;
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: {
-            const engine::PadButton button = GamePadButton(e.cbutton.button);
-            if (input == nullptr || button == engine::PadButton::Count) {
-                break;
-            }
-            const auto b = static_cast<size_t>(button);
-            if (e.type == SDL_CONTROLLERBUTTONDOWN) {
-                input->padPressed[b] = true;
-            }
-            padHeld[b] = e.type == SDL_CONTROLLERBUTTONDOWN;
-            break;
-        }
-        default:
-            break;
-        }
+        HandleEvent(e, input);
     }
     if (input != nullptr) {
         const int w = PixelWidth(), h = PixelHeight();
@@ -372,6 +278,134 @@ bool SdlPlatform::PollEvents(engine::InputState* input) {
         FillKeysAndPad(*input);
     }
     return !closeRequested;
+}
+
+// Without an InputState only the window's own events count: closing, focus and controllers.
+void SdlPlatform::HandleEvent(const SDL_Event& e, engine::InputState* input) {
+    switch (e.type) {
+    case SDL_QUIT:
+        closeRequested = true;
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            pointers.CancelAll();
+            ReleaseAllKeys(input);
+        }
+        if (focusListener &&
+            (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)) {
+            focusListener(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+        }
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+        OpenController(e.cdevice.which);
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        CloseController(e.cdevice.which);
+        break;
+    default:
+        if (input != nullptr) {
+            HandleInputEvent(e, *input);
+        }
+        break;
+    }
+}
+
+void SdlPlatform::HandleInputEvent(const SDL_Event& e, engine::InputState& input) {
+    switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        OnMouseButton(e.button);
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) {
+            pointers.Move(PointerTracker::kMouse, ToPixels(window, renderer, e.motion.x, e.motion.y));
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        OnFinger(e.tfinger);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        OnKey(e.key, input);
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        OnPadButton(e.cbutton, input);
+        break;
+    default:
+        break;
+    }
+}
+
+// Touches arrive as fingers as well; their copies as mouse events (buttons and motion) are skipped.
+void SdlPlatform::OnMouseButton(const SDL_MouseButtonEvent& e) {
+    if (e.button != SDL_BUTTON_LEFT || e.which == SDL_TOUCH_MOUSEID) {
+        return;
+    }
+    const engine::Vec2 at = ToPixels(window, renderer, e.x, e.y);
+    if (e.type == SDL_MOUSEBUTTONDOWN) {
+        pointers.Press(PointerTracker::kMouse, at);
+    } else {
+        pointers.Release(PointerTracker::kMouse, at);
+    }
+}
+
+void SdlPlatform::OnFinger(const SDL_TouchFingerEvent& e) {
+    // Finger positions are shares of the window; ids are kept apart from the mouse's.
+    const engine::Vec2 at{e.x * static_cast<float>(PixelWidth()), e.y * static_cast<float>(PixelHeight())};
+    const int64_t id = e.fingerId;
+    const int64_t key = id < 0 ? id - 1 : id; // never the mouse's key (-1)
+    if (e.type == SDL_FINGERDOWN) {
+        pointers.Press(key, at);
+    } else if (e.type == SDL_FINGERMOTION) {
+        pointers.Move(key, at);
+    } else {
+        pointers.Release(key, at);
+    }
+}
+
+void SdlPlatform::OnKey(const SDL_KeyboardEvent& e, engine::InputState& input) {
+    const engine::Key key = GameKey(e.keysym);
+    if (key == engine::Key::Count) {
+        return;
+    }
+    const auto k = static_cast<size_t>(key);
+    if (e.type == SDL_KEYDOWN) {
+        if (e.repeat == 0) {
+            input.keysPressed[k] = true;
+        }
+        keysHeld[k] = true;
+    } else {
+        input.keysReleased[k] = true;
+        keysHeld[k] = false;
+    }
+}
+
+void SdlPlatform::OnPadButton(const SDL_ControllerButtonEvent& e, engine::InputState& input) {
+    const engine::PadButton button = GamePadButton(e.button);
+    if (button == engine::PadButton::Count) {
+        return;
+    }
+    const auto b = static_cast<size_t>(button);
+    if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+        input.padPressed[b] = true;
+    }
+    padHeld[b] = e.type == SDL_CONTROLLERBUTTONDOWN;
+}
+
+void SdlPlatform::CloseController(int32_t instanceId) {
+    for (auto it = controllers.begin(); it != controllers.end(); ++it) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == instanceId) {
+            SDL_GameControllerClose(*it);
+            controllers.erase(it);
+            break;
+        }
+    }
+    if (controllers.empty()) {
+        padHeld.fill(false);
+    }
 }
 
 void SdlPlatform::OpenController(int deviceIndex) {
@@ -458,6 +492,7 @@ bool SdlPlatform::Present(engine::World& world, const std::string& screenshotPat
     if (!overlayText.empty()) {
         DrawOverlay(worldWidth, worldHeight);
     }
+    DrawNote(worldWidth, worldHeight);
     bool saved = true;
     if (!screenshotPath.empty()) {
         saved = SaveFrame(toFrame ? worldWidth : outWidth, toFrame ? worldHeight : outHeight, screenshotPath);
@@ -481,6 +516,81 @@ void SdlPlatform::DrawOverlay(int width, int height) {
     const engine::Rect box{0, 0, static_cast<float>(width), static_cast<float>(height)};
     texts->Draw(overlayText, std::max(8, height / 14), engine::Color::White(), engine::TextAlignment::Center,
                 box, 1);
+}
+
+bool SdlPlatform::DecodesEvery(const std::vector<engine::Sprite>& sprites, size_t& failed,
+                               std::string& error) const {
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        const std::string path = dataDir + "/" + sprites[i].file;
+        SDL_Surface* surface = nullptr;
+        if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb")) {
+            surface = IMG_LoadSizedSVG_RW(file, 16, 0);
+            SDL_RWclose(file);
+        }
+        if (surface == nullptr) {
+            failed = i;
+            error = SDL_GetError();
+            return false;
+        }
+        SDL_FreeSurface(surface);
+    }
+    return true;
+}
+
+// The note on the game's panel (panel_popup): its corners at their own shape, and a
+// plain stretch of its edges between them (not the title tab nor the gem of its middle).
+void SdlPlatform::DrawNote(int width, int height) {
+    if (notes.empty()) {
+        return;
+    }
+    const uint64_t now = SDL_GetPerformanceCounter();
+    if (noteShownAt == 0) {
+        noteShownAt = now;
+    }
+    const double shown =
+        static_cast<double>(now - noteShownAt) / static_cast<double>(SDL_GetPerformanceFrequency());
+    if (shown >= kNoteSeconds) {
+        notes.erase(notes.begin());
+        noteShownAt = 0;
+        return;
+    }
+    constexpr double kFade = 0.4;
+    const double alpha = std::clamp(std::min(shown, kNoteSeconds - shown) / kFade, 0.0, 1.0);
+    const float scale = static_cast<float>(height) / 1080.0f; // canvas units to pixels
+    const int half = std::max(12, static_cast<int>(std::lround(48 * scale)));
+    const int boxWidth = std::min(width - half, static_cast<int>(std::lround(1440 * scale)));
+    const SDL_Rect box{(width - boxWidth) / 2, static_cast<int>(std::lround(24 * scale)), boxWidth, 2 * half};
+    const engine::Sprite* panel = engine::Sprites::Get("panel_popup");
+    // The panel's corner is 80 of its 880 units wide: drawn so that it is `half` pixels.
+    SDL_Texture* picture = panel != nullptr ? textures->Get(*panel, static_cast<float>(half) / 80.0f) : nullptr;
+    int pw = 0, ph = 0;
+    if (picture != nullptr && SDL_QueryTexture(picture, nullptr, nullptr, &pw, &ph) == 0) {
+        SDL_SetTextureAlphaMod(picture, static_cast<Uint8>(alpha * 255));
+        const int corner = pw * 80 / 880;
+        const int plain = std::max(1, pw * 160 / 880 - corner); // between the corner and the title tab
+        const int rows[2][2] = {{0, box.y}, {ph - corner, box.y + half}}; // source and screen y
+        for (const auto& row : rows) {
+            const SDL_Rect from[3] = {{0, row[0], corner, corner},
+                                      {corner, row[0], plain, corner},
+                                      {pw - corner, row[0], corner, corner}};
+            const SDL_Rect to[3] = {{box.x, row[1], half, half},
+                                    {box.x + half, row[1], box.w - 2 * half, half},
+                                    {box.x + box.w - half, row[1], half, half}};
+            for (int i = 0; i < 3; ++i) {
+                SDL_RenderCopy(renderer, picture, &from[i], &to[i]);
+            }
+        }
+        SDL_SetTextureAlphaMod(picture, 255);
+    } else {
+        SDL_SetRenderDrawColor(renderer, 38, 42, 100, static_cast<Uint8>(alpha * 230));
+        SDL_RenderFillRect(renderer, &box);
+    }
+    engine::Color ink = engine::Color::White();
+    ink.a = static_cast<float>(alpha);
+    const engine::Rect textBox{static_cast<float>(box.x), static_cast<float>(box.y), static_cast<float>(box.w),
+                               static_cast<float>(box.h)};
+    texts->Draw(notes.front(), std::max(8, static_cast<int>(std::lround(34 * scale))), ink,
+                engine::TextAlignment::Center, textBox, 1);
 }
 
 bool SdlPlatform::SaveFrame(int width, int height, const std::string& path) {

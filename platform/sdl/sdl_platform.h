@@ -33,12 +33,15 @@
 // with black bars, so scripted pixel positions mean the same as headless.
 // A screenshot path writes that frame, at the world's size, as a PNG file.
 // An overlay text (SetOverlayText) is drawn over the world in the middle of
-// a dimmed screen.
+// a dimmed screen. A note (ShowNote: the save cannot be written...) is drawn
+// at the top of the screen on the game's label, in its font, for kNoteSeconds,
+// then fades; notes given while one shows wait their turn.
 //
 // Lifetime: Open() initialises SDL's video, SDL_image and SDL_ttf; the
 // destructor (or Close()) releases them. One window per process. Main thread only.
 #pragma once
 
+#include "engine/assets.h"
 #include "engine/world.h"
 #include "platform/common/pointer_tracker.h"
 
@@ -53,6 +56,11 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct _SDL_GameController;
+union SDL_Event;
+struct SDL_MouseButtonEvent;
+struct SDL_TouchFingerEvent;
+struct SDL_KeyboardEvent;
+struct SDL_ControllerButtonEvent;
 
 namespace platform {
 
@@ -94,6 +102,16 @@ public:
     void SetFocusListener(std::function<void(bool focused)> listener) { focusListener = std::move(listener); }
     // A notice drawn over the world, dimming it, until set to "" (an ad on the screen).
     void SetOverlayText(std::string text) { overlayText = std::move(text); }
+    // A short note for the player, shown at the top of the screen (see above).
+    void ShowNote(std::string text) { notes.push_back(std::move(text)); }
+    static constexpr double kNoteSeconds = 6;
+
+    // Decodes every picture of `sprites` (a small raster of each, files under the data
+    // folder) before the first frame. False with the index of the first one that cannot be
+    // decoded and SDL's reason.
+    bool DecodesEvery(const std::vector<engine::Sprite>& sprites, size_t& failed, std::string& error) const;
+    // Puts the text on the system's clipboard; false when it could not.
+    bool SetClipboardText(const std::string& text);
 
     // The window's drawable size in pixels.
     int PixelWidth() const;
@@ -101,11 +119,20 @@ public:
 
 private:
     bool SaveFrame(int width, int height, const std::string& path);
+    // PollEvents' handlers, one per kind of event.
+    void HandleEvent(const SDL_Event& e, engine::InputState* input);
+    void HandleInputEvent(const SDL_Event& e, engine::InputState& input);
+    void OnMouseButton(const SDL_MouseButtonEvent& e);
+    void OnFinger(const SDL_TouchFingerEvent& e);
+    void OnKey(const SDL_KeyboardEvent& e, engine::InputState& input);
+    void OnPadButton(const SDL_ControllerButtonEvent& e, engine::InputState& input);
     void OpenController(int deviceIndex);
+    void CloseController(int32_t instanceId);
     void CloseControllers();
     void ReleaseAllKeys(engine::InputState* input);
     void FillKeysAndPad(engine::InputState& input);
     void DrawOverlay(int width, int height);
+    void DrawNote(int width, int height);
     void WaitForRefresh();
 
     SDL_Window* window = nullptr;
@@ -121,6 +148,9 @@ private:
     std::vector<_SDL_GameController*> controllers;
     std::string overlayText;
     std::function<void(bool)> focusListener;
+    std::string dataDir;
+    std::vector<std::string> notes; // the first is on the screen
+    uint64_t noteShownAt = 0;        // performance counter when it appeared; 0: not yet
     bool closeRequested = false;
     bool ttfStarted = false;
     uint64_t lastFrameCounter = 0;

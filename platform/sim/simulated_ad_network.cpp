@@ -81,6 +81,8 @@ struct SimulatedCore {
     int initializeCount = 0;
     uint64_t nextAdId = 0;
     std::optional<OnScreen> showing;
+    uint64_t endings = 0;
+    AdEnding lastEnding = AdEnding::Close;
 
     SimulatedAdObserver observer; // main thread only
     std::thread worker;           // not started with AdNetworkThreading::MainThread
@@ -379,6 +381,11 @@ std::optional<AdKind> SimulatedAdNetwork::ShowingKind() const {
     return core->showing->state->kind;
 }
 
+SimulatedAdNetwork::Endings SimulatedAdNetwork::EndingsSoFar() const {
+    std::lock_guard<std::mutex> lock(core->mutex);
+    return {core->endings, core->lastEnding};
+}
+
 bool SimulatedAdNetwork::FinishShownAd(AdEnding ending) {
     std::optional<detail::OnScreen> leaving;
     {
@@ -388,6 +395,8 @@ bool SimulatedAdNetwork::FinishShownAd(AdEnding ending) {
         }
         leaving = std::move(core->showing);
         core->showing.reset();
+        ++core->endings;
+        core->lastEnding = ending;
     }
     const AdKind kind = leaving->state->kind;
     const bool rewarded = ending == AdEnding::Reward && kind == AdKind::Rewarded;

@@ -5,7 +5,7 @@
 // screen ends (reward earned, or closed without it).
 //
 //   platform::ads::SimulatedAdNetwork network;
-//   engine::ads::SetNetwork(&network);
+//   world.SetAds(&network);                    // the game's ad controllers use the world's
 //   network.SetFill(engine::ads::AdKind::Rewarded, platform::ads::AdFill::NoFill);
 //   network.SetLatency(0.5);                   // loads complete 0.5 s of network time later
 //   // every frame, before the world's frame (the platform does this):
@@ -140,6 +140,13 @@ public:
     // Ends the ad on the screen: with AdEnding::Reward a rewarded ad first
     // pays its reward; then it closes. False when no ad is on the screen.
     bool FinishShownAd(AdEnding ending);
+    // How many shown ads have ended so far, and how the last one ended (a
+    // replay notes each ending with the frame it came before).
+    struct Endings {
+        uint64_t count = 0;
+        AdEnding last = AdEnding::Close;
+    };
+    Endings EndingsSoFar() const;
     // The viewer taps the ad on the screen (a clicked event); false when none is.
     bool ClickShownAd();
 

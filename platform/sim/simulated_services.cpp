@@ -8,18 +8,12 @@ SimulatedServices::SimulatedServices() {
     audio.SetKeepRecord(false);
 }
 
-SimulatedServices::~SimulatedServices() {
-    if (engine::ads::Network() == &ads) {
-        engine::ads::SetNetwork(nullptr);
-    }
-}
-
 void SimulatedServices::Attach(engine::World& target) {
     Detach();
     world = &target;
     world->SetClock(&clock);
     world->SetAudio(&audio);
-    engine::ads::SetNetwork(&ads);
+    world->SetAds(&ads);
 }
 
 void SimulatedServices::Detach() {
@@ -33,8 +27,8 @@ void SimulatedServices::Detach() {
     if (world->Audio() == &audio) {
         world->SetAudio(nullptr);
     }
-    if (engine::ads::Network() == &ads) {
-        engine::ads::SetNetwork(nullptr);
+    if (world->Ads() == &ads) {
+        world->SetAds(nullptr);
     }
     world = nullptr;
 }

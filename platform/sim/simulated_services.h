@@ -5,7 +5,7 @@
 //
 //   platform::SimulatedServices services;   // before the world: it must outlive it
 //   engine::World world;
-//   services.Attach(world);                  // the clock, the audio and the current ad network
+//   services.Attach(world);                  // the clock, the audio and the ad network
 //   ...
 //   services.Detach();                       // while the world is alive
 //
@@ -13,11 +13,10 @@
 // Attach() (world.SetClock(nullptr) for the computer's UTC clock); the ad
 // network stays the simulated one.
 //
-// Lifetime: Attach() hands the world pointers to the clock and the audio
-// backend and installs the ad network as engine::ads::Network(), so the
-// services must outlive the world (components may still stop sounds while the
-// world is destroyed). The destructor does not touch the world; Detach() does,
-// so call it only while the world is alive.
+// Lifetime: Attach() hands the world pointers to the clock, the audio
+// backend and the ad network, so the services must outlive the world (components may still stop sounds while
+// the world is destroyed). The destructor does not touch the world; Detach() does, so call it only while the
+// world is alive.
 #pragma once
 
 #include "engine/world.h"
@@ -30,15 +29,15 @@ namespace platform {
 class SimulatedServices {
 public:
     SimulatedServices();
-    // Leaves the world alone; only stops being the current ad network.
-    ~SimulatedServices();
+    // Leaves the world alone.
+    ~SimulatedServices() = default;
     SimulatedServices(const SimulatedServices&) = delete;
     SimulatedServices& operator=(const SimulatedServices&) = delete;
 
-    // Gives `world` the clock and the audio backend, and makes the ad network the current one.
+    // Gives `world` the clock, the audio backend and the ad network.
     void Attach(engine::World& world);
     // Takes back what the world still has of them (it returns to its system
-    // clock and no audio, the game to no ad network). The world must be alive.
+    // clock, no audio and no ad network). The world must be alive.
     void Detach();
 
     ScriptedUtcClock& Clock() { return clock; }

@@ -50,6 +50,35 @@ void CanvasRenderer::Draw(engine::World& world, int screenWidth, int screenHeigh
     engine::VisitWidgetsInDrawOrder(world, [this](engine::RectWidget& widget) { DrawWidget(widget); });
 }
 
+void CanvasRenderer::FitInto(int width, int height, int toWidth, int toHeight) {
+    if (width <= 0 || height <= 0 || (width == toWidth && height == toHeight)) {
+        return;
+    }
+    const float scale = std::min(static_cast<float>(toWidth) / static_cast<float>(width),
+                                 static_cast<float>(toHeight) / static_cast<float>(height));
+    const float dx = (static_cast<float>(toWidth) - static_cast<float>(width) * scale) / 2;
+    const float dy = (static_cast<float>(toHeight) - static_cast<float>(height) * scale) / 2;
+    for (size_t at = 0; at < commands.size(); at += kRecordFloats) {
+        float* c = &commands[at];
+        const int op = static_cast<int>(c[0]);
+        // Where each kind keeps its place and size (see kRecordFloats).
+        const int place = op == 1 || op == 2 ? 3 : op == 3 ? 1 : 3;
+        c[place] = dx + c[place] * scale;
+        c[place + 1] = dy + c[place + 1] * scale;
+        c[place + 2] *= scale;
+        c[place + 3] *= scale;
+        if (op == 4) {
+            c[2] *= scale; // the text's pixel size
+        }
+    }
+    std::vector<float> backdrop(kRecordFloats, 0.0f);
+    backdrop[0] = 3;
+    backdrop[3] = static_cast<float>(toWidth);
+    backdrop[4] = static_cast<float>(toHeight);
+    backdrop[8] = 1; // opaque black
+    commands.insert(commands.begin(), backdrop.begin(), backdrop.end());
+}
+
 void CanvasRenderer::Present(const std::string& overlay) {
     textPointers.clear();
     for (const std::string& text : texts) {

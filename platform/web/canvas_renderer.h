@@ -41,6 +41,10 @@ public:
 
     // Builds the frame's commands (nothing is drawn yet).
     void Draw(engine::World& world, int screenWidth, int screenHeight);
+    // Scales the frame built for a screen of width x height into one of
+    // toWidth x toHeight, centred and kept in its aspect, with black beside it
+    // (a replay recorded on another screen).
+    void FitInto(int width, int height, int toWidth, int toHeight);
     // Hands the frame to the page, with an overlay text over a dimmed screen when not empty.
     void Present(const std::string& overlay);
 

@@ -1,14 +1,16 @@
-// The game's sound in the page: the software mixer (platform/audio/mixer.h)
-// pulled by the page's Web Audio graph (platform/web/page/game.js, a script
-// processor that asks for one block of samples at a time on the page's
-// thread; the page has no threads to run a worklet against the module).
+// The game's sound in a page without AudioWorklet (elsewhere
+// platform/web/worklet_audio.h plays it off the main thread): the software
+// mixer (platform/audio/mixer.h) pulled by the page's Web Audio graph
+// (platform/web/page/game.js, a script processor that asks for one block of
+// samples at a time on the page's thread).
 //
 //   platform::WebAudio audio(app::LookUpRecipe);   // at the page's sample rate
 //   world.SetAudio(&audio.Backend());
 //   // the page calls bossfall_web_audio_render(frames) for every block it plays
 //
-// Browsers start sound only after a touch: the page's audio context is
-// resumed by the first tap, and suspended while the page is hidden. Until the
+// Browsers start sound only after an input: the page's audio context is
+// resumed by the first key, button, touch or click, and suspended while the
+// page is hidden. Until the
 // first block is pulled, what plays waits in the mixer.
 //
 // Lifetime: one per page (Instance() after construction); must outlive every

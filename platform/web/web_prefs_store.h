@@ -16,7 +16,12 @@
 // over the original either. A save that cannot be written (the browser's
 // quota, a private window) is told to the player once on the screen and the
 // game goes on with what it has in memory; it is told again only after a save
-// has worked in between.
+// has worked in between, and tried again after 1 s, 2 s, 4 s... at most 30 s
+// apart. A save that cannot be read (local storage threw) is no first visit:
+// the run plays with the defaults, never writes over it and tells the player;
+// a save of a newer version or larger than any of ours is left alone and told
+// once per browser session. Once another tab has saved (the page hears it),
+// this run writes no more: the page reloads the game with that save.
 //
 // Lifetime: the page's whole run; main thread only.
 #pragma once
@@ -37,6 +42,9 @@ public:
     // Register the game's keys (SetKnownKeys) first.
     bool Load();
     const std::string& Key() const { return storageKey; }
+    // Another tab wrote the save: this run's values are older and are never written.
+    void SavedElsewhere();
+    static constexpr double kLongestRetrySeconds = 30;
 
 protected:
     bool Persist(const engine::PrefMap& values) override;
@@ -44,10 +52,14 @@ protected:
 private:
     // The save as it was under "<key>.bad-<UTC time>"; false when the browser refused.
     bool KeepAside(const std::string& text);
+    // This run leaves the stored save as it is; `why` on stderr, `note` for the player.
+    void Block(const char* why, const char* cause, const char* note);
 
     std::string storageKey;
     bool failureShown = false;
     bool savesBlocked = false; // the stored save must not be replaced this run
+    int failures = 0;          // refused writes in a row
+    double nextAttempt = 0;    // seconds of emscripten_get_now when the next write may be tried
 };
 
 } // namespace platform

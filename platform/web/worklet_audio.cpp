@@ -19,8 +19,9 @@ WorkletAudio::WorkletAudio(MixerAudioBackend::RecipeLookup recipes, const std::v
     }
 }
 
-int WorkletAudio::ClipId(const std::string& clip) {
-    const auto found = clipIds.find(clip);
+int WorkletAudio::ClipId(const std::string& clip, float pitch) {
+    const auto key = std::make_pair(clip, pitch);
+    const auto found = clipIds.find(key);
     if (found != clipIds.end()) {
         return found->second;
     }
@@ -28,21 +29,21 @@ int WorkletAudio::ClipId(const std::string& clip) {
     int id = -1;
     if (lookup && lookup(clip, recipe)) {
         id = static_cast<int>(clipIds.size());
-        const std::vector<float> wire = EncodeRecipe(recipe);
+        const std::vector<float> wire = EncodeRecipe(pitch == 1 ? recipe : recipe.Transposed(pitch));
         bossfall_page_audio_synthesize(id, wire.data(), static_cast<int>(wire.size()));
     }
-    clipIds.emplace(clip, id);
+    clipIds.emplace(key, id);
     return id;
 }
 
 void WorkletAudio::Play(const engine::AudioSource& source, const engine::AudioClip& clip) {
-    const int id = ClipId(clip.name);
+    const int id = ClipId(clip.RecipeName(), source.pitch > 0 ? source.pitch : 1.0f);
     const auto previous = voices.find(&source);
     int channel = source.channel;
     if (channel < 0 || channel >= MixerAudioBackend::kGameChannels) {
         // A source plays one clip at a time; one without a game channel takes a free one.
         if (previous != voices.end()) {
-            bossfall_page_audio_command(kStop, previous->second, 0, 0, 0, 0);
+            bossfall_page_audio_command(kStop, previous->second, 0, 0, 0, 0, 0);
         }
         channel = -1;
     }
@@ -51,14 +52,14 @@ void WorkletAudio::Play(const engine::AudioSource& source, const engine::AudioCl
         return;
     }
     const int handle = nextHandle++;
-    bossfall_page_audio_command(kPlay, handle, channel, id, source.loop ? 1 : 0, source.volume);
+    bossfall_page_audio_command(kPlay, handle, channel, id, source.loop ? 1 : 0, source.volume, source.pan);
     voices[&source] = handle;
 }
 
 void WorkletAudio::Stop(const engine::AudioSource& source) {
     const auto found = voices.find(&source);
     if (found != voices.end()) {
-        bossfall_page_audio_command(kStop, found->second, 0, 0, 0, 0); // nothing when replaced since
+        bossfall_page_audio_command(kStop, found->second, 0, 0, 0, 0, 0); // nothing when replaced since
         voices.erase(found);
     }
 }
@@ -66,7 +67,7 @@ void WorkletAudio::Stop(const engine::AudioSource& source) {
 void WorkletAudio::SetVolume(const engine::AudioSource& source, float volume) {
     const auto found = voices.find(&source);
     if (found != voices.end()) {
-        bossfall_page_audio_command(kVolume, found->second, 0, 0, 0, volume);
+        bossfall_page_audio_command(kVolume, found->second, 0, 0, 0, volume, 0);
     }
 }
 

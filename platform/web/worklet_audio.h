@@ -9,7 +9,8 @@
 // Every clip's recipe goes to the worker once, at construction (a clip that is
 // not in the list goes at its first play); the worker hands the samples to the
 // worklet as a transferred buffer. Plays, stops and volume changes go to the
-// worklet through its port in the order the game made them, with the
+// worklet through its port in the order the game made them (a play with its
+// source's pan; a source's pitch is a clip of its own), with the
 // channels of platform/audio/mixer_audio_backend.h: a source on game channel
 // 0..7 plays on that mixer channel, one without takes a free channel of 8 and
 // up. The page (platform/web/page/game.js) holds the game's frames until the
@@ -42,11 +43,12 @@ public:
     void SetVolume(const engine::AudioSource& source, float volume) override;
 
 private:
-    // The clip's number in the worklet, sent for synthesis when new; -1 when it has no recipe.
-    int ClipId(const std::string& clip);
+    // The number in the worklet of the recipe at `pitch`, sent for synthesis when
+    // new; -1 when it has no recipe.
+    int ClipId(const std::string& clip, float pitch = 1);
 
     MixerAudioBackend::RecipeLookup lookup;
-    std::map<std::string, int> clipIds;
+    std::map<std::pair<std::string, float>, int> clipIds; // by recipe and pitch
     std::map<const engine::AudioSource*, int> voices; // source -> the worklet's voice handle
     int nextHandle = 1;
 };

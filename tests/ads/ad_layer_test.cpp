@@ -343,7 +343,7 @@ TEST(AdLayerHeadless, ThePlatformInstallsTheNetworkAndAdvancesItsClockBeforeEach
         engine::World world;
         services.Attach(world);
         scripted.Attach(world);
-        EXPECT_EQ(engine::ads::Network(), &services.Ads());
+        EXPECT_EQ(world.Ads(), &services.Ads());
         // A completion that comes due with a frame's step is handled in that very frame.
         bool handledInFrame = false;
         services.Ads().SetLatency(2 * scripted.FrameStep());
@@ -357,7 +357,7 @@ TEST(AdLayerHeadless, ThePlatformInstallsTheNetworkAndAdvancesItsClockBeforeEach
         EXPECT_TRUE(handledInFrame) << "posted before the world's second frame began";
         EXPECT_DOUBLE_EQ(services.Ads().Now(), 2 * scripted.FrameStep());
         services.Detach();
-        EXPECT_EQ(engine::ads::Network(), nullptr);
+        EXPECT_EQ(world.Ads(), nullptr);
     }
 }
 

@@ -55,9 +55,9 @@ public:
 class AdRig {
 public:
     AdRig() {
-        engine::ads::SetNetwork(&network);
         world = std::make_unique<engine::World>();
         world->SetClock(&clock);
+        world->SetAds(&network);
         engine::Log::SetSink([this](engine::LogLevel level, const std::string& text) {
             if (!engine::MainThreadQueue::IsMainThread()) {
                 ++linesOffMainThread;
@@ -67,7 +67,6 @@ public:
     }
     ~AdRig() {
         world.reset();
-        engine::ads::SetNetwork(nullptr);
         engine::Log::SetSink(
             [](engine::LogLevel, const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); });
         EXPECT_EQ(linesOffMainThread, 0) << "a controller wrote to the log off the main thread";

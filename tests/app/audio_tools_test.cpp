@@ -30,8 +30,13 @@ TEST(AudioTools, RenderAudioWritesEveryClipAtTheGamesRate) {
         audiotest::WavContents wav;
         ASSERT_TRUE(audiotest::ReadWav((dir / (std::string(clip) + ".wav")).string(), wav)) << clip;
         EXPECT_EQ(wav.rate, 44100) << clip;
-        EXPECT_EQ(wav.channels, 1) << clip;
+        EXPECT_EQ(wav.channels, 2) << clip;
         EXPECT_GT(audiotest::PeakDb(wav.samples), -30) << clip << " is heard";
+        bool centred = true;
+        for (size_t i = 0; i + 1 < wav.samples.size(); i += 2) {
+            centred = centred && wav.samples[i] == wav.samples[i + 1];
+        }
+        EXPECT_TRUE(centred) << clip << " is written centred";
     }
     EXPECT_EQ(RunBossfall("--render-audio /proc/no-such-folder", folder.Path() / "out"), 1);
     EXPECT_NE(apptest::ReadText(folder.Path() / "out").find("cannot make the folder"), std::string::npos);
@@ -75,6 +80,33 @@ TEST(AudioTools, AudioOutWritesTheMixAndKeepsTheTrace) {
         EXPECT_GT(audiotest::LoudestMomentary(heard, wav.rate), -40) << name << ": music is heard";
         EXPECT_EQ(audiotest::FullScaleCount(heard), 0u) << name;
         EXPECT_LT(std::fabs(heard.back()), 1e-3f) << name << ": the sounds fade out at the end";
+        if (std::string(name) == "game_over_win") {
+            // The fighter's skills and the hits on the boss are heard on their sides.
+            double left = 0, right = 0, apart = 0;
+            for (size_t i = 0; i + 1 < wav.samples.size(); i += 2) {
+                left += wav.samples[i] * wav.samples[i];
+                right += wav.samples[i + 1] * wav.samples[i + 1];
+                apart = std::max(apart, static_cast<double>(std::fabs(wav.samples[i] - wav.samples[i + 1])));
+            }
+            EXPECT_GT(apart, 0.01) << "the battle is in stereo";
+            EXPECT_GT(left, 0);
+            EXPECT_GT(right, 0);
+        }
+    }
+    {
+        // The designer's figures come after the run's own lines.
+        apptest::TempFolder folder("audioout-report");
+        const std::string script = std::string(BOSSFALL_SCENARIO_DIR) + "/game_over_win.script";
+        ASSERT_EQ(RunBossfall("--headless --script " + apptest::ShellQuote(script) + " --save-dir " +
+                                  apptest::ShellQuote((folder.Path() / "s").string()) + " --audio-out " +
+                                  apptest::ShellQuote((folder.Path() / "r.wav").string()) + " --audio-report",
+                              folder.Path() / "out"),
+                  0);
+        const std::string out = apptest::ReadText(folder.Path() / "out");
+        for (const char* figure : {"mix: integrated", "limiter: more than 1 dB", "scene GamePlay",
+                                   "in battle, music to effects"}) {
+            EXPECT_NE(out.find(figure), std::string::npos) << figure << " in:\n" << out;
+        }
     }
     apptest::TempFolder folder("audioout-bad");
     const std::string script = std::string(BOSSFALL_SCENARIO_DIR) + "/step_time.script";

@@ -86,6 +86,7 @@ TEST(CommandLine, RefusesBadOptions) {
         {{"--script", "a", "--audio-out", "a.wav"}, "--audio-out needs --headless --script FILE"},
         {{"--headless", "--script", "a", "--audio-out"}, "option --audio-out needs a value"},
         {{"--headless", "--script", "a", "--audio-out", ""}, "--audio-out needs a file name"},
+        {{"--headless", "--script", "a", "--audio-report"}, "--audio-report goes with --audio-out FILE.wav"},
         {{"--render-audio", ""}, "--render-audio needs a folder name"},
         {{"--render-audio", "clips", "--seed", "3"},
          "--render-audio DIR takes no other option than --data-dir"},

@@ -202,8 +202,7 @@ TEST_F(ScriptEndToEnd, AKnownKeyOfAnotherTypeIsSkippedAndTheRestOfTheSaveLoads) 
     const RunResult run = Script("prefs_print.script");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Printed(run.out), (std::vector<std::string>{"pref SelectManageridLevel 4"})) << run.out;
-    EXPECT_NE(run.err.find("\"CoinManagernumberCoin\" (the game reads it as int)"), std::string::npos)
-        << run.err;
+    EXPECT_NE(run.err.find("\"CoinManagernumberCoin\" (the game reads it as int)"), std::string::npos) << run.err;
     const std::vector<fs::path> kept = Backups();
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(ReadText(kept[0]), save);
@@ -364,6 +363,62 @@ TEST_F(ScriptEndToEnd, AGamePlayedInTheWindowHasANewSeedThatItsRecordingKeeps) {
                                        "--save-dir", (folder.Path() / "replay").string()});
     EXPECT_EQ(replay.status, 0) << replay.err;
     EXPECT_EQ(seedOf(replay.err), "") << "a script run keeps the seed it is given";
+}
+
+// Scripts and recordings at their limits: an endless script stops at 4 MB, a recording
+// never empties the script it runs, every write of a recording is checked, and a run's
+// frames are bounded whatever its waits and step multiply to.
+TEST_F(ScriptEndToEnd, ScriptsAndRecordingsAtTheirLimits) {
+    const fs::path script = folder.Path() / "run.script";
+    const std::string text = ReadText(Scenario("prefs_print.script"));
+    WriteText(script, text);
+    const fs::path link = folder.Path() / "link.script";
+    fs::create_symlink(script, link);
+    const fs::path hard = folder.Path() / "hard.script";
+    fs::create_hard_link(script, hard);
+    const fs::path tooLong = folder.Path() / "long.script";
+    WriteText(tooLong, "frames 1\n" + std::string(5u << 20, '#'));
+    const std::string s = script.string();
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+        int status;
+        const char* err;
+    } cases[] = {
+        {{"--headless", "--script", "-", "--save-dir", SaveDir()}, "/dev/zero", 2, "larger than 4 MB"},
+        {{"--headless", "--script", tooLong.string(), "--save-dir", SaveDir()}, "", 2, "larger than 4 MB"},
+        {{"--headless", "--script", s, "--record", s, "--save-dir", SaveDir()}, "", 2, "is the script being run"},
+        {{"--headless", "--script", s, "--record", link.string(), "--save-dir", SaveDir()}, "", 2,
+         "is the script being run"},
+        {{"--headless", "--script", s, "--record", hard.string(), "--save-dir", SaveDir()}, "", 2,
+         "is the script being run"},
+        {{"--headless", "--script", s, "--record", "/dev/full", "--save-dir", SaveDir()}, "", 1,
+         "cannot write the recording /dev/full: No space left on device"},
+        {{"--headless", "--script", s, "--record", (folder.Path() / "none" / "x.script").string(), "--save-dir",
+          SaveDir()},
+         "", 1, "cannot write the recording"},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (const std::string& arg : c.args) {
+            line += arg + " ";
+        }
+        SCOPED_TRACE(line + "< " + c.input);
+        const RunResult run = Bossfall(c.args, c.input);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("Success"), std::string::npos) << run.err;
+        EXPECT_EQ(ReadText(script), text) << "the script was emptied";
+    }
+
+    // A long wait at a short step is refused before it runs (864 M frames), naming its line.
+    WriteText(script, "wait 86400\n");
+    const RunResult endless = Bossfall({"--headless", "--script", s, "--step", "0.0001", "--save-dir", SaveDir()});
+    EXPECT_EQ(endless.status, 2);
+    EXPECT_NE(endless.err.find("script:1: wait: 864000000 frames at a step of 0.0001 s would take the run past "
+                               "its limit of 20000000 frames"),
+              std::string::npos)
+        << endless.err;
 }
 
 // The data folder: --data-dir, else $BOSSFALL_DATA_DIR, else the shipped one.

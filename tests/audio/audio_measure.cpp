@@ -1,5 +1,7 @@
 #include "tests/audio/audio_measure.h"
 
+#include "platform/audio/loudness_meter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -9,62 +11,8 @@ namespace audiotest {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
-struct Biquad {
-    double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
-    double z1 = 0, z2 = 0;
-    double Run(double x) {
-        const double y = b0 * x + z1;
-        z1 = b1 * x - a1 * y + z2;
-        z2 = b2 * x - a2 * y;
-        return y;
-    }
-};
-
-// The K-weighting's high shelf (+4 dB above about 1.7 kHz), for any rate.
-Biquad ShelfStage(int rate) {
-    const double f0 = 1681.974450955533, gainDb = 3.999843853973347, q = 0.7071752369554196;
-    const double k = std::tan(kPi * f0 / rate);
-    const double vh = std::pow(10.0, gainDb / 20.0);
-    const double vb = std::pow(vh, 0.4996667741545416);
-    const double a0 = 1 + k / q + k * k;
-    Biquad f;
-    f.b0 = (vh + vb * k / q + k * k) / a0;
-    f.b1 = 2 * (k * k - vh) / a0;
-    f.b2 = (vh - vb * k / q + k * k) / a0;
-    f.a1 = 2 * (k * k - 1) / a0;
-    f.a2 = (1 - k / q + k * k) / a0;
-    return f;
-}
-
-// The K-weighting's low cut (about 38 Hz).
-Biquad LowCutStage(int rate) {
-    const double f0 = 38.13547087602444, q = 0.5003270373238773;
-    const double k = std::tan(kPi * f0 / rate);
-    const double a0 = 1 + k / q + k * k;
-    Biquad f;
-    f.b0 = 1;
-    f.b1 = -2;
-    f.b2 = 1;
-    f.a1 = 2 * (k * k - 1) / a0;
-    f.a2 = (1 - k / q + k * k) / a0;
-    return f;
-}
-
-Biquad ButterworthHighPass(int rate, double hz) {
-    const double w0 = 2 * kPi * hz / rate;
-    const double alpha = std::sin(w0) / (2 * std::sqrt(0.5));
-    const double c = std::cos(w0);
-    const double a0 = 1 + alpha;
-    Biquad f;
-    f.b0 = (1 + c) / 2 / a0;
-    f.b1 = -(1 + c) / a0;
-    f.b2 = (1 + c) / 2 / a0;
-    f.a1 = -2 * c / a0;
-    f.a2 = (1 - alpha) / a0;
-    return f;
-}
+using platform::Biquad;
 
 double ToDb(double power) {
     return power > 0 ? 10 * std::log10(power) : kSilence;
@@ -84,8 +32,8 @@ double LoudestMomentary(const std::vector<float>& samples, int rate) {
     const auto window = static_cast<size_t>(rate * 4 / 10);
     const auto hop = static_cast<size_t>(rate / 100);
     std::vector<double> weighted(std::max(samples.size(), window), 0.0);
-    Biquad shelf = ShelfStage(rate);
-    Biquad lowCut = LowCutStage(rate);
+    Biquad shelf = Biquad::KWeightingShelf(rate);
+    Biquad lowCut = Biquad::KWeightingLowCut(rate);
     for (size_t i = 0; i < weighted.size(); ++i) {
         const double x = i < samples.size() ? samples[i] : 0.0;
         const double y = lowCut.Run(shelf.Run(x));
@@ -104,8 +52,8 @@ double LoudestMomentary(const std::vector<float>& samples, int rate) {
 }
 
 std::vector<float> HighPass(const std::vector<float>& samples, int rate, double hz) {
-    Biquad first = ButterworthHighPass(rate, hz);
-    Biquad second = ButterworthHighPass(rate, hz);
+    Biquad first = Biquad::ButterworthHighPass(rate, hz);
+    Biquad second = Biquad::ButterworthHighPass(rate, hz);
     std::vector<float> out(samples.size());
     for (size_t i = 0; i < samples.size(); ++i) {
         out[i] = static_cast<float>(second.Run(first.Run(samples[i])));
@@ -116,6 +64,31 @@ std::vector<float> HighPass(const std::vector<float>& samples, int rate, double 
 double SmallSpeakerLoss(const std::vector<float>& samples, int rate) {
     const double share = PowerShareAbove(samples, rate, 500);
     return share > 0 ? -ToDb(share) : -kSilence;
+}
+
+double LoudestRmsDb(const std::vector<float>& samples, int rate) {
+    const auto window = static_cast<size_t>(rate * 4 / 10);
+    const auto hop = static_cast<size_t>(rate / 100);
+    double sum = 0, loudest = 0;
+    std::vector<double> squares(std::max(samples.size(), window), 0.0);
+    for (size_t i = 0; i < samples.size(); ++i) {
+        squares[i] = static_cast<double>(samples[i]) * samples[i];
+    }
+    for (size_t i = 0; i < window; ++i) {
+        sum += squares[i];
+    }
+    loudest = sum;
+    for (size_t start = hop; start + window <= squares.size(); start += hop) {
+        for (size_t i = start - hop; i < start; ++i) {
+            sum += squares[i + window] - squares[i];
+        }
+        loudest = std::max(loudest, sum);
+    }
+    return ToDb(loudest / static_cast<double>(window));
+}
+
+double PhoneCurveLoss(const std::vector<float>& samples, int rate) {
+    return LoudestRmsDb(samples, rate) - LoudestRmsDb(platform::PhoneCurve(samples, rate), rate);
 }
 
 double PowerShareAbove(const std::vector<float>& samples, int rate, double hz) {
@@ -148,16 +121,18 @@ ClipFigures Measure(const std::string& name, const std::vector<float>& samples, 
     figures.peakDb = PeakDb(samples);
     figures.loudness = LoudestMomentary(samples, rate);
     figures.speakerLoss = SmallSpeakerLoss(samples, rate);
+    figures.phoneLoss = PhoneCurveLoss(samples, rate);
     return figures;
 }
 
 std::string FormatTable(const std::vector<ClipFigures>& rows) {
     std::string text =
-        "| clip | peak dBFS | loudness LUFS | loss through 500 Hz high-pass dB |\n|---|---|---|---|\n";
+        "| clip | peak dBFS | loudness LUFS | loss through 500 Hz high-pass dB | loss through the phone curve dB |\n"
+        "|---|---|---|---|---|\n";
     char line[160];
     for (const ClipFigures& row : rows) {
-        std::snprintf(line, sizeof line, "| %s | %.1f | %.1f | %.1f |\n", row.name.c_str(), row.peakDb,
-                      row.loudness, row.speakerLoss);
+        std::snprintf(line, sizeof line, "| %s | %.1f | %.1f | %.1f | %.1f |\n", row.name.c_str(), row.peakDb,
+                      row.loudness, row.speakerLoss, row.phoneLoss);
         text += line;
     }
     return text;

@@ -31,6 +31,11 @@ double LoudestMomentary(const std::vector<float>& samples, int rate);
 std::vector<float> HighPass(const std::vector<float>& samples, int rate, double hz);
 // Loudness lost through the 500 Hz high-pass, in dB.
 double SmallSpeakerLoss(const std::vector<float>& samples, int rate);
+// RMS of the loudest 400 ms window (10 ms steps; padded with silence), in dBFS.
+double LoudestRmsDb(const std::vector<float>& samples, int rate);
+// What a phone speaker takes away: LoudestRmsDb before minus after the phone
+// curve (800 Hz high-pass twice, 10 kHz low-pass: platform/audio/loudness_meter.h), in dB.
+double PhoneCurveLoss(const std::vector<float>& samples, int rate);
 // Share of the power above `hz` (0..1), from the high-passed signal.
 double PowerShareAbove(const std::vector<float>& samples, int rate, double hz);
 // Largest |s[i] - s[i-1]| in [from, to) (to clamped to the size).
@@ -43,9 +48,10 @@ struct ClipFigures {
     double peakDb = kSilence;
     double loudness = kSilence;
     double speakerLoss = 0;
+    double phoneLoss = 0;
 };
 ClipFigures Measure(const std::string& name, const std::vector<float>& samples, int rate);
-// "name  peak  loudness  loss" lines with a header, for the clip table.
+// "name  peak  loudness  loss  phone loss" lines with a header, for the clip table.
 std::string FormatTable(const std::vector<ClipFigures>& rows);
 
 } // namespace audiotest

@@ -25,7 +25,7 @@ constexpr double kLoudnessTolerance = 1.5;
 constexpr double kMostSpeakerLoss = 10; // dB lost through the 500 Hz high-pass
 
 bool IsMusic(const ShippedClip& clip) {
-    return clip.level == "music";
+    return clip.level == "music" || clip.level == "battle_music";
 }
 
 TEST(ClipLevels, TargetsNameEveryClipOnceAndKeepTheMixApart) {
@@ -42,33 +42,47 @@ TEST(ClipLevels, TargetsNameEveryClipOnceAndKeepTheMixApart) {
     EXPECT_TRUE(named.empty()) << "targets for clips that do not exist, such as " << named.begin()->first;
 
     const double combat = audiotest::LevelLufs("combat");
-    const double music = audiotest::LevelLufs("music");
-    EXPECT_GE(combat - music, 6) << "the music sits 6 to 10 LU under the effects";
-    EXPECT_LE(combat - music, 10);
+    const double battleMusic = audiotest::LevelLufs("battle_music");
+    EXPECT_GE(combat - battleMusic, 2) << "the battle's music sits 2 to 4 LU under the effects at their loudest moments";
+    EXPECT_LE(combat - battleMusic, 4);
     const double big = audiotest::LevelLufs("big") - combat;
     EXPECT_GE(big, 2) << "big events stand a few dB above the common ones";
     EXPECT_LE(big, 6);
-    EXPECT_GE(audiotest::LevelLufs("interface") - music, 6) << "a click is heard over the menu music";
+    // A click's 50 ms count as a whole 400 ms window: no quieter than the music's
+    // loudest moments, it stands some 9 dB above the music while it sounds.
+    EXPECT_GE(audiotest::LevelLufs("interface") - audiotest::LevelLufs("music"), 0)
+        << "a click is heard over the menu music";
 }
 
 TEST(ClipLevels, EveryClipMeetsItsLoudnessTarget) {
-    std::map<std::string, std::pair<double, double>> musicRange{{"music", {0, -200}}};
-    double quietestMusic = 0, loudestMusic = -200;
+    std::map<std::string, std::pair<double, double>> musicRange; // group -> quietest, loudest
     for (const ShippedClip& clip : ShippedClips()) {
         const double lufs = audiotest::LoudestMomentary(clip.samples, kGameRate);
         EXPECT_NEAR(lufs, clip.targetLufs, kLoudnessTolerance) << clip.name << " (" << clip.level << ")";
         if (IsMusic(clip)) {
-            quietestMusic = std::min(quietestMusic, lufs);
-            loudestMusic = std::max(loudestMusic, lufs);
+            auto [range, added] = musicRange.try_emplace(clip.level, lufs, lufs);
+            range->second.first = std::min(range->second.first, lufs);
+            range->second.second = std::max(range->second.second, lufs);
         }
     }
-    EXPECT_LE(loudestMusic - quietestMusic, 1.0) << "the four music tracks stand within 1 LU";
+    for (const auto& [group, range] : musicRange) {
+        EXPECT_LE(range.second - range.first, 1.0) << "the tracks of " << group << " stand within 1 LU";
+    }
 }
 
 TEST(ClipLevels, EveryClipIsHeardOnASmallSpeaker) {
     for (const ShippedClip& clip : ShippedClips()) {
         EXPECT_LE(audiotest::SmallSpeakerLoss(clip.samples, kGameRate), kMostSpeakerLoss)
             << clip.name << " keeps enough energy above 500 Hz";
+    }
+}
+
+TEST(ClipLevels, EveryClipAndMusicVoiceCarriesOnAPhoneSpeaker) {
+    const double most = audiotest::MostPhoneCurveLossDb();
+    ASSERT_GT(most, 0);
+    for (const audiotest::SoundPart& part : audiotest::PhoneParts()) {
+        EXPECT_LE(audiotest::PhoneCurveLoss(part.samples, kGameRate), most)
+            << part.name << " keeps its level through a phone speaker";
     }
 }
 
@@ -130,7 +144,7 @@ std::vector<double> Fingerprint(const std::vector<float>& s) {
 }
 
 TEST(ClipLevels, FightSoundsAreEachRecognisable) {
-    const char* const sounds[] = {"skill_slash", "boss_bolt", "clash", "hit", "boss_shot"};
+    const char* const sounds[] = {"skill_slash", "boss_bolt", "clash", "hit", "boss_shot", "boss_blast"};
     for (size_t a = 0; a < std::size(sounds); ++a) {
         for (size_t b = a + 1; b < std::size(sounds); ++b) {
             const std::vector<double> x = Fingerprint(ShippedClipNamed(sounds[a]).samples);
@@ -139,7 +153,7 @@ TEST(ClipLevels, FightSoundsAreEachRecognisable) {
             for (size_t i = 0; i < x.size(); ++i) {
                 widest = std::max(widest, std::fabs(x[i] - y[i]));
             }
-            EXPECT_GE(widest, 12) << sounds[a] << " and " << sounds[b]
+            EXPECT_GE(widest, 12) << sounds[a] << " and " << sounds[b] << " differ by " << widest << " dB:"
                                   << " differ by 12 dB or more in some octave or stretch of time";
         }
     }
@@ -164,6 +178,10 @@ TEST(ClipLevels, DISABLED_PrintClipTable) {
                     clip.recipe.volume * std::pow(10.0, (clip.targetLufs - rows.back().loudness) / 20));
     }
     std::printf("%s", audiotest::FormatTable(rows).c_str());
+    for (const audiotest::SoundPart& part : audiotest::PhoneParts()) {
+        std::printf("%-24s phone-curve loss %5.1f dB\n", part.name.c_str(),
+                    audiotest::PhoneCurveLoss(part.samples, kGameRate));
+    }
 }
 
 } // namespace

@@ -56,9 +56,10 @@ TEST(RecipeWire, BadCountsAndKindsAreRefused) {
         float value;
     };
     // Index 4 is the number of layers, 5 the first layer's wave.
-    for (const Case& c : {Case{"a huge count", 4, 1e9f}, Case{"a negative count", 4, -1},
-                          Case{"a fractional count", 4, 1.5f}, Case{"a NaN count", 4, std::numeric_limits<float>::quiet_NaN()},
-                          Case{"a wave past the last", 5, 9}, Case{"a negative wave", 5, -1}}) {
+    for (const Case& c :
+         {Case{"a huge count", 4, 1e9f}, Case{"a negative count", 4, -1}, Case{"a fractional count", 4, 1.5f},
+          Case{"a NaN count", 4, std::numeric_limits<float>::quiet_NaN()}, Case{"a wave past the last", 5, 9},
+          Case{"a negative wave", 5, -1}}) {
         std::vector<float> bad = wire;
         bad[c.at] = c.value;
         engine::SoundRecipe out;

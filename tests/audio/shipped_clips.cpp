@@ -28,6 +28,33 @@ const std::vector<LoudnessLevel>& LoudnessLevels() {
     return levels;
 }
 
+double MostPhoneCurveLossDb() {
+    static const double most = [] {
+        std::ifstream in(coretest::ShippedDataFolder().PathOf("audio/loudness.json"));
+        const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+        const bool found = doc.is_object() && doc.contains("phoneCurve") && doc["phoneCurve"].contains("mostLossDb");
+        EXPECT_TRUE(found) << "data/audio/loudness.json sets phoneCurve.mostLossDb";
+        return found ? doc["phoneCurve"]["mostLossDb"].get<double>() : 0.0;
+    }();
+    return most;
+}
+
+std::vector<SoundPart> PhoneParts() {
+    std::vector<SoundPart> parts;
+    for (const ShippedClip& clip : ShippedClips()) {
+        parts.push_back({clip.name, clip.samples});
+        if (!clip.recipe.sequence) {
+            continue;
+        }
+        for (size_t v = 0; v < clip.recipe.voices.size(); ++v) {
+            engine::SoundRecipe alone = clip.recipe;
+            alone.voices = {clip.recipe.voices[v]};
+            parts.push_back({clip.name + " voice " + std::to_string(v), platform::SynthesizeClip(alone, kGameRate)});
+        }
+    }
+    return parts;
+}
+
 double LevelLufs(const std::string& name) {
     for (const LoudnessLevel& level : LoudnessLevels()) {
         if (level.name == name) {

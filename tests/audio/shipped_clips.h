@@ -34,4 +34,15 @@ struct LoudnessLevel {
 const std::vector<LoudnessLevel>& LoudnessLevels();
 double LevelLufs(const std::string& level);
 
+// The phone-speaker target of loudness.json: the most any clip or music voice
+// may lose through the phone curve, in dB.
+double MostPhoneCurveLossDb();
+
+// Every clip, and every voice of a sequence alone ("music_menu voice 1").
+struct SoundPart {
+    std::string name;
+    std::vector<float> samples;
+};
+std::vector<SoundPart> PhoneParts();
+
 } // namespace audiotest

@@ -106,7 +106,7 @@ protected:
         }
         EXPECT_EQ(next, events.size()) << "nothing after the win: later hits change nothing";
         const std::string boss =
-            "object Boss active=1 x=4.5 y=0 z=0 rz=0 children=" + std::to_string(1 + level.bosses.size());
+            "object Boss active=1 x=4.5 y=0.5 z=0 rz=0 children=" + std::to_string(1 + level.bosses.size());
         EXPECT_NE(trace.find(boss), std::string::npos) << "each boss stays under \"Boss\" after its anchor";
     }
 };

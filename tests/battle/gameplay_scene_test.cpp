@@ -103,6 +103,26 @@ TEST_F(GamePlayScenarioSceneTest, TheBattleFindsItsObjectsByNameAndPlace) {
               background->bg[1]->GetComponent<engine::SpriteRenderer>()->sprite);
 }
 
+// The HUD says which of the 22 levels this is, counted from 1 as players count.
+TEST(GamePlayLevelLabel, TheHudNamesTheLevelAsPlayersCountIt) {
+    const struct {
+        int stored;
+        const char* shown;
+    } cases[] = {{0, "Level 1"}, {13, "Level 14"}, {21, "Level 22"}, {30, "Level 1"} /* reads as level 0 */};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        engine::World world;
+        world.RegisterScene("GamePlay", scenes::BuildGamePlayScene);
+        PrefsKeys::SetIdLevel(world.Prefs(), c.stored);
+        world.LoadScene("GamePlay");
+        world.Step(1.0 / 60);
+        world.Step(1.0 / 60);
+        const Object* label = world.Find("txtLevel");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->GetComponent<engine::Text>()->text, c.shown);
+    }
+}
+
 TEST_F(GamePlayScenarioSceneTest, TheSkillButtonsCastTheFightersSkillsAndButtonFourCoolsDown) {
     Load(0);
     auto* fighter = Fighter()->GetComponent<MainCharacterController>();

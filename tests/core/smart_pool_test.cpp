@@ -295,7 +295,7 @@ TEST_F(SmartPoolTest, ASceneChangeStartsWithANewFacadeAndNewPools) {
 TEST(PoolTest, APoolOnItsOwnNamesItsContainerAndReturnsOnlyActiveCopies) {
     engine::World world;
     engine::Template blast("Blast", nullptr);
-    auto pool = std::make_shared<Pool>(blast, 2);
+    auto pool = std::make_shared<Pool>(world, blast, 2);
     EXPECT_EQ(pool->Container()->Name(), "Blast_pool");
     EXPECT_EQ(pool->Container()->ChildCount(), 0u) << "no copy is made up front";
     EXPECT_TRUE(pool->CheckPoolExist());

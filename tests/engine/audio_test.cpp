@@ -17,10 +17,10 @@ using platform::PlayedSound;
 using platform::RecordingAudioBackend;
 
 TEST(AudioTest, ClipsKeepTheirAddressWhenRegisteredAgain) {
-    const AudioClip* first = AudioClips::Register({"AudioTest.hit", "sounds/hit.json", 0.4f});
+    const AudioClip* first = AudioClips::Register({"AudioTest.hit", "sounds/hit.json", 0.4f, ""});
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(AudioClips::Get("AudioTest.hit"), first);
-    const AudioClip* again = AudioClips::Register({"AudioTest.hit", "sounds/hit2.json", 0.6f});
+    const AudioClip* again = AudioClips::Register({"AudioTest.hit", "sounds/hit2.json", 0.6f, ""});
     EXPECT_EQ(again, first) << "updated in place: sources holding it see the new clip";
     EXPECT_EQ(first->file, "sounds/hit2.json");
     EXPECT_EQ(first->lengthSeconds, 0.6f);
@@ -33,7 +33,7 @@ protected:
         world.SetAudio(&audio);
         speaker = world.CreateObject("Speaker3");
         source = speaker->AddComponent<AudioSource>();
-        source->clip = AudioClips::Register({"AudioTest.skill", "", 1.0f});
+        source->clip = AudioClips::Register({"AudioTest.skill", "", 1.0f, ""});
         source->channel = 3;
     }
 
@@ -97,7 +97,7 @@ TEST_F(AudioSourceTest, StopsWhenStoppedDeactivatedOrDestroyed) {
 TEST(AudioTest, PlaysWithoutABackend) {
     World world;
     auto* source = world.CreateObject("Speaker")->AddComponent<AudioSource>();
-    source->clip = AudioClips::Register({"AudioTest.quiet", "", 1.0f});
+    source->clip = AudioClips::Register({"AudioTest.quiet", "", 1.0f, ""});
     source->Play();
     source->SetVolume(0.5f);
     source->Stop();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <set>
@@ -139,6 +140,61 @@ TEST(RandomTest, FloatRangeIsClosed) {
         ASSERT_GE(v, -1.5f);
         ASSERT_LE(v, 4.0f);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The distributions of a stream of its own: in range, with the right moments, and
+// (pinned on every processor by the determinism pins) the same draws from one seed.
+TEST(RandomStreamTest, UniformStaysInItsRangeAndSpreadsEvenly) {
+    engine::RandomStream stream(11);
+    double sum = 0;
+    int low = 0;
+    constexpr int kDraws = 200000;
+    for (int i = 0; i < kDraws; ++i) {
+        const double u = stream.Uniform();
+        ASSERT_GE(u, 0.0);
+        ASSERT_LT(u, 1.0);
+        sum += u;
+        low += u < 0.25 ? 1 : 0;
+        const double r = stream.Uniform(0.8, 1.25);
+        ASSERT_GE(r, 0.8);
+        ASSERT_LE(r, 1.25);
+    }
+    EXPECT_NEAR(sum / kDraws, 0.5, 0.005);
+    EXPECT_NEAR(static_cast<double>(low) / kDraws, 0.25, 0.005);
+}
+
+TEST(RandomStreamTest, NormalHasItsMeanAndStandardDeviation) {
+    engine::RandomStream stream(5);
+    constexpr int kDraws = 200000;
+    double sum = 0;
+    double squares = 0;
+    int withinOne = 0;
+    for (int i = 0; i < kDraws; ++i) {
+        const double v = stream.Normal(3.0f, 0.5f);
+        sum += v;
+        squares += (v - 3.0) * (v - 3.0);
+        withinOne += std::abs(v - 3.0) < 0.5 ? 1 : 0;
+    }
+    EXPECT_NEAR(sum / kDraws, 3.0, 0.005);
+    EXPECT_NEAR(std::sqrt(squares / kDraws), 0.5, 0.005);
+    EXPECT_NEAR(static_cast<double>(withinOne) / kDraws, 0.6827, 0.005); // one sigma
+}
+
+TEST(RandomStreamTest, StreamsWithTheSameSeedAgreeAndLeaveTheGamesStreamAlone) {
+    Random::Seed(9);
+    const float gameDraw = Random::Value();
+    Random::Seed(9);
+    engine::RandomStream a(21);
+    engine::RandomStream b(21);
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_EQ(a.Normal(0, 1), b.Normal(0, 1));
+        ASSERT_EQ(a.Uniform(), b.Uniform());
+    }
+    EXPECT_EQ(Random::Value(), gameDraw);
 }
 
 } // namespace

@@ -311,6 +311,50 @@ TEST_F(UiTest, MouseButtonEdgesPressWhenThereIsNoTouch) {
     EXPECT_EQ(target->calls.size(), 1u) << "pressed elsewhere";
 }
 
+// A small picture with a thumb-sized touch area: presses around it click it,
+// its drawn rectangle stays as it is, and the area scales with the widget.
+TEST_F(UiTest, TheTouchAreaGrowsASmallPictureToItsHitSize) {
+    SetScreen(960, 540); // half the reference size: 0.5 pixels per canvas unit
+    auto* button = Add<Button>("btnClose", nullptr, {}, {100, 40});
+    button->Bind(target, "ClickBtnPlay");
+    button->hitSize = {160, 160};
+    const Rect drawn = ScreenRect(*button);
+    EXPECT_FLOAT_EQ(drawn.width, 50);
+    EXPECT_FLOAT_EQ(drawn.height, 20);
+    const Rect hit = HitRect(*button);
+    EXPECT_FLOAT_EQ(hit.x, 440);
+    EXPECT_FLOAT_EQ(hit.y, 230);
+    EXPECT_FLOAT_EQ(hit.width, 80) << "the width grows to the hit size";
+    EXPECT_FLOAT_EQ(hit.height, 80);
+
+    const struct {
+        const char* name;
+        Vec2 pixel;
+        int clicks;
+    } cases[] = {
+        {"on the picture", {480, 270}, 1},
+        {"above the picture, inside the touch area", {480, 235}, 1},
+        {"left of it, inside the touch area", {445, 300}, 1},
+        {"just past the touch area", {480, 310}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        target->calls.clear();
+        Tap(c.pixel, c.pixel);
+        EXPECT_EQ(static_cast<int>(target->calls.size()), c.clicks);
+        EXPECT_EQ(IsPointerOverWidget(world, c.pixel), c.clicks == 1) << "a finger there lands on the button";
+    }
+
+    button->hitSize = {60, 20}; // smaller than the picture: the picture is the touch area
+    EXPECT_FLOAT_EQ(HitRect(*button).width, drawn.width);
+    EXPECT_FLOAT_EQ(HitRect(*button).height, drawn.height);
+
+    button->hitSize = {160, 160};
+    button->GetObject().GetTransform().SetLocalScale({0.5f, 0.5f, 1}); // a popup half open
+    EXPECT_FLOAT_EQ(HitRect(*button).width, 40);
+    EXPECT_FLOAT_EQ(HitRect(*button).height, 40);
+}
+
 TEST_F(UiTest, TheTopmostWidgetTakesThePress) {
     auto* lower = Add<Button>("lower", nullptr, {}, {400, 200});
     lower->Bind(target, "ClickBtnPlay");
@@ -384,12 +428,12 @@ TEST_F(UiTest, PressedSliderFollowsThePointerAlongItsWidth) {
     EXPECT_FLOAT_EQ(slider->Value(), 0.0f);
 }
 
-// A knob 40 wide: a press on it grabs it where it is; the reach takes presses
-// around the track (the slider spans pixels 760..1160, 520..560).
+// A knob 40 wide: a press on it grabs it where it is; the touch area takes
+// presses around the track (the slider spans pixels 760..1160, 520..560).
 TEST_F(UiTest, SliderGrabsItsKnobWithoutAJumpAndTakesPressesWithinItsReach) {
     auto* slider = Add<Slider>("sliderMusic", nullptr, {}, {400, 40});
     slider->knobWidth = 40;
-    slider->pressReach = {20, 30};
+    slider->hitSize = {440, 100};
     slider->SetValue(0.5f); // the knob's centre at 960
 
     TouchFrame(TouchPhase::Began, {975, 540}); // on the knob, right of its centre
@@ -408,7 +452,7 @@ TEST_F(UiTest, SliderGrabsItsKnobWithoutAJumpAndTakesPressesWithinItsReach) {
 
     EXPECT_EQ(TopmostWidgetAt(world, {960, 489}), nullptr) << "out of reach above";
     EXPECT_EQ(TopmostWidgetAt(world, {1181, 540}), nullptr) << "out of reach on the right";
-    const Rect area = PressRect(*slider);
+    const Rect area = HitRect(*slider);
     EXPECT_FLOAT_EQ(area.x, 740);
     EXPECT_FLOAT_EQ(area.height, 100);
 }

@@ -54,6 +54,8 @@ TEST(ArtManifest, FaultsNameTheEntryAndTheField) {
     };
     apptest::TempFolder folder("art-faults");
     fs::create_directories(folder.Path() / "art");
+    apptest::WriteText(folder.Path() / "art" / "a.svg", "<svg/>");
+    apptest::WriteText(folder.Path() / "art" / "b.svg", "<svg/>");
     for (const Case& c : cases) {
         apptest::WriteText(folder.Path() / "art" / "manifest.json", c.manifest);
         const auto result = app::ReadArtManifest(DataFolder(folder.Path().string(), false));
@@ -62,6 +64,45 @@ TEST(ArtManifest, FaultsNameTheEntryAndTheField) {
         EXPECT_NE(result.Error().find("art/manifest.json: "), std::string::npos) << result.Error();
     }
     EXPECT_FALSE(app::ReadArtManifest(DataFolder((folder.Path() / "missing").string(), false)).Ok());
+}
+
+// Every picture the manifest names is there and reads as an SVG before the first frame; a
+// fault names the manifest, the entry and the file.
+TEST(ArtManifest, PicturesThatCannotBeShownStopTheStart) {
+    const struct {
+        const char* name;
+        const char* contents; // nullptr: no file
+        const char* message;
+    } cases[] = {
+        {"missing", nullptr, "is missing"},
+        {"empty", "", "is empty"},
+        {"not a picture", "\x89PNG\r\n\x1a\n....", "is not an SVG picture"},
+        {"cut short", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 4 4\"><rect width=\"4\"", "is cut short"},
+        {"whole", "<svg viewBox=\"0 0 4 4\"><rect width=\"4\" height=\"4\"/></svg>\n", nullptr},
+        {"whole, self-closed", "<svg viewBox=\"0 0 4 4\"/>", nullptr},
+    };
+    apptest::TempFolder folder("art-pictures");
+    fs::create_directories(folder.Path() / "art");
+    apptest::WriteText(folder.Path() / "art" / "manifest.json",
+                       R"([{"name": "ok", "file": "ok.svg", "width": 4, "height": 4},
+                           {"name": "btn_play", "file": "btn_play.svg", "width": 4, "height": 4}])");
+    apptest::WriteText(folder.Path() / "art" / "ok.svg", "<svg viewBox=\"0 0 4 4\"></svg>");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(folder.Path() / "art" / "btn_play.svg");
+        if (c.contents != nullptr) {
+            apptest::WriteText(folder.Path() / "art" / "btn_play.svg", c.contents);
+        }
+        const auto result = app::ReadArtManifest(DataFolder(folder.Path().string(), false));
+        if (c.message == nullptr) {
+            EXPECT_TRUE(result.Ok()) << result.Error();
+            continue;
+        }
+        ASSERT_FALSE(result.Ok());
+        const std::string& error = result.Error();
+        EXPECT_NE(error.find("art/manifest.json: entry 1 (\"btn_play\"): field \"file\": "), std::string::npos) << error;
+        EXPECT_NE(error.find("art/btn_play.svg " + std::string(c.message)), std::string::npos) << error;
+    }
 }
 
 } // namespace

@@ -70,7 +70,7 @@ public:
         });
         RegisterHandler("Play", [this](int channel) {
             auto* source = GetComponent<engine::AudioSource>();
-            source->clip = engine::AudioClips::Register({"probe click", "", 0.1f});
+            source->clip = engine::AudioClips::Register({"probe click", "", 0.1f, ""});
             source->channel = channel;
             source->Play();
         });
@@ -171,8 +171,10 @@ void BuildScreenScene(engine::World& world) {
     engine::Object& panel = *world.CreateObject("panel", &canvas);
     add(panel.AddComponent<engine::RectWidget>(), {400, 0}, {800, 600});
     add(world.CreateObject("btnGo", &panel)->AddComponent<engine::Button>(), {0, -200}, {200, 100});
-    add(world.CreateObject("slider", &panel)->AddComponent<engine::Slider>(), {0, 100}, {400, 40})
-        ->SetValue(0.25f);
+    engine::Slider* slider =
+        add(world.CreateObject("slider", &panel)->AddComponent<engine::Slider>(), {0, 100}, {400, 40});
+    slider->SetValue(0.25f);
+    slider->hitSize = {300, 88}; // a thumb-sized touch area: taller than the track, not wider
     engine::Object& hidden = *world.CreateObject("imgHidden", &canvas);
     add(hidden.AddComponent<engine::Image>(), {0, 0}, {10, 10});
     hidden.SetActive(false);
@@ -446,7 +448,7 @@ TEST_F(RunnerTest, PrintsWidgetsAsDrawnAndTurnsAndAnimatorTriggers) {
               "widget barHp kind=image active=1 rect=50,20,250,40 fill=0.5\n"
               "widget panel kind=box active=1 rect=480,120,880,420\n"
               "widget btnGo kind=button active=1 rect=630,345,730,395 fill=1\n"
-              "widget slider kind=slider active=1 rect=580,210,780,230 fill=0.25\n"
+              "widget slider kind=slider active=1 rect=580,210,780,230 hit=580,198,780,242 fill=0.25\n"
               "object Turned active=1 x=0 y=0 z=0 rz=30 children=0\n"
               "object Mirrored active=1 x=0 y=0 z=0 rz=-150 children=0\n"
               "0.067 scene Probe\n"

@@ -6,9 +6,11 @@
 #include <nlohmann/json.hpp>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -177,7 +179,12 @@ TEST_F(FilePrefsStoreTest, MissingFileGivesDefaultsSilently) {
     EXPECT_TRUE(loaded);
     EXPECT_TRUE(store.All().empty());
     EXPECT_EQ(store.GetInt("CoinManagernumberCoin", 1000000), 1000000);
-    EXPECT_FALSE(fs::exists(saveDir)) << "loading alone creates nothing";
+    // Loading makes the folder and its lock (one game per folder from the start), no save.
+    std::vector<std::string> made;
+    for (const auto& entry : fs::directory_iterator(saveDir)) {
+        made.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(made, std::vector<std::string>{"prefs.lock"});
 }
 
 // Files that cannot be parsed as a save: kept as a copy, and with no backup the defaults.
@@ -239,6 +246,9 @@ TEST_F(FilePrefsStoreTest, BadEntriesAreSkippedAndTheRestLoads) {
         {"int above int32", "a", R"({"int":2147483648})"},
         {"int below int32", "a", R"({"int":-2147483649})"},
         {"int far out of range", "a", R"({"int":1e300})"},
+        {"int beyond any double", "a", R"({"int":1e309})"},
+        {"float beyond any double", "a", R"({"float":-1e400})"},
+        {"bare number beyond any double", "a", "1e309"},
         {"float as other text", "a", R"({"float":"0.5"})"},
         {"float out of range", "a", R"({"float":1e39})"},
         {"string as number", "a", R"({"string":5})"},
@@ -569,29 +579,64 @@ TEST_F(FilePrefsStoreTest, PersistCreatesMissingFolders) {
     EXPECT_EQ(reloaded.GetString("timestart"), "1:2:3:4");
 }
 
-TEST_F(FilePrefsStoreTest, FailedSaveKeepsTheGoodFile) {
+// Lowers the largest file this process may write, so a save's write fails with EFBIG
+// (a full disk as far as the save can tell), even for root.
+class SmallFileLimit {
+public:
+    explicit SmallFileLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~SmallFileLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousSignal);
+    }
+    SmallFileLimit(const SmallFileLimit&) = delete;
+    SmallFileLimit& operator=(const SmallFileLimit&) = delete;
+
+private:
+    rlimit saved{};
+    void (*previousSignal)(int) = nullptr;
+};
+
+TEST_F(FilePrefsStoreTest, FailedSaveKeepsTheGoodFileAndTellsThePlayerOnce) {
     FilePrefsStore store(saveDir);
     ASSERT_TRUE(store.Load());
     store.SetInt("CoinManagernumberCoin", 500);
     store.Flush();
     const std::string good = ReadText(PrefsFile());
+    EXPECT_TRUE(store.TakePlayerNotes().empty());
 
-    // The temporary file cannot be created (a folder stands in its place), even for root.
-    fs::create_directories(saveDir / "prefs.json.tmp");
-    store.SetInt("CoinManagernumberCoin", 400);
-    const std::string message = FlushCapturingStderr(store);
+    std::string message;
+    {
+        // Larger than the files this process may write now; the messages are smaller.
+        store.SetString("timestart", std::string(8000, 't'));
+        const SmallFileLimit limit(4096);
+        store.SetInt("CoinManagernumberCoin", 400);
+        message = FlushCapturingStderr(store);
+        store.SetInt("CoinManagernumberCoin", 401);
+        message += FlushCapturingStderr(store);
+    }
     EXPECT_EQ(LineCount(message), 1u) << message;
+    EXPECT_EQ(message.find("Success"), std::string::npos) << message;
+    EXPECT_EQ(store.TakePlayerNotes(), std::vector<std::string>{"Progress cannot be saved right now."});
     EXPECT_TRUE(store.IsDirty()) << "the write is retried later";
     EXPECT_EQ(ReadText(PrefsFile()), good);
+    for (const auto& entry : fs::directory_iterator(saveDir)) {
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+    }
     FilePrefsStore reloaded(saveDir);
     ASSERT_TRUE(reloaded.Load());
     EXPECT_EQ(reloaded.GetInt("CoinManagernumberCoin"), 500);
 
-    fs::remove(saveDir / "prefs.json.tmp");
     store.Flush();
     EXPECT_FALSE(store.IsDirty());
     ASSERT_TRUE(reloaded.Load());
-    EXPECT_EQ(reloaded.GetInt("CoinManagernumberCoin"), 400);
+    EXPECT_EQ(reloaded.GetInt("CoinManagernumberCoin"), 401);
+    EXPECT_TRUE(store.TakePlayerNotes().empty()) << "told once per cause";
 }
 
 TEST_F(FilePrefsStoreTest, FailedSaveInReadOnlyFolderKeepsTheGoodFile) {
@@ -677,3 +722,266 @@ TEST(DefaultSaveDirTest, PrefersAbsoluteXdgDataHomeThenHome) {
 }
 
 } // namespace
+
+// A skipped entry takes its value from the backup where that holds a good one, else the
+// game's default, and the message says which; the backup's other values are not mixed in.
+TEST_F(FilePrefsStoreTest, SkippedEntryTakesTheBackupsValueElseTheDefault) {
+    const struct {
+        const char* name;
+        const char* backup; // nullptr: none
+        std::optional<int> coins;
+        const char* told;
+    } cases[] = {
+        {"good backup", R"({"version":1,"values":{"CoinManagernumberCoin":{"int":4321},"SelectManageridLevel":{"int":2}}})",
+         4321, "its value is the one in the backup"},
+        {"no backup", nullptr, std::nullopt, "the game's default is used"},
+        {"backup without it", R"({"version":1,"values":{"SelectManageridLevel":{"int":2}}})", std::nullopt,
+         "the game's default is used"},
+        {"backup bad there too", R"({"version":1,"values":{"CoinManagernumberCoin":{"string":"x"}}})",
+         std::nullopt, "the game's default is used"},
+        {"torn backup", R"({"version":1,"val)", std::nullopt, "the game's default is used"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(saveDir);
+        fs::create_directories(saveDir);
+        WriteText(PrefsFile(),
+                  R"({"version":1,"values":{"CoinManagernumberCoin":{"int":1e309},"SelectManageridLevel":{"int":7}}})");
+        if (c.backup != nullptr) {
+            WriteText(BackupFile(), c.backup);
+        }
+        FilePrefsStore store(saveDir);
+        SetGameKeys(store);
+        bool loaded = true;
+        const std::string message = LoadCapturingStderr(store, loaded);
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(store.GetInt("SelectManageridLevel"), 7) << "the good entries of prefs.json win";
+        if (c.coins) {
+            EXPECT_EQ(store.GetInt("CoinManagernumberCoin", -1), *c.coins);
+        } else {
+            EXPECT_EQ(store.All().count("CoinManagernumberCoin"), 0u);
+        }
+        EXPECT_NE(message.find("\"CoinManagernumberCoin\""), std::string::npos) << message;
+        EXPECT_NE(message.find("beyond the range"), std::string::npos) << message;
+        EXPECT_NE(message.find(c.told), std::string::npos) << message;
+    }
+}
+
+TEST_F(FilePrefsStoreTest, DuplicateKeysAreToldWithTheOneThatWins) {
+    fs::create_directories(saveDir);
+    WriteText(PrefsFile(), R"({"version":1,"values":{"CoinManagernumberCoin":{"int":10},"CoinManagernumberCoin":{"int":20}}})");
+    FilePrefsStore store(saveDir);
+    SetGameKeys(store);
+    bool loaded = false;
+    const std::string message = LoadCapturingStderr(store, loaded);
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(store.GetInt("CoinManagernumberCoin"), 20);
+    EXPECT_EQ(LineCount(message), 1u) << message;
+    EXPECT_NE(message.find("\"CoinManagernumberCoin\" is given more than once; the last one is read"),
+              std::string::npos)
+        << message;
+}
+
+TEST_F(FilePrefsStoreTest, BackupOfANewerVersionIsNeverReplaced) {
+    const std::string newer = R"({"version":2,"values":{"CoinManagernumberCoin":{"int":9000}}})";
+    for (const char* current : {R"({"version":1,"values":{"CoinManagernumberCoin":{"int":5}}})", "torn {"}) {
+        SCOPED_TRACE(current);
+        fs::remove_all(saveDir);
+        fs::create_directories(saveDir);
+        WriteText(PrefsFile(), current);
+        WriteText(BackupFile(), newer);
+        FilePrefsStore store(saveDir);
+        bool loaded = false;
+        LoadCapturingStderr(store, loaded);
+        for (int save = 0; save < 3; ++save) {
+            store.SetInt("CoinManagernumberCoin", 100 + save);
+            FlushCapturingStderr(store);
+            EXPECT_FALSE(store.IsDirty());
+        }
+        EXPECT_EQ(ReadText(BackupFile()), newer);
+    }
+}
+
+// A link planted where the old fixed temporary name was is never written through; the
+// save goes to a fresh file created exclusively in the save folder.
+TEST_F(FilePrefsStoreTest, TemporaryFileNeverFollowsALinkInItsPlace) {
+    FilePrefsStore store(saveDir);
+    ASSERT_TRUE(store.Load());
+    store.SetInt("CoinManagernumberCoin", 1);
+    store.Flush();
+    const fs::path victim = root / "victim.txt";
+    for (const bool hard : {false, true}) {
+        SCOPED_TRACE(hard ? "hard link" : "symbolic link");
+        WriteText(victim, "not yours");
+        fs::remove(saveDir / "prefs.json.tmp");
+        if (hard) {
+            fs::create_hard_link(victim, saveDir / "prefs.json.tmp");
+        } else {
+            fs::create_symlink(victim, saveDir / "prefs.json.tmp");
+        }
+        FilePrefsStore again(saveDir);
+        ASSERT_TRUE(again.Load());
+        again.SetInt("CoinManagernumberCoin", 2);
+        again.Flush();
+        EXPECT_FALSE(again.IsDirty());
+        EXPECT_EQ(ReadText(victim), "not yours");
+        FilePrefsStore reloaded(saveDir);
+        ASSERT_TRUE(reloaded.Load());
+        EXPECT_EQ(reloaded.GetInt("CoinManagernumberCoin"), 2);
+    }
+}
+
+TEST_F(FilePrefsStoreTest, LinkToSomethingThatIsNotASaveIsNeverWrittenThrough) {
+    const fs::path notes = root / "notes.txt";
+    const struct {
+        const char* name;
+        bool targetExists;
+    } cases[] = {{"a text file", true}, {"nothing", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(saveDir);
+        fs::remove(notes);
+        fs::create_directories(saveDir);
+        if (c.targetExists) {
+            WriteText(notes, "my shopping list\n");
+        }
+        fs::create_symlink(notes, PrefsFile());
+        FilePrefsStore store(saveDir);
+        bool loaded = true;
+        const std::string message = LoadCapturingStderr(store, loaded);
+        EXPECT_TRUE(store.SavesBlocked());
+        EXPECT_NE(message.find("will not write through it"), std::string::npos) << message;
+        store.SetInt("CoinManagernumberCoin", 3);
+        FlushCapturingStderr(store);
+        EXPECT_EQ(fs::exists(notes), c.targetExists);
+        if (c.targetExists) {
+            EXPECT_EQ(ReadText(notes), "my shopping list\n");
+        }
+        EXPECT_TRUE(fs::is_symlink(PrefsFile()));
+        EXPECT_EQ(store.TakePlayerNotes(),
+                  std::vector<std::string>{"The save file is not a save. Playing on without saving."});
+    }
+}
+
+TEST_F(FilePrefsStoreTest, ReplacedFileKeepsItsMode) {
+    const fs::path elsewhere = root / "private" / "prefs.json";
+    fs::create_directories(elsewhere.parent_path());
+    fs::create_directories(saveDir);
+    const std::string save = R"({"version":1,"values":{"CoinManagernumberCoin":{"int":5}}})";
+    for (const bool throughLink : {false, true}) {
+        SCOPED_TRACE(throughLink ? "through a link" : "the file itself");
+        const fs::path real = throughLink ? elsewhere : PrefsFile();
+        fs::remove(PrefsFile());
+        WriteText(real, save);
+        fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+        if (throughLink) {
+            fs::create_symlink(elsewhere, PrefsFile());
+        }
+        FilePrefsStore store(saveDir);
+        ASSERT_TRUE(store.Load());
+        store.SetInt("CoinManagernumberCoin", 6);
+        store.Flush();
+        EXPECT_FALSE(store.IsDirty());
+        EXPECT_EQ(fs::status(real).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_NE(ReadText(real).find("6"), std::string::npos);
+    }
+}
+
+TEST_F(FilePrefsStoreTest, UnusableSaveIsToldToThePlayerOnce) {
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* note;
+    } cases[] = {
+        {"newer", [](const fs::path& p) { WriteText(p, R"({"version":7,"values":{}})"); },
+         "This save is from a newer Bossfall. Playing on without saving."},
+        {"too large", [](const fs::path& p) {
+             WriteText(p, "{");
+             fs::resize_file(p, FilePrefsStore::kMaxFileBytes + 1);
+         },
+         "The save file is too large. Playing on without saving."},
+        {"a folder", [](const fs::path& p) { fs::create_directories(p); },
+         "The save file is not a save. Playing on without saving."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(saveDir);
+        fs::create_directories(saveDir);
+        c.make(PrefsFile());
+        FilePrefsStore store(saveDir);
+        bool loaded = true;
+        LoadCapturingStderr(store, loaded);
+        for (int frame = 0; frame < 3; ++frame) {
+            store.SetInt("CoinManagernumberCoin", frame);
+            FlushCapturingStderr(store);
+        }
+        EXPECT_EQ(store.TakePlayerNotes(), std::vector<std::string>{c.note});
+        EXPECT_TRUE(store.TakePlayerNotes().empty());
+    }
+}
+
+// A second game (another process) on the same save folder reads the save but never
+// writes it; once the first has ended, the folder is free again.
+TEST_F(FilePrefsStoreTest, SecondGameOnTheFolderIsRefusedTheSave) {
+    {
+        FilePrefsStore setup(saveDir);
+        ASSERT_TRUE(setup.Load());
+        setup.SetInt("CoinManagernumberCoin", 100);
+        setup.Flush();
+    } // the folder is free again
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t first = ::fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        // The first game: buys something, then holds the folder until it is released.
+        ::close(ready[0]);
+        ::close(release[1]);
+        int code = 1;
+        {
+            FilePrefsStore game(saveDir);
+            game.Load();
+            game.SetInt("CoinManagernumberCoin", 200);
+            game.Flush();
+            code = game.HeldByAnotherGame() || game.IsDirty() ? 1 : 0;
+            const char byte = 'r';
+            (void)!::write(ready[1], &byte, 1);
+            char wait = 0;
+            (void)!::read(release[0], &wait, 1);
+        }
+        ::_exit(code);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+
+    FilePrefsStore second(saveDir);
+    bool loaded = false;
+    const std::string message = LoadCapturingStderr(second, loaded);
+    EXPECT_TRUE(second.HeldByAnotherGame());
+    EXPECT_NE(message.find("in use by another Bossfall"), std::string::npos) << message;
+    EXPECT_EQ(second.GetInt("CoinManagernumberCoin"), 200) << "it plays the save as the first game left it";
+    second.SetInt("CoinManagernumberCoin", 150);
+    EXPECT_EQ(FlushCapturingStderr(second), "") << "said once, at the start";
+    EXPECT_EQ(second.TakePlayerNotes(),
+              std::vector<std::string>{"Bossfall is already open on this save. Playing on without saving."});
+    for (const auto& entry : fs::directory_iterator(saveDir)) {
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+    }
+
+    ::close(release[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(first, &status, 0), first);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first game saved";
+    FilePrefsStore after(saveDir);
+    ASSERT_TRUE(after.Load());
+    EXPECT_EQ(after.GetInt("CoinManagernumberCoin"), 200) << "the second game wrote nothing over it";
+    EXPECT_FALSE(after.HeldByAnotherGame());
+    after.SetInt("CoinManagernumberCoin", 300);
+    after.Flush();
+    EXPECT_FALSE(after.IsDirty());
+}

@@ -32,11 +32,7 @@ public:
 
 class FrameHostTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::ads::SetNetwork(&ads);
-        world.CreateObject("Probe")->AddComponent<StepProbe>()->log = &log;
-    }
-    void TearDown() override { engine::ads::SetNetwork(nullptr); }
+    void SetUp() override { world.CreateObject("Probe")->AddComponent<StepProbe>()->log = &log; }
 
     // Parts that log each call; the input puts one finger down.
     platform::FrameParts LoggingParts() {
@@ -56,7 +52,8 @@ protected:
 
     // A rewarded ad put on the screen; `rewarded` is set when its reward comes.
     void ShowRewardedAd(bool& rewarded) {
-        ads.LoadRewarded("unit", {}, [this](std::shared_ptr<engine::ads::RewardedAd> ad, auto) { loaded = ad; });
+        ads.LoadRewarded("unit", {},
+                         [this](std::shared_ptr<engine::ads::RewardedAd> ad, auto) { loaded = ad; });
         ads.AdvanceClock(1);
         engine::MainThreadQueue::Drain();
         ASSERT_TRUE(loaded);

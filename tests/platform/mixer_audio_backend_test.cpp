@@ -39,7 +39,7 @@ protected:
     engine::AudioSource* Source(int channel, const char* clip) {
         auto* source = world.CreateObject("Speaker")->AddComponent<engine::AudioSource>();
         source->channel = channel;
-        source->clip = engine::AudioClips::Register({clip, "", 0.5f});
+        source->clip = engine::AudioClips::Register({clip, "", 0.5f, ""});
         return source;
     }
 
@@ -130,5 +130,39 @@ TEST_F(MixerAudioBackendTest, ABackendGoneDuringAPreloadStopsIt) {
     platform::MixerAudioBackend preloading(other, SteadyTone);
     preloading.PreloadInBackground(many);
 } // the destructor stops the thread and waits for it
+
+} // namespace
+
+namespace {
+
+// Counts the rising zero crossings of the left side: the tone's frequency.
+int Crossings(platform::Mixer& mixer, float seconds) {
+    std::vector<float> out(static_cast<size_t>(seconds * kRate) * 2);
+    mixer.Render(out.data(), static_cast<int>(out.size() / 2), 2);
+    int crossings = 0;
+    for (size_t i = 2; i < out.size(); i += 2) {
+        crossings += out[i - 2] < 0 && out[i] >= 0 ? 1 : 0;
+    }
+    return crossings;
+}
+
+TEST_F(MixerAudioBackendTest, ASourcesPitchAndPanReachTheVoice) {
+    engine::AudioSource* source = Source(4, "MixerBackendTest.pitched");
+    source->Play();
+    const int plain = Crossings(mixer, 0.2f);
+    source->pitch = 1.25f;
+    source->pan = -1;
+    source->Play();
+    (void)Crossings(mixer, 0.02f); // the plain tone fades out
+    std::vector<float> out(static_cast<size_t>(0.2f * kRate) * 2);
+    const int higher = Crossings(mixer, 0.2f);
+    EXPECT_NEAR(static_cast<double>(higher) / plain, 1.25, 0.05) << "the clip plays a major third higher";
+    mixer.Render(out.data(), static_cast<int>(out.size() / 2), 2);
+    float right = 0;
+    for (size_t i = 1; i < out.size(); i += 2) {
+        right = std::max(right, std::fabs(out[i]));
+    }
+    EXPECT_EQ(right, 0.0f) << "panned hard left, nothing on the right";
+}
 
 } // namespace

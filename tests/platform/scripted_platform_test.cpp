@@ -156,6 +156,22 @@ TEST_F(ScriptedPlatformTest, RunsFramesAtTheFixedStep) {
     EXPECT_EQ(world.Time().FrameCount(), 3u);
 }
 
+TEST_F(ScriptedPlatformTest, APresenterSeesEveryFrameAfterItsStepWithTheTouchesAged) {
+    std::vector<std::string> shown;
+    scripted.SetPresenter([&](engine::World& presented, const char* notice) {
+        shown.push_back(std::to_string(presented.Time().FrameCount()) +
+                        " touches=" + std::to_string(presented.Input().touches.size()) + " '" + notice + "'");
+    });
+    scripted.QueueTouch(TouchPhase::Began, {100, 200});
+    scripted.QueueTouch(TouchPhase::Ended, {100, 200});
+    Frames(3);
+    // The ended touch is gone by the present: touches age right after the step.
+    EXPECT_EQ(shown, (std::vector<std::string>{"1 touches=1 ''", "2 touches=0 ''", "3 touches=0 ''"}));
+    scripted.SetPresenter({});
+    Frames(1);
+    EXPECT_EQ(shown.size(), 3u);
+}
+
 TEST_F(ScriptedPlatformTest, SetsScreenAndPlatformOfTheWorld) {
     EXPECT_FALSE(scripted.SetScreenSize(0, 600));
     EXPECT_EQ(world.Input().screenWidth, 1920);
@@ -209,7 +225,7 @@ TEST_F(ScriptedPlatformTest, TellsWhichChannelStartsWhichClip) {
         plays.push_back(std::to_string(channel) + " " + clip);
     });
     auto* source = world.CreateObject("Speaker")->AddComponent<engine::AudioSource>();
-    source->clip = engine::AudioClips::Register({"headless hit", "", 0.2f});
+    source->clip = engine::AudioClips::Register({"headless hit", "", 0.2f, ""});
     source->channel = 5;
     source->Play();
     source->Play();

@@ -110,6 +110,38 @@ TEST(SpriteGeometry, WorldSpritesOnTheScreen) {
     }
 }
 
+// Art drawn away from the point its object stands on (the fighter's, below
+// the finger's thumb): the offset follows the object's scale, turn and flipX.
+TEST(SpriteGeometry, TheOffsetMovesThePictureAlongTheObjectsAxes) {
+    const engine::Camera camera; // 1920 x 1080: 137.14 pixels per world unit
+    const float unit = 1920.0f / 14.0f;
+    const struct {
+        const char* name;
+        Quat rotation;
+        engine::Vec3 scale;
+        bool flipX;
+        float dx, dy; // pixels from the object's point, y down
+    } cases[] = {
+        {"plain", {}, {1, 1, 1}, false, 0.5f * unit, 1.0f * unit},
+        {"scaled", {}, {2, 2, 1}, false, 1.0f * unit, 2.0f * unit},
+        {"flipX mirrors x", {}, {1, 1, 1}, true, -0.5f * unit, 1.0f * unit},
+        {"half a turn about y mirrors x",
+         Quat::Euler(0, 180, 0),
+         {1, 1, 1},
+         false,
+         -0.5f * unit,
+         1.0f * unit},
+        {"a quarter turn about z", Quat::Euler(0, 0, 90), {1, 1, 1}, false, 1.0f * unit, -0.5f * unit},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SpriteQuad q = platform::WorldSpriteQuad(camera, 1920, 1080, kFighter, {}, c.rotation, c.scale,
+                                                       c.flipX, {0.5f, -1.0f});
+        EXPECT_NEAR(q.centerX, 960 + c.dx, 0.01f);
+        EXPECT_NEAR(q.centerY, 540 + c.dy, 0.01f);
+    }
+}
+
 TEST(SpriteGeometry, ABackgroundSpansTheBattlefieldAtAnyWindowSize) {
     const engine::Sprite background{"bg", "art/bg.svg", 1920, 1080};
     const engine::Camera camera;

@@ -155,6 +155,32 @@ TEST(SoundManagerClipsTest, FaultsNameTheFileAndTheField) {
         {R"({"clips": [{"name": "tune", "tempo": 120, "volume": 0.5, "loop": true, "voices": [{"wave": "saw", "gain": 0.5, "notes": "C5:2"}, {"wave": "noise", "gain": 0.5, "notes": "X:1"}]}]})",
          R"({"Menu": ["tune"]})",
          "voices\": entry 1: field \"notes\": must last as many beats as the first voice's"},
+        // A misspelt field would be ignored and its default played: every object says so.
+        {R"({"clips": [{"name": "beep", "volume": 0.5, "freq": 440, "duration": 0.2, "Attack": 0.01}]})",
+         goodLists, "entry 0 (\"beep\"): field \"Attack\": is not a field here (the fields are name, volume"},
+        {R"({"clips": [{"name": "boom", "volume": 0.5, "layers": [{"wave": "noise", "duration": 0.5, "noiseFiDter": {"type": "lowpass", "freq": 300}}]}]})",
+         R"({"Menu": ["boom"]})", "layers\": entry 0: field \"noiseFiDter\": is not a field here"},
+        {R"({"clips": [{"name": "boom", "volume": 0.5, "freq": 60, "duration": 0.5, "filter": {"type": "lowpass", "freq": 300, "Q": 2}}]})",
+         R"({"Menu": ["boom"]})", "field \"Q\": is not a field here (the fields are type, freq, freqEnd, q)"},
+        {R"({"clips": [{"name": "tune", "tempo": 120, "volume": 0.5, "loop": true, "voices": [{"wave": "saw", "gain": 0.5, "notes": "C5:2", "plunk": 0.1}]}]})",
+         R"({"Menu": ["tune"]})", "voices\": entry 0: field \"plunk\": is not a field here"},
+        // Values outside what any design needs, which would make the synthesiser overflow.
+        {R"({"clips": [{"name": "beep", "volume": 0.5, "freq": 440, "duration": 0.2, "gain": 3e38}]})", goodLists,
+         "field \"gain\": must be at most 16 (found 3e+38)"},
+        {R"({"clips": [{"name": "beep", "volume": 0.5, "freq": 440, "duration": 0.2, "steps": [0, 14462]}]})",
+         goodLists, "field \"steps\": must be at most 48 (found 14462)"},
+        {R"({"clips": [{"name": "beep", "volume": 0.5, "freq": 440, "duration": 0.2, "steps": [-49]}]})", goodLists,
+         "field \"steps\": must be at most 48 (found 49)"},
+        {R"({"clips": [{"name": "beep", "volume": 0.5, "freq": 96000, "duration": 0.2}]})", goodLists,
+         "field \"freq\": must be at most 24000"},
+        {R"({"clips": [{"name": "beep", "volume": 0.5, "freq": 440, "duration": 1e9}]})", goodLists,
+         "field \"duration\": must be at most 120"},
+        {R"({"clips": [{"name": "beep", "volume": 0.5, "freq": 440, "duration": 0.2, "overtones": [{"ratio": 2, "gain": 1e30}]}]})",
+         goodLists, "overtones\": entry 0: field \"gain\": must be at most 16"},
+        {R"({"clips": [{"name": "beep", "volume": 0.5, "freq": 440, "duration": 0.2, "vibrato": {"hz": 6, "semitones": 500}}]})",
+         goodLists, "field \"semitones\": must be at most 24"},
+        {R"({"clips": [{"name": "tune", "tempo": 1e9, "volume": 0.5, "loop": true, "notes": "C5:1"}]})",
+         R"({"Menu": ["tune"]})", "field \"tempo\": must be at most 2000"},
     };
     for (const Case& c : cases) {
         apptest::TempFolder folder("clips");

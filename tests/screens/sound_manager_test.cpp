@@ -83,6 +83,22 @@ TEST_F(SoundManagerTest, StoredVolumesGoToTheMusicChannelAndTheSevenEffectChanne
     EXPECT_EQ(effects->Value(), 0.6f);
 }
 
+TEST_F(SoundManagerTest, TheBattleMusicIsTheStoredLevelsLoopUnderTheSameClip) {
+    const struct {
+        int level;
+        const char* loop;
+    } cases[] = {{0, "music_battle"}, {7, "music_battle"}, {8, "music_battle_storm"}, {21, "music_battle_final"}};
+    for (const auto& c : cases) {
+        PrefsKeys::SetIdLevel(w.world.Prefs(), c.level);
+        w.Start("Sound");
+        ASSERT_FALSE(w.audio.Played().empty());
+        EXPECT_EQ(w.audio.Played().back().clip, "music_battle") << "level " << c.level << " traces the scene's clip";
+        EXPECT_EQ(sound->listAudioClip[0]->RecipeName(), c.loop) << "level " << c.level;
+        EXPECT_EQ(sound->listAudioSource[4]->pitch, 1.25f) << "the hits the fighter takes are sharper";
+        EXPECT_EQ(sound->listAudioSource[5]->pitch, 1.0f);
+    }
+}
+
 TEST_F(SoundManagerTest, EachRequestPlaysItsClipOnItsChannel) {
     w.Start("Sound");
     struct Case {

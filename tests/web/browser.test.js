@@ -22,8 +22,8 @@
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
-const { execFileSync } = require('child_process');
 const { chromium } = require('playwright-core');
+const { findChromium, TYPES, check, firstFrame, scene, inspect, centre, tap } = require('./support');
 
 const site = path.resolve(process.argv[2] || 'build-web/site');
 // The desktop renderer's picture of tests/web/compare_frame.script (scripts/web-test.sh makes it
@@ -36,25 +36,6 @@ const PHONE = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isM
 const WIDE_PHONE = { viewport: { width: 915, height: 412 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
 const TABLET = { viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const PORTRAIT = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-
-// Chromium from BOSSFALL_CHROMIUM, else the first of the usual names on PATH.
-function findChromium() {
-  if (process.env.BOSSFALL_CHROMIUM) return process.env.BOSSFALL_CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome', 'chrome']) {
-    try {
-      return execFileSync('sh', ['-c', 'command -v ' + name], { encoding: 'utf8' }).trim();
-    } catch (e) {
-      // next name
-    }
-  }
-  throw new Error('no chromium on PATH; set BOSSFALL_CHROMIUM');
-}
-
-const TYPES = {
-  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.json': 'application/json',
-  '.wasm': 'application/wasm', '.svg': 'image/svg+xml', '.png': 'image/png', '.ttf': 'font/ttf',
-  '.webmanifest': 'application/manifest+json', '.data': 'application/octet-stream', '.txt': 'text/plain',
-};
 
 // A page of the site's own scripts with a canvas of the comparison's size and no game.
 const COMPARE_PAGE = `<!doctype html><link rel="icon" href="data:,"><body style="margin:0"><canvas id="c" width="1280" height="720"
@@ -204,13 +185,10 @@ async function step(name, fn, pending = null) {
   }
 }
 
-function check(condition, message) {
-  if (!condition) throw new Error(message);
-}
-
 // A page of its own context (device shape), with its errors collected.
-async function open(browser, device, url) {
+async function open(browser, device, url, init = null) {
   const context = await browser.newContext({ ...device, serviceWorkers: 'allow' });
+  if (init) await context.addInitScript(init);
   const page = await context.newPage();
   page.errors = [];
   page.on('pageerror', (e) => page.errors.push(e.message));
@@ -220,32 +198,6 @@ async function open(browser, device, url) {
   return { context, page };
 }
 
-async function firstFrame(page) {
-  await page.waitForFunction(() => window.bossfallFirstFrameMs !== undefined, null, { timeout: 30000 });
-}
-async function scene(page, name, timeout = 15000) {
-  await page.waitForFunction((n) => window.bossfallScene === n, name, { timeout });
-  await page.waitForTimeout(1200); // the scene's opening fade, which takes no taps
-}
-async function inspect(page, name) {
-  return page.evaluate((n) => window.bossfallInspect(n), name);
-}
-// The centre of an object's widget, in CSS pixels; fails when it is not on the screen.
-async function centre(page, name) {
-  const found = await inspect(page, name);
-  check(found && found.found && found.active && found.rect, `${name} is not shown`);
-  const { x, y, width, height } = found.rect;
-  const [w, h] = await page.evaluate(() => [innerWidth, innerHeight]);
-  check(x >= 0 && y >= 0 && x + width <= w && y + height <= h, `${name} is not wholly on the screen`);
-  return { x: found.rect.x + found.rect.width / 2, y: found.rect.y + found.rect.height / 2 };
-}
-// A tap where a player would tap: not while a simulated ad covers the game (it takes every touch).
-async function tap(page, name) {
-  await page.waitForFunction(() => !window.bossfallOverlay, null, { timeout: 10000 });
-  const at = await centre(page, name);
-  await page.touchscreen.tap(at.x, at.y);
-  await page.waitForTimeout(150);
-}
 // A screenshot, with the render resolution held still while it is taken.
 async function shot(page, name) {
   const hold = (on) => page.evaluate((h) => window.bossfallResolution && window.bossfallResolution.hold(h), on).catch(() => {});
@@ -271,23 +223,26 @@ function noErrors(page) {
 }
 
 // Between the game's sound and the speaker: an audio worklet that counts the quanta reaching the
-// destination, the silent ones (all zero) and the stale ones (the same samples as the quantum
-// before, as a player of late buffers replays them).
+// destination, the silent ones (all zero) and the stale ones (the same samples as one of the last
+// 64 quanta, as a player of late buffers replays an old block).
 const TAP_WORKLET = `registerProcessor('bossfall-tap', class extends AudioWorkletProcessor {
   constructor() {
     super();
     this.counts = { quanta: 0, silent: 0, stale: 0 };
-    this.last = null;
+    this.recent = [];
     this.port.onmessage = () => this.port.postMessage(this.counts);
   }
   process(inputs, outputs) {
     const input = inputs[0][0], out = outputs[0];
-    if (!input) { ++this.counts.quanta; ++this.counts.silent; return true; }
-    for (let c = 0; c < out.length; ++c) out[c].set(inputs[0][c] || input);
     ++this.counts.quanta;
-    if (input.every((v) => v === 0)) ++this.counts.silent;
-    else if (this.last && input.every((v, i) => v === this.last[i])) ++this.counts.stale;
-    this.last = input.slice();
+    if (!input) { ++this.counts.silent; return true; }
+    for (let c = 0; c < out.length; ++c) out[c].set(inputs[0][c] || input);
+    if (input.every((v) => v === 0)) { ++this.counts.silent; return true; }
+    let hash = 0;
+    for (let i = 0; i < input.length; ++i) hash = (hash * 31 + Math.round(input[i] * 1e7)) | 0;
+    if (this.recent.some((q) => q.hash === hash && q.samples.every((v, i) => v === input[i]))) ++this.counts.stale;
+    this.recent.push({ hash, samples: input.slice() });
+    if (this.recent.length > 64) this.recent.shift();
     return true;
   }
 });`;
@@ -540,14 +495,20 @@ async function main() {
   await context.close();
 
   // The other shapes: the menu, and the way into the game by touch.
-  for (const [name, device] of [['wide phone 915x412@2.625', WIDE_PHONE], ['tablet 1024x768@2', TABLET]]) {
-    const { context: c, page: p } = await open(browser, device, url);
+  // The tablet plays as a browser without AudioWorklet would: the script processor's sound.
+  const noWorklet = () => {
+    delete window.AudioWorkletNode;
+  };
+  for (const [name, device, init] of [['wide phone 915x412@2.625', WIDE_PHONE, null], ['tablet 1024x768@2 without AudioWorklet', TABLET, noWorklet]]) {
+    const { context: c, page: p } = await open(browser, device, url, init);
     const tag = name.split(' ')[0] === 'tablet' ? 'tablet' : 'wide-phone';
     await step(`${name}: the menu, the shop and the level select by touch`, async () => {
       await firstFrame(p);
       await scene(p, 'Menu');
       const r = await resolution(p);
       check(r.cap === Math.min(2, device.deviceScaleFactor), 'the default cap is ' + r.cap);
+      const sound = await p.evaluate(() => ({ worklet: !!window.bossfallSound().output, clips: window.bossfallSound().clipsSent }));
+      check(sound.worklet === !init && (sound.clips > 0) === !init, 'sound: ' + JSON.stringify(sound));
       await shot(p, tag + '-menu');
       await tap(p, 'btnShop');
       await scene(p, 'Shop');

@@ -7,7 +7,7 @@
 
 const fs = require('fs');
 const path = require('path');
-const { runScript, normalise } = require('./run_script');
+const { runScript, normalise, firstDifference } = require('./run_script');
 
 async function main() {
   const modulePath = path.resolve(process.argv[2] || 'build-web/bossfall.js');
@@ -21,15 +21,14 @@ async function main() {
     const actual = normalise(await runScript(createBossfall, fs.readFileSync(path.join(dir, file), 'utf8'), {
       locateFile: (f) => path.join(path.dirname(modulePath), f),
     }));
-    if (actual === expected) {
+    const difference = firstDifference(actual, expected);
+    if (difference === null) {
       console.log('ok   ' + name);
       continue;
     }
     failed++;
-    const a = actual.split('\n'), e = expected.split('\n');
-    let i = 0;
-    while (i < a.length && a[i] === e[i]) i++;
-    console.log(`FAIL ${name}: first difference at line ${i + 1}\n  wasm:   ${a[i]}\n  native: ${e[i]}`);
+    console.log(`FAIL ${name}: first difference at line ${difference.line}\n` +
+      `  wasm:   ${difference.actual}\n  native: ${difference.expected}`);
   }
   console.log(`${scripts.length - failed} of ${scripts.length} scenario traces identical in wasm`);
   process.exit(failed === 0 ? 0 : 1);

@@ -392,7 +392,10 @@ def menu_background():
     s.add(path(ridge(840, 120, 14, 22, 0.4), fill="#2a1038"))
     s.add(path("M-10 900 Q480 860 960 890 Q1440 920 1930 870 V1090 H-10 Z", fill=s.lg(["#1e0a2a", "#0c0414"])))
     s.add(vignette(s, 0.55))
-    s.add(logo_group(s, 960, 130, 1.3))
+    # The title from its pommel (y 160) to its banner (y 586) stays on the screen
+    # on every shape up to 21:9, where the covering picture loses 135 of its
+    # 1080 rows at the top and the bottom, and clear of the buttons below it.
+    s.add(logo_group(s, 960, 272, 1.15))
     return s
 
 
@@ -423,9 +426,13 @@ def loading_overlay():
 
 
 # ---- world map -------------------------------------------------------------
-ROAD = [(120, 960), (420, 990), (700, 930), (760, 800), (560, 700), (300, 640), (250, 500), (460, 410), (760, 460),
-        (980, 580), (1220, 620), (1420, 540), (1440, 400), (1260, 300), (1120, 190), (1300, 110), (1560, 130),
-        (1760, 240), (1800, 420), (1700, 600), (1730, 770), (1830, 900)]
+# The road keeps its nodes where no button or portrait of the level select
+# can cover them at any camera position and screen shape: clear of the screen's
+# corners (back, shop, fighter) from 4:3, where the camera slides sideways, to
+# 21:9, where it slides up and down.
+ROAD = [(290, 790), (520, 800), (760, 790), (1000, 760), (1090, 640), (920, 560), (680, 560), (440, 540),
+        (300, 450), (360, 300), (600, 250), (860, 270), (1120, 250), (1380, 250), (1580, 320), (1650, 480),
+        (1600, 640), (1660, 800), (1780, 900)]
 
 
 def catmull(pts):
@@ -508,26 +515,29 @@ def map_background():
                fill=s.lg(["#ffffff", "#d8ecff"]), op=0.95))
     s.add(path("M1560 560 Q1760 520 1860 680 Q1880 880 1800 1000 Q1620 980 1560 860 Q1500 700 1560 560 Z",
                fill=s.lg(["#8a4a3a", "#5a2a2a"]), op=0.9))
-    s.add(path("M360 740 Q460 700 520 760 Q500 820 420 830 Q340 810 360 740 Z", fill=s.lg(["#6ac8ff", "#2a8ad8"]),
+    s.add(path("M420 650 Q520 610 580 670 Q560 730 480 740 Q400 720 420 650 Z", fill=s.lg(["#6ac8ff", "#2a8ad8"]),
                stroke=OUT, sw=4))
     s.add(path("M1380 640 Q1450 610 1500 650 Q1490 700 1430 700 Q1370 690 1380 640 Z", fill="#ff7a1a", stroke=OUT, sw=4))
     # mountains and trees
-    for (x, y, w, h) in [(1590, 340, 170, 160), (1690, 430, 130, 120), (1540, 470, 100, 90)]:
+    for (x, y, w, h) in [(1790, 330, 150, 150), (1800, 480, 100, 90), (1480, 470, 110, 100)]:
         s.add(mountain(s, x, y, w, h, "#8aa8c8"))
-    for (x, y, w, h) in [(1570, 800, 180, 170), (1470, 880, 130, 120)]:
+    for (x, y, w, h) in [(1440, 900, 170, 160), (1330, 960, 120, 110)]:
         s.add(mountain(s, x, y, w, h, "#6a3a3a", snow=False))
         s.add(path("M%s %s L%s %s L%s %s Z" % (f(x - 16), f(y - h + 24), f(x), f(y - h), f(x + 16), f(y - h + 24)),
                    fill="#ff7a1a"))
-    s.add(glow(s, 1570, 630, 50, "#ff7a1a", 0.6))
+    s.add(glow(s, 1440, 740, 50, "#ff7a1a", 0.6))
     for (x, y, w, h) in [(1060, 520, 120, 70), (1200, 560, 100, 60)]:
         s.add(mountain(s, x, y, w, h, "#d8a860", snow=False))
+    road = road_slots(catmull(ROAD), 400)  # trees keep off the road
     for _ in range(60):
         x, y = rnd.uniform(180, 880), rnd.uniform(180, 640)
-        if math.hypot(x - 480, y - 430) < 110:
+        if math.hypot(x - 480, y - 430) < 110 or min(math.hypot(x - px, y - py) for px, py in road) < 48:
             continue
         s.add(map_tree(s, x, y, rnd.uniform(14, 22), rnd.choice(["#2a8a3a", "#3aa04a", "#1f7a32"])))
     for _ in range(14):
         x, y = rnd.uniform(160, 800), rnd.uniform(820, 1040)
+        if min(math.hypot(x - px, y - py) for px, py in road) < 48:
+            continue
         s.add(map_tree(s, x, y, rnd.uniform(12, 18), "#3aa04a"))
     # road
     segs = catmull(ROAD)
@@ -536,12 +546,12 @@ def map_background():
     s.add(path(d, stroke="#c89a5a", sw=36))
     s.add(path(d, stroke="#f4d8a0", sw=4, stroke_dasharray="18 16", op=0.9))
     # start camp and end castle
-    s.add(path("M90 1010 L120 960 L150 1010 Z", fill="#ff6a5a", stroke=OUT, sw=4))
+    s.add(path("M260 840 L290 790 L320 840 Z", fill="#ff6a5a", stroke=OUT, sw=4))
     s.add(castle(s, 1700, 1030, 0.28, "#4a2a5a"))
     # compass
     s.add(g([circle(0, 0, 54, fill="#f4e0a8", stroke=OUT, sw=5),
              path(star(0, 0, 46, 10, 4), fill="#c83a3a", stroke=OUT, sw=3),
-             path(star(0, 0, 30, 8, 4, -45), fill="#3a3a5a", op=0.8)], "translate(140 140)"))
+             path(star(0, 0, 30, 8, 4, -45), fill="#3a3a5a", op=0.8)], "translate(84 560)"))
     s.add(vignette(s, 0.35))
     return s
 

@@ -47,12 +47,33 @@ def ic_back():
     return icon("M20 50 L50 22 L50 38 L80 38 L80 62 L50 62 L50 78 Z")
 
 
+def ic_next():
+    return icon("M80 50 L50 22 L50 38 L20 38 L20 62 L50 62 L50 78 Z")
+
+
 def ic_home():
     return icon("M50 18 L84 48 L74 48 L74 80 L58 80 L58 62 L42 62 L42 80 L26 80 L26 48 L16 48 Z")
 
 
 def ic_replay():
     return icon_stroke("M72 40 A25 25 0 1 0 75 58", 12) + icon("M62 22 L84 24 L80 46 Z", 7)
+
+
+def ic_replays():
+    """A clapperboard with a play mark: the battles kept to watch again."""
+    return (icon("M16 44 H84 V84 H16 Z M42 52 V76 L64 64 Z", rule="evenodd") +
+            icon("M14 24 L80 12 L83 30 L17 42 Z") +
+            path("M30 21 L38 38 M50 17 L58 34 M68 14 L76 31", stroke=OUT, sw=6, fill="none"))
+
+
+def ic_share():
+    return (icon_stroke("M30 50 L70 26 M30 50 L70 74", 8) +
+            circle(30, 50, 13, fill="#ffffff", stroke=OUT, sw=5) + circle(70, 26, 13, fill="#ffffff", stroke=OUT, sw=5) +
+            circle(70, 74, 13, fill="#ffffff", stroke=OUT, sw=5))
+
+
+def ic_fast():
+    return icon("M14 24 L48 50 L14 76 Z M50 24 L84 50 L50 76 Z", 9)
 
 
 def ic_menu():
@@ -149,6 +170,15 @@ def pill_base(s, W, H, color):
         rect(16, 14, W - 32, H - 34, rx=r - 10, fill=s.lg([lighten(color, 0.2), darken(color, 0.1)])),
         rect(24, 14, W - 48, (H - 34) * 0.42, rx=(H - 34) * 0.21, fill="#ffffff", op=0.3),
     ])
+
+
+def plain_pill(name, color, W, H):
+    """A pill without an icon: a label is written on it (the replay list's rows, the speed)."""
+    def make():
+        s = Svg(W, H)
+        s.add(pill_base(s, W, H, color))
+        return s
+    return (name, make)
 
 
 def pill_button(name, color, icon_svg, W, H):
@@ -378,6 +408,15 @@ def coin_label_bg():
     return s
 
 
+def hud_label_bg():
+    """The plain backing of a HUD label (the battle's level)."""
+    s = Svg(200, 52)
+    s.add(rect(2, 2, 196, 48, rx=24, fill=OUT))
+    s.add(rect(5, 5, 190, 42, rx=21, fill=s.lg(["#3a2a5a", "#1a1230"]), stroke=gold(s), sw=3))
+    s.add(path("M24 14 H176", stroke="#ffffff", sw=3, op=0.25))
+    return s
+
+
 def fade_black():
     s = Svg(64, 64)
     s.add(rect(0, 0, 64, 64, fill="#000000"))
@@ -403,8 +442,43 @@ def map_node_done():
     s.add(circle(40, 40, 34, fill=OUT))
     s.add(circle(40, 40, 30, fill=gold(s)))
     s.add(circle(40, 40, 20, fill=s.lg(["#5ad86a", "#1a8a3a"]), stroke=OUT, sw=3))
-    s.add(icon("M28 41 L34 35 L38 39 L50 26 L56 32 L38 51 Z", 5))
     s.add(path("M18 30 Q26 14 44 12", stroke="#ffffff", sw=3, op=0.6))
+    # a cleared mark at the rim; the level's number (map_number_N) sits in the middle
+    s.add(circle(64, 16, 12, fill=OUT))
+    s.add(circle(64, 16, 9.5, fill=s.lg(["#5ad86a", "#1a8a3a"])))
+    s.add(outlined_stroke("M59 16 L63 20 L70 12", "#ffffff", 3, 6))
+    return s
+
+
+# The digits as strokes in a 20 x 32 box, drawn white with a dark outline (no
+# font: every renderer draws them alike).
+DIGITS = {
+    "0": "M10 4 Q3 4 3 16 Q3 28 10 28 Q17 28 17 16 Q17 4 10 4 Z",
+    "1": "M5 9 L11 4 V28 M5 28 H16",
+    "2": "M4 10 Q4 4 10 4 Q16 4 16 10 Q16 16 4 28 H16",
+    "3": "M4 6 Q9 3 14 5 Q17 8 15 12 Q13 15 9 15 Q17 16 16 23 Q14 29 9 28 Q5 28 3 25",
+    "4": "M13 28 V4 L3 20 H17",
+    "5": "M16 4 H6 L5 14 Q9 12 13 14 Q17 17 16 23 Q14 29 9 28 Q5 28 3 25",
+    "6": "M15 6 Q12 3 9 4 Q4 6 4 16 Q4 28 10 28 Q16 28 16 21 Q16 15 10 15 Q6 15 4 19",
+    "7": "M4 4 H16 L8 28",
+    "8": "M10 15 Q4 14 4 9 Q4 4 10 4 Q16 4 16 9 Q16 14 10 15 Q3 16 3 22 Q3 28 10 28 Q17 28 17 22 Q17 16 10 15 Z",
+    "9": "M5 26 Q8 29 11 28 Q16 26 16 16 Q16 4 10 4 Q4 4 4 11 Q4 17 10 17 Q14 17 16 13",
+}
+
+
+def map_number(n):
+    """The level number a player counts (1 to 22), to sit on a map node."""
+    text = str(n)
+    s = Svg(48, 40)
+    scale = 0.78
+    advance = 17
+    width = advance * (len(text) - 1) + 20
+    x0 = 24 - width * scale / 2
+    parts = []
+    for i, ch in enumerate(text):
+        parts.append(g([outlined_stroke(DIGITS[ch], "#ffffff", 3.6, 8)],
+                       "translate(%s 7.5) scale(%s) translate(%s 0)" % (f(x0), f(scale), f(i * advance))))
+    s.add(*parts)
     return s
 
 
@@ -504,6 +578,12 @@ def entries():
             round_button("btn_home", "#3a8cff", ic_home),
             round_button("btn_replay", "#3fc25a", ic_replay),
             round_button("btn_menu", "#a24cff", ic_menu),
+            round_button("btn_replays", "#1fb8c8", ic_replays, 150),
+            round_button("btn_share", "#a24cff", ic_share, 100),
+            round_button("btn_next", "#ff8a1f", ic_next),
+            round_button("btn_fast", "#ffb81a", ic_fast),
+            round_button("btn_resume", "#3fc25a", ic_play),
+            plain_pill("btn_row", "#3a6ad8", 960, 120),
             pill_button("btn_play", "#3fc25a", ic_play, 320, 150),
             round_button("btn_shop", "#ffb81a", ic_shop, 150),
             round_button("btn_exit", "#e8304a", ic_exit),
@@ -519,8 +599,9 @@ def entries():
             round_button("btn_sound_off", "#8a8aa0", ic_sound_off),
             ("slider_track", slider_track), ("slider_fill", slider_fill), ("slider_knob", slider_knob),
             ("panel_popup", panel_popup), ("panel_win_banner", panel_win_banner),
-            ("panel_lose_banner", panel_lose_banner), ("icon_coin", icon_coin), ("coin_label_bg", coin_label_bg),
+            ("panel_lose_banner", panel_lose_banner), ("icon_coin", icon_coin), ("coin_label_bg", coin_label_bg), ("hud_label_bg", hud_label_bg),
             ("fade_black", fade_black), ("map_node", map_node), ("map_node_done", map_node_done),
-            ("map_marker", map_marker), ("card_frame", card_frame), ("card_locked_overlay", card_locked_overlay),
+            ("map_marker", map_marker),
+            *[("map_number_%d" % n, lambda n=n: map_number(n)) for n in range(1, 23)], ("card_frame", card_frame), ("card_locked_overlay", card_locked_overlay),
             ("status_owned", status_owned), ("status_selected", status_selected)]
     return out

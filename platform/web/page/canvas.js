@@ -5,7 +5,7 @@
 //   drawer.sprite(id, 'art/boss_3.svg', 360, 360);   // once per sprite
 //   drawer.present(heapF32, first, count, heapU32, firstText, overlay);
 //
-// Sprites: each SVG is fetched once (preload() starts them all) and
+// Sprites: each SVG is fetched once (when a frame first draws it, or by preload()) and
 // rasterised once per width asked for into a canvas of its own; a tinted copy
 // (the colour's red, green and blue multiplying the picture) is made once per
 // raster and colour. Alpha is the canvas's global alpha. Texts: the game's
@@ -34,6 +34,8 @@ class BossfallCanvas {
     this.rasters = new Map(); // "id:width" -> canvas
     this.tinted = new Map(); // "id:width:r,g,b" -> canvas
     this.framesDrawn = 0;
+    this.framesUnchanged = 0; // of them, frames the canvas showed already
+    this.last = { commands: new Float32Array(0), texts: [], missing: true }; // the frame on the canvas
     this.rastersMade = 0; // pictures rasterised or tinted so far (a frame that made one was slow for it)
     this.scale = 1;
     this.rasterScale = 1;
@@ -54,10 +56,18 @@ class BossfallCanvas {
     this.ctx.setTransform(a * k, b * k, c * k, d * k, e * k, f * k);
   }
 
-  // Starts loading every picture; resolves once all are decoded (or failed), calling progress(done, total).
-  preload(files, progress) {
+  // Loads and decodes every picture, `inFlight` at a time (a page that plays meanwhile keeps its
+  // frames); resolves once all are decoded (or failed), calling progress(done, total).
+  preload(files, progress = () => {}, inFlight = files.length) {
     let done = 0;
-    return Promise.all(files.map((file) => this.decoded(file).then(() => progress(++done, files.length))));
+    let next = 0;
+    const lane = async () => {
+      while (next < files.length) {
+        await this.decoded(files[next++]);
+        progress(++done, files.length);
+      }
+    };
+    return Promise.all(Array.from({ length: Math.max(1, Math.min(inFlight, files.length)) }, lane));
   }
 
   image(file) {
@@ -146,23 +156,56 @@ class BossfallCanvas {
 
   picture(id, width, r, g, b) {
     const raster = this.raster(id, width);
-    if (!raster) return null;
+    if (!raster) {
+      this.last.missing = true; // drawn again once it is there
+      return null;
+    }
     const R = BossfallCanvas.channel(r), G = BossfallCanvas.channel(g), B = BossfallCanvas.channel(b);
     return R === 255 && G === 255 && B === 255 ? raster : this.tint(id, raster.width, raster, R, G, B);
   }
 
+  // True when the canvas shows this very frame already (a still screen, a paused battle under
+  // its popup): the same commands, texts, overlay, size and scale as the last one drawn, which
+  // had every picture it asked for.
+  unchanged(f32, at, count, texts, overlay) {
+    const last = this.last;
+    const n = count * BossfallCanvas.RECORD;
+    let same =
+      last.missing === false && last.count === count && last.overlay === overlay && last.scale === this.scale &&
+      last.width === this.canvas.width && last.height === this.canvas.height &&
+      last.texts.length === texts.length && texts.every((t, i) => t === last.texts[i]);
+    for (let i = 0; same && i < n; ++i) same = f32[at + i] === last.commands[i];
+    if (same) return true;
+    if (last.commands.length < n) last.commands = new Float32Array(n * 2);
+    last.commands.set(f32.subarray(at, at + n));
+    Object.assign(last, { missing: false, count, overlay, texts, scale: this.scale, width: this.canvas.width, height: this.canvas.height });
+    return false;
+  }
+
+  // Draws the frame; false when it was the frame on the canvas already (nothing drawn).
   present(f32, at, count, u32, textsAt, overlay, readText) {
+    const texts = [];
+    for (let i = 0; i < count; ++i) {
+      const p = at + i * BossfallCanvas.RECORD;
+      if (f32[p] === 4) texts.push(readText(u32[textsAt + f32[p + 1]]));
+    }
+    ++this.framesDrawn;
+    if (this.unchanged(f32, at, count, texts, overlay)) {
+      ++this.framesUnchanged;
+      return false;
+    }
+    let text = 0;
     const ctx = this.ctx;
+    const w = this.canvas.width / this.scale, h = this.canvas.height / this.scale; // device pixels
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
     ctx.fillStyle = '#000';
     ctx.fillRect(0, 0, this.canvas.width, this.canvas.height);
-    const w = this.canvas.width / this.scale, h = this.canvas.height / this.scale; // device pixels
     for (let i = 0; i < count; ++i) {
       const p = at + i * BossfallCanvas.RECORD;
       switch (f32[p]) {
         case 1:
-          this.worldSprite(f32, p);
+          this.worldSprite(f32, p, w, h);
           break;
         case 2:
           this.widgetSprite(f32, p);
@@ -171,7 +214,7 @@ class BossfallCanvas {
           this.rect(f32, p);
           break;
         case 4:
-          this.text(readText(u32[textsAt + f32[p + 1]]), f32, p);
+          this.text(texts[text++], f32, p);
           break;
       }
     }
@@ -183,14 +226,17 @@ class BossfallCanvas {
       this.drawText(overlay, Math.max(8, Math.floor(h / 14)), 0, 0, w, h, 1, 4, [1, 1, 1, 1]);
     }
     ctx.globalAlpha = 1;
-    ++this.framesDrawn;
+    return true;
   }
 
-  worldSprite(f, p) {
+  worldSprite(f, p, screenW, screenH) {
+    const cx = f[p + 3], cy = f[p + 4], w = f[p + 5], h = f[p + 6], angle = f[p + 7];
+    const rx = angle === 0 ? w / 2 : Math.hypot(w, h) / 2; // a turned one reaches as far as its corners
+    const ry = angle === 0 ? h / 2 : rx;
+    if (cx + rx < 0 || cy + ry < 0 || cx - rx > screenW || cy - ry > screenH) return; // wholly off the screen
     const img = this.picture(f[p + 1], f[p + 2], f[p + 9], f[p + 10], f[p + 11]);
     if (!img) return;
     const ctx = this.ctx;
-    const cx = f[p + 3], cy = f[p + 4], w = f[p + 5], h = f[p + 6], angle = f[p + 7];
     ctx.globalAlpha = Math.min(1, Math.max(0, f[p + 12]));
     if (angle === 0 && f[p + 8] === 0) {
       this.transform(1, 0, 0, 1, 0, 0);

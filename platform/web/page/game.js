@@ -76,7 +76,7 @@
   let waitingPictures = false;
   function isPlaying() {
     return document.visibilityState === 'visible' && !(touchDevice && portrait.matches) &&
-      sound.made === sound.sent && !waitingPictures;
+      (sound.made === sound.sent || sound.gaveUp) && !waitingPictures;
   }
 
   // Pointers: every finger its own, the mouse as pointer -1; positions in device pixels.
@@ -161,7 +161,12 @@
   // sound module, sound.wasm); the module only sends the game's commands. Without
   // AudioWorklet, the module's own mixer fills the blocks of a script processor on this thread.
   let audio = null;
-  const sound = { node: null, worker: null, sent: 0, made: 0, commands: [] };
+  const sound = { node: null, idle: [], queue: [], sent: 0, made: 0, gaveUp: false, commands: [] };
+  function synthesizeNext(worker) {
+    const clip = sound.queue.shift();
+    if (clip) worker.postMessage(clip, [clip.recipe.buffer]);
+    else sound.idle.push(worker);
+  }
   async function startSound() {
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
@@ -179,18 +184,32 @@
         processorOptions: { module },
       });
       node.connect(audio.destination);
-      const worker = new Worker('sound_worker.js');
-      const channel = new MessageChannel();
-      worker.postMessage({ module, rate: audio.sampleRate, worklet: channel.port1 }, [channel.port1]);
-      node.port.postMessage({ clips: channel.port2 }, [channel.port2]);
-      worker.onmessage = () => {
-        ++sound.made;
-        progress.sound = sound.made / Math.max(1, sound.sent);
-        showProgress();
-        if (sound.made === sound.sent) screenChanged(); // the game may run now
-      };
+      // A few workers make the clips side by side, each taking the next clip when it is done.
+      const count = Math.max(1, Math.min(3, (navigator.hardwareConcurrency || 2) - 1));
+      for (let i = 0; i < count; ++i) {
+        const worker = new Worker('sound_worker.js');
+        const channel = new MessageChannel();
+        worker.postMessage({ module, rate: audio.sampleRate, worklet: channel.port1 }, [channel.port1]);
+        node.port.postMessage({ clips: channel.port2 }, [channel.port2]);
+        const made = () => {
+          ++sound.made;
+          progress.sound = sound.made / Math.max(1, sound.sent);
+          showProgress();
+          synthesizeNext(worker);
+          if (sound.made === sound.sent) {
+            performance.mark('bossfall-clips-made');
+            screenChanged(); // the game may run now
+          }
+        };
+        worker.onmessage = made;
+        worker.onerror = (e) => {
+          console.warn('a clip was not made:', e.message);
+          made(); // the game does not wait for it (its plays wait in the worklet)
+        };
+        sound.idle.push(worker);
+      }
+      performance.mark('bossfall-sound-ready');
       sound.node = node;
-      sound.worker = worker;
     } catch (error) {
       console.warn('sound in a script processor:', error);
     }
@@ -265,6 +284,47 @@
   portrait.addEventListener('change', screenChanged);
   window.addEventListener('pagehide', () => module && module._bossfall_web_visible(0));
 
+  // A note about the save at the top of the page for a few seconds. With a cause, once per
+  // browser session (a reload does not repeat what the player was told).
+  let noteTimer = 0;
+  function showNote(message, cause) {
+    if (cause) {
+      const told = 'bossfall.told.' + cause;
+      try {
+        if (sessionStorage.getItem(told)) return;
+        sessionStorage.setItem(told, '1');
+      } catch (e) {
+        // no session storage: told every time
+      }
+    }
+    const note = $('save-note');
+    note.textContent = message;
+    note.classList.add('shown');
+    clearTimeout(noteTimer);
+    noteTimer = setTimeout(() => note.classList.remove('shown'), 6000);
+  }
+
+  // Another tab saved the game: this one's state is older. It never writes it (the module
+  // stops saving at once) and starts again from that save: after a note when the player is
+  // looking at it, else when the tab is shown again. Nothing bought or earned in either tab
+  // is lost.
+  const SAVE_KEY = 'bossfall.prefs'; // platform::WebPrefsStore::kDefaultKey
+  let newerSave = false;
+  let reloading = false;
+  function takeNewerSave() {
+    if (!newerSave || reloading || quitting || document.visibilityState !== 'visible') return;
+    reloading = true;
+    showNote('Your game was saved in another tab. Loading it here...', '');
+    setTimeout(() => location.reload(), 2000);
+  }
+  document.addEventListener('visibilitychange', takeNewerSave);
+  window.addEventListener('storage', (event) => {
+    if (event.key !== SAVE_KEY || event.storageArea !== window.localStorage || !module) return;
+    module._bossfall_web_saved_elsewhere();
+    newerSave = true;
+    takeNewerSave();
+  });
+
   // What the module calls (platform/web/page_library.js).
   const page = {
     sprite: (id, file, width, height) => drawer.sprite(id, file, width, height),
@@ -283,19 +343,16 @@
         });
         return;
       }
-      if (resolution.frame(performance.now())) fitCanvas();
+      const started = performance.now();
+      if (resolution.frame(started, lastDrawMs)) fitCanvas();
       const made = drawer.rastersMade;
-      drawer.present(f32, at, count, u32, textsAt, overlay, (ptr) => module.UTF8ToString(ptr));
-      if (drawer.rastersMade !== made) resolution.skip();
+      const drawn = drawer.present(f32, at, count, u32, textsAt, overlay, (ptr) => module.UTF8ToString(ptr));
+      lastDrawMs = performance.now() - started;
+      if (!drawn || drawer.rastersMade !== made) resolution.skip(); // a still frame tells nothing
       window.bossfallOverlay = overlay; // the simulated ad's notice while one is on the screen
       if (drawer.framesDrawn === 1) firstFrame();
     },
-    saveFailed(message) {
-      const note = $('save-note');
-      note.textContent = message;
-      note.classList.add('shown');
-      setTimeout(() => note.classList.remove('shown'), 6000);
-    },
+    note: showNote,
     quit() {
       quitting = true;
       $('ended').classList.add('shown');
@@ -307,12 +364,19 @@
     audioRate,
     audioWorklet: () => (sound.node ? 1 : 0),
     audioSynthesize(id, recipe) {
-      ++sound.sent;
-      sound.worker.postMessage({ id, recipe }, [recipe.buffer]);
+      if (sound.sent++ === 0) {
+        // A worker that never answers does not keep the game from starting.
+        setTimeout(() => {
+          sound.gaveUp = true;
+          screenChanged();
+        }, 8000);
+      }
+      sound.queue.push({ id, recipe });
+      if (sound.idle.length > 0) synthesizeNext(sound.idle.shift());
     },
-    audioCommand(op, handle, channel, clip, loop, volume) {
+    audioCommand(op, handle, channel, clip, loop, volume, pan) {
       if (sound.commands.length === 0) queueMicrotask(sendCommands); // once the frame's done: in order
-      sound.commands.push([op, handle, channel, clip, loop, volume]);
+      sound.commands.push([op, handle, channel, clip, loop, volume, pan]);
     },
   };
   // The page's sound, for tests: the context and the node that feeds its destination.
@@ -353,44 +417,128 @@
     get intervals() {
       return resolution.recent.slice();
     },
+    // Frames presented, and of them the ones the canvas showed already (not drawn again).
+    get frames() {
+      return drawer ? { presented: drawer.framesDrawn, unchanged: drawer.framesUnchanged } : null;
+    },
     hold: (on) => resolution.hold(on),
     inject: (ms) => resolution.inject(ms),
   };
 
+  let backgroundPictures = () => {};
+  let lastDrawMs = 0; // the last frame's drawing, for the render resolution's probes
   function firstFrame() {
+    backgroundPictures();
     progress.ready = 1;
     showProgress();
     loading.classList.add('done');
     window.bossfallFirstFrameMs = performance.now();
+    performance.mark('bossfall-first-frame');
     document.documentElement.dataset.bossfall = 'playing';
+  }
+
+  // The module's wasm and data, checked against the digests that the bossfall.js of this page
+  // names (bossfallBuild, written when the site is assembled), so that a JavaScript and a wasm
+  // of two versions never start together (an HTTP cache may hold yesterday's files). On a
+  // mismatch both are fetched again past every cache; when they still do not match, the
+  // script itself is the old one: it is fetched again and the page reloaded, once a session.
+  const BUILD_RETRY = 'bossfall.build-retry';
+  async function digestOf(buffer) {
+    const hex = (bytes) => Array.from(new Uint8Array(bytes), (b) => b.toString(16).padStart(2, '0')).join('');
+    return hex(await crypto.subtle.digest('SHA-256', buffer));
+  }
+  async function fetchBytes(url, fresh, onProgress) {
+    const response = await fetch(url, fresh ? { cache: 'reload' } : {});
+    if (!response.ok) throw new Error(url + ': HTTP ' + response.status);
+    const total = Number(response.headers.get('Content-Length')) || 0;
+    if (!onProgress || !total || !response.body) return response.arrayBuffer();
+    const reader = response.body.getReader();
+    const bytes = new Uint8Array(total);
+    let done = 0;
+    for (;;) {
+      const part = await reader.read();
+      if (part.done) break;
+      if (done + part.value.length > total) return null; // not the length it said: fetched again
+      bytes.set(part.value, done);
+      done += part.value.length;
+      onProgress(done / total);
+    }
+    return done === total ? bytes.buffer : null;
+  }
+  class VersionMismatch extends Error {}
+  async function buildFiles(onProgress) {
+    const expected = typeof bossfallBuild === 'object' ? bossfallBuild : null;
+    // Outside a secure context (a phone on the local network over http) there is no digest to take.
+    const checkable = expected && window.crypto && crypto.subtle;
+    const matches = async (files) =>
+      !!files.wasm && !!files.data && (!checkable ||
+        ((await digestOf(files.wasm)) === expected.wasm && (await digestOf(files.data)) === expected.data));
+    const fetchBoth = async (fresh) => {
+      const [wasm, data] = await Promise.all([fetchBytes('bossfall.wasm', fresh), fetchBytes('bossfall.data', fresh, onProgress)]);
+      return { wasm, data };
+    };
+    let files = await fetchBoth(false);
+    if (await matches(files)) return files;
+    files = await fetchBoth(true);
+    if (await matches(files)) return files;
+    let retried = true;
+    try {
+      retried = !!sessionStorage.getItem(BUILD_RETRY);
+      sessionStorage.setItem(BUILD_RETRY, '1');
+    } catch (e) {
+      // without session storage the page is not reloaded: no loop
+    }
+    if (!retried) {
+      await Promise.all(['bossfall.js', 'game.js', './'].map((url) => fetch(url, { cache: 'reload' }).catch(() => {})));
+      location.reload();
+      return new Promise(() => {}); // the reload takes over
+    }
+    throw new VersionMismatch();
   }
 
   // The module, the font, the sound and the pictures load side by side; the game starts once
   // the first three are there, and draws once its frame's pictures are.
+  let verified = null; // the checked wasm and data, for the page's runner too
   async function start() {
     const art = await fetch('art/index.json').then((r) => r.json());
     drawer = new BossfallCanvas(canvas, 'BossfallText');
-    const pictures = drawer.preload(art, (done, total) => {
-      progress.art = done / total;
-      showProgress();
-    });
+    // The pictures download now, and are decoded when a frame first draws them; after the
+    // first frame the rest decode in the background, a few at a time.
+    let fetched = 0;
+    for (const file of art) {
+      fetch(file)
+        .then((r) => r.blob())
+        .catch(() => {})
+        .then(() => {
+          progress.art = ++fetched / art.length;
+          showProgress();
+        });
+    }
+    backgroundPictures = () => drawer.preload(art, undefined, 3);
     const font = new FontFace('BossfallText', 'url(font/bossfall-text.ttf)');
     const fontReady = font.load().then((f) => document.fonts.add(f)).catch(() => {});
+    verified = await buildFiles((share) => {
+      progress.data = share;
+      showProgress();
+    });
+    window.bossfallBuildLoaded = typeof bossfallBuild === 'object' ? bossfallBuild.wasm : '';
     const moduleArgs = {
       page,
       noInitialRun: true,
-      setStatus(text) {
-        const m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
-        if (m) progress.data = Number(m[1]) / Math.max(1, Number(m[2]));
-        showProgress();
-      },
+      wasmBinary: verified.wasm,
+      getPreloadedPackage: () => verified.data.slice(0),
       printErr: (text) => console.warn(text),
     };
-    const ready = createBossfall(moduleArgs);
-    // The first frame comes as soon as its own pictures are decoded (see present); the others
-    // go on decoding behind it.
-    pictures.catch(() => {});
+    const ready = createBossfall(moduleArgs).then((m) => {
+      performance.mark('bossfall-module-ready');
+      return m;
+    });
     const [instance] = await Promise.all([ready, fontReady, startSound()]);
+    try {
+      sessionStorage.removeItem(BUILD_RETRY);
+    } catch (e) {
+      // nothing to clear
+    }
     module = instance;
     progress.data = 1;
     screenChanged();
@@ -402,7 +550,14 @@
   }
   start().catch((error) => {
     console.error(error);
-    fail('Bossfall could not start: ' + error);
+    if (error instanceof VersionMismatch) {
+      fail('Bossfall could not start: its files on the site are of two different versions (an update is on ' +
+        'its way). Please reload the page in a few minutes.');
+    } else if (error instanceof TypeError && !navigator.onLine) {
+      fail('Bossfall could not start: it needs the network once to load. Please reload when you are online.');
+    } else {
+      fail('Bossfall could not start: ' + error);
+    }
   });
 
   // A scenario script run in a fresh module of its own (fixed step, scripted clock, its own
@@ -415,6 +570,9 @@
       let status = null;
       const args = {
         arguments: ['--headless', '--script', '/run.script', '--save-dir', '/save'],
+        // The checked files of this page's version: never a wasm of another (a newer one cached since).
+        wasmBinary: verified ? verified.wasm : undefined,
+        getPreloadedPackage: verified ? () => verified.data.slice(0) : undefined,
         print: (line) => out.push(line),
         printErr: (line) => err.push(line),
         preRun: [

@@ -5,7 +5,7 @@
 //
 //   const res = new BossfallResolution({ deviceRatio: 3, param: 'auto' });
 //   res.ratio                 // the render ratio now (starts at the cap)
-//   res.frame(now)            // once per drawn frame; true when the ratio changed
+//   res.frame(now, drawMs)    // once per drawn frame; true when the ratio changed
 //
 // The cap is 2 (a phone's ratio of 3 looks the same at 2 to most eyes), never
 // above the device's ratio. URL parameter `dpr`: a number fixes the ratio there
@@ -15,13 +15,17 @@
 // The dynamic policy watches the intervals between drawn frames against the
 // display's (see displayInterval). When a quarter of the
 // frames of a half-second window miss it, the ratio goes down one step (never
-// below 1). After 3 s without misses it goes up one step, as a probe: a probe
+// below 1). After 3 s without misses it goes up one step, as a probe, unless
+// the drawing's own cost (the median of the last second's, where the page can
+// measure it) scaled by the step's pixels would not fit in 3/4 of the display's
+// interval: a probe
 // that misses within 2 s goes back down and bars that step for a while that
-// doubles each time (5 s, 10 s, 20 s, ...), so the ratio settles instead of
-// swinging. Intervals over 250 ms (a scene loading, a hidden page, a stall)
+// doubles each time (5 s, 10 s, 20 s, ... up to 2 minutes), so the ratio
+// settles instead of swinging. Intervals over 250 ms (a scene loading, a hidden page, a stall)
 // count for nothing, and so does a frame that rasterised pictures (`skip()`). `hold()` stops every change (screenshots and frame
 // comparisons), `inject(ms)` replaces the measured interval of every frame by
-// `ms` (a test's stand-in for a slow or a fast device; null measures again).
+// `ms`, skipped ones included (a test's stand-in for a slow or a fast device,
+// on any screen; null measures again).
 'use strict';
 
 class BossfallResolution {
@@ -33,7 +37,9 @@ class BossfallResolution {
   static UP_AFTER_MS = 3000;
   static PROBE_MS = 2000;
   static BAR_MS = 5000;
+  static MAX_BAR_MS = 120000; // a phone that cooled down gets its step back within two minutes
   static IGNORE_MS = 250;
+  static PROBE_BUDGET = 0.75; // of the display's interval, for a step up's predicted drawing
 
   constructor({ deviceRatio, param }) {
     const device = deviceRatio > 0 ? deviceRatio : 1;
@@ -59,6 +65,7 @@ class BossfallResolution {
     this.bars = new Map(); // level -> {until, ms}: steps up that failed
     this.changes = 0;
     this.recent = []; // the last intervals measured (ms), for benchmarks and bug reports
+    this.draws = []; // the last drawing costs (ms)
   }
 
   get ratio() {
@@ -70,9 +77,10 @@ class BossfallResolution {
     this.last = null;
   }
 
-  // The frame just drawn was slow for a reason of its own (pictures rasterised): not judged.
+  // The frame just drawn was slow (pictures rasterised) or cheap (not drawn again) for a reason
+  // of its own: not judged. An injected cost judges every frame all the same.
   skip() {
-    this.last = null;
+    if (this.injected === null) this.last = null;
   }
 
   inject(ms) {
@@ -80,7 +88,7 @@ class BossfallResolution {
   }
 
   // A drawn frame at `now` (ms); true when the ratio changed for the next one.
-  frame(now) {
+  frame(now, drawMs = 0) {
     const previous = this.last;
     this.last = now;
     if (!this.dynamic || this.held || previous === null) return false;
@@ -90,6 +98,8 @@ class BossfallResolution {
     if (measured > BossfallResolution.IGNORE_MS) return false;
     this.display = this.displayInterval();
     const interval = this.injected !== null ? this.injected : measured;
+    this.draws.push(this.injected !== null ? this.injected : drawMs);
+    if (this.draws.length > 60) this.draws.shift();
     const missed = interval > this.display * BossfallResolution.MISS_FACTOR;
     if (this.calmSince === null || missed) this.calmSince = now;
     this.window.push(missed);
@@ -115,7 +125,7 @@ class BossfallResolution {
     if (this.level >= this.steps.length - 1) return false;
     if (this.probe && this.probe.level === this.level) {
       const bar = this.bars.get(this.level);
-      const ms = bar ? bar.ms * 2 : BossfallResolution.BAR_MS;
+      const ms = bar ? Math.min(bar.ms * 2, BossfallResolution.MAX_BAR_MS) : BossfallResolution.BAR_MS;
       this.bars.set(this.level, { until: now + ms, ms });
     }
     this.probe = null;
@@ -125,7 +135,10 @@ class BossfallResolution {
   up(now) {
     const to = this.level - 1;
     const bar = this.bars.get(to);
-    if (to < 0 || (bar && now < bar.until)) {
+    const draws = this.draws.slice().sort((a, b) => a - b);
+    const drawing = draws.length ? draws[Math.floor(draws.length / 2)] : 0;
+    const predicted = to >= 0 ? drawing * (this.steps[to] / this.ratio) ** 2 : 0;
+    if (to < 0 || (bar && now < bar.until) || predicted > this.display * BossfallResolution.PROBE_BUDGET) {
       this.calmSince = now;
       return false;
     }
@@ -138,6 +151,7 @@ class BossfallResolution {
     this.window = [];
     this.calmSince = now;
     this.last = null; // the resize's own frame is not judged
+    this.draws = [];
     ++this.changes;
     return true;
   }

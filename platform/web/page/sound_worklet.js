@@ -1,7 +1,7 @@
 // The page's audio worklet: the game's mixer (the sound module's) renders each
 // quantum of 128 frames here, on the audio thread, so a stalled main thread
 // never leaves the speaker without samples. Clips arrive once from the
-// synthesis worker; commands from the game (play, stop, volume) arrive through
+// synthesis workers; commands from the game (play, stop, volume) arrive through
 // the node's port in the order the game made them. A command for a clip not
 // there yet waits, with every command after it, until the clip comes.
 'use strict';
@@ -18,7 +18,7 @@ class BossfallMixerProcessor extends AudioWorkletProcessor {
 
   receive(m) {
     if (m.clips) {
-      m.clips.onmessage = (event) => this.clip(event.data);
+      m.clips.onmessage = (event) => this.clip(event.data); // one port per synthesis worker
     } else if (m.commands) {
       for (const c of m.commands) this.command(c);
     }
@@ -34,12 +34,12 @@ class BossfallMixerProcessor extends AudioWorkletProcessor {
   }
 
   command(c) {
-    const [op, handle, channel, clip, loop, volume] = c;
+    const [op, handle, channel, clip, loop, volume, pan] = c;
     const x = this.sound.x;
     if (this.waiting.length > 0 || (op === 0 && !this.arrived.has(clip))) {
       this.waiting.push(c);
     } else if (op === 0) {
-      x.bossfall_sound_play(handle, channel, clip, loop, volume);
+      x.bossfall_sound_play(handle, channel, clip, loop, volume, pan);
     } else if (op === 1) {
       x.bossfall_sound_stop(handle);
     } else if (op === 2) {

@@ -11,7 +11,7 @@
 //
 //   bossfall_sound_mixer(48000);
 //   bossfall_sound_clip(7, length);        // the clip's samples written to bossfall_sound_input first
-//   bossfall_sound_play(1, 3, 7, 0, 0.8f); // voice handle 1 on channel 3
+//   bossfall_sound_play(1, 3, 7, 0, 0.8f, -0.4f); // voice handle 1 on channel 3, a little left
 //   const float* block = bossfall_sound_render(128);   // interleaved stereo
 //
 // A play on channel -1 takes the first free one of the mixer's channels 8 and
@@ -78,7 +78,7 @@ EMSCRIPTEN_KEEPALIVE void bossfall_sound_clip(int id, int count) {
     clips[id] = platform::MakeClip(std::vector<float>(input.begin(), input.begin() + count));
 }
 
-EMSCRIPTEN_KEEPALIVE void bossfall_sound_play(int handle, int channel, int clip, int loop, float volume) {
+EMSCRIPTEN_KEEPALIVE void bossfall_sound_play(int handle, int channel, int clip, int loop, float volume, float pan) {
     const auto found = clips.find(clip);
     if (!mixer || found == clips.end()) {
         voices.erase(handle);
@@ -90,7 +90,7 @@ EMSCRIPTEN_KEEPALIVE void bossfall_sound_play(int handle, int channel, int clip,
             channel = kFirstFreeChannel;
         }
     }
-    const platform::Mixer::VoiceId voice = mixer->Play(channel, found->second, loop != 0, volume);
+    const platform::Mixer::VoiceId voice = mixer->Play(channel, found->second, loop != 0, volume, pan);
     if (voice == 0) {
         voices.erase(handle);
     } else {

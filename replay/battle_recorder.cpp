@@ -1,0 +1,125 @@
+#include "replay/battle_recorder.h"
+
+#include "battle/main_character_controller.h"
+#include "core/prefs_keys.h"
+#include "core/scene_names.h"
+#include "engine/clock.h"
+#include "engine/object.h"
+#include "engine/random.h"
+
+#include <chrono>
+
+namespace replay {
+
+namespace {
+
+int64_t WallClockNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+bool Shown(const engine::World& world, const char* name) {
+    const engine::Object* object = world.Find(name);
+    return object != nullptr && object->ActiveInHierarchy();
+}
+
+} // namespace
+
+std::optional<bool> BattleEndShown(const engine::World& world) {
+    if (Shown(world, "popupWin")) {
+        return true;
+    }
+    if (Shown(world, "popupLose")) {
+        return false;
+    }
+    return std::nullopt;
+}
+
+int FighterHealth(const engine::World& world) {
+    const auto* fighter = world.FindComponent<MainCharacterController>();
+    return fighter != nullptr ? fighter->statHP : -1;
+}
+
+BattleRecorder::BattleRecorder(engine::World& w, const platform::ads::SimulatedAdNetwork& network, uint32_t rules)
+    : world(w), ads(network), rulesId(rules), adEndingsSeen(network.EndingsSoFar().count) {
+    engine::WorldHooks& hooks = world.Hooks();
+    hooks.sceneLoading = [this](const std::string& scene) { OnSceneLoading(scene); };
+    hooks.stepStarting = [this](double delta) { BeforeStep(delta); };
+    hooks.stepEnded = [this] { AfterStep(); };
+}
+
+BattleRecorder::~BattleRecorder() {
+    engine::WorldHooks& hooks = world.Hooks();
+    hooks.sceneLoading = nullptr;
+    hooks.stepStarting = nullptr;
+    hooks.stepEnded = nullptr;
+}
+
+void BattleRecorder::OnSceneLoading(const std::string& scene) {
+    recording = scene == SceneNames::kGamePlay;
+    if (!recording) {
+        return; // a battle left before its end is not kept
+    }
+    current = Replay{};
+    current.rulesId = rulesId;
+    current.level = PrefsKeys::GetIdLevel(world.Prefs());
+    current.fighter = world.Prefs().GetInt(PrefsKeys::kIdSelectCard, 0);
+    const engine::Random::Position place = engine::Random::GetPosition();
+    current.seed = place.seed;
+    current.draws = place.draws;
+    current.clockUnixSeconds = engine::ToUnixSeconds(world.Clock().Now());
+    current.recordedUnixSeconds = WallClockNow();
+    const engine::FrameTime& time = world.Time();
+    current.gameTime = time.GameTime();
+    current.realTime = time.RealTime();
+    current.frame = time.FrameCount();
+    current.timeScale = time.TimeScale();
+    current.prefs = world.Prefs().All();
+    startRealTime = time.RealTime();
+    lastHealth = -1;
+}
+
+void BattleRecorder::BeforeStep(double delta) {
+    const platform::ads::SimulatedAdNetwork::Endings endings = ads.EndingsSoFar();
+    AdEnding ending = AdEnding::None;
+    if (endings.count != adEndingsSeen) {
+        adEndingsSeen = endings.count;
+        ending = endings.last == platform::ads::AdEnding::Reward ? AdEnding::Reward : AdEnding::Close;
+    }
+    if (!recording) {
+        return;
+    }
+    ReplayFrame frame;
+    frame.delta = delta;
+    frame.input = world.Input();
+    frame.adEnding = ending;
+    if (ending == AdEnding::Reward) {
+        ++current.result.revivals;
+    }
+    current.frames.push_back(std::move(frame));
+}
+
+void BattleRecorder::AfterStep() {
+    if (!recording) {
+        return;
+    }
+    const int health = FighterHealth(world);
+    if (lastHealth >= 0 && health >= 0 && health < lastHealth) {
+        current.result.damage += lastHealth - health;
+    }
+    if (health >= 0) {
+        lastHealth = health;
+    }
+    if (const std::optional<bool> won = BattleEndShown(world)) {
+        current.result.won = *won;
+        current.result.seconds = world.Time().RealTime() - startRealTime;
+        recording = false;
+        Replay done = std::move(current);
+        current = Replay{};
+        if (onFinished) {
+            onFinished(std::move(done));
+        }
+    }
+}
+
+} // namespace replay

@@ -1,0 +1,60 @@
+// Keeps the replay of every battle the world plays: from the moment the
+// battle scene loads to the frame its end panel (victory or defeat) shows.
+//
+//   replay::BattleRecorder recorder(world, ads, rulesId);   // hooks into the world's steps
+//   recorder.SetFinishedHandler([&](replay::Replay r) { shelf.Keep(r); });
+//   ... every host steps the world as always ...
+//
+// At the battle scene's load (before its objects are built) it notes what the
+// battle starts from: the random generator's place, the world's clocks and
+// the saved state. An ad that ended since the last frame (a revival's video)
+// is noted with the frame it came before. The frames of a battle that is left before its end panel
+// (to the menu, by a quit) are dropped.
+//
+// Lifetime: uses the world's sceneLoading, stepStarting and stepEnded hooks while it lives; the world and
+// the ad network must outlive it.
+#pragma once
+
+#include "engine/world.h"
+#include "platform/sim/simulated_ad_network.h"
+#include "replay/replay.h"
+
+#include <functional>
+#include <optional>
+
+namespace replay {
+
+class BattleRecorder {
+public:
+    BattleRecorder(engine::World& world, const platform::ads::SimulatedAdNetwork& ads, uint32_t rulesId);
+    ~BattleRecorder();
+    BattleRecorder(const BattleRecorder&) = delete;
+    BattleRecorder& operator=(const BattleRecorder&) = delete;
+
+    // Called with each battle that reached its end panel, right after that frame.
+    void SetFinishedHandler(std::function<void(Replay)> handler) { onFinished = std::move(handler); }
+    bool Recording() const { return recording; }
+
+private:
+    void OnSceneLoading(const std::string& scene);
+    void BeforeStep(double delta);
+    void AfterStep();
+
+    engine::World& world;
+    const platform::ads::SimulatedAdNetwork& ads;
+    uint32_t rulesId;
+    uint64_t adEndingsSeen = 0;
+    bool recording = false;
+    Replay current;
+    double startRealTime = 0;
+    double endRealTime = 0;
+    int lastHealth = -1;
+    std::function<void(Replay)> onFinished;
+};
+
+// The end panel of a battle, when one shows: true for victory, false for defeat.
+std::optional<bool> BattleEndShown(const engine::World& world);
+// The fighter's health now, or -1 without a fighter.
+int FighterHealth(const engine::World& world);
+
+} // namespace replay
