@@ -5,6 +5,7 @@
 
 #ifdef BOSSFALL_HAVE_SDL
 #include "app/autoplay_run.h"
+#include "app/play_seed.h"
 #include "app/replay_run.h"
 #include "core/scene_names.h"
 #include "game/replay_viewer.h"
@@ -145,6 +146,8 @@ int Play(GameApp& game, platform::SdlPlatform& window, platform::SdlAudio& audio
     world.SetClock(nullptr); // the computer's UTC clock
     world.SetAudio(&audio);
     world.Input().platform = line.platform.value_or(engine::PlatformKind::Desktop);
+    // Another window or minimised: a running battle waits under its pause panel.
+    window.SetFocusListener([&world](bool focused) { world.SetApplicationPaused(!focused); });
     platform::SimulatedAdScreen adScreen;
     int status = 0;
     FrameStats stats;
@@ -169,6 +172,7 @@ int Play(GameApp& game, platform::SdlPlatform& window, platform::SdlAudio& audio
             break;
         }
     }
+    window.SetFocusListener({});
     return status;
 }
 
@@ -229,6 +233,10 @@ int PlayWithReplays(GameConfig config, platform::SdlPlatform& window, platform::
             notice = {prepared.message, 4};
         }
         config.firstScene = SceneNames::kSelectLevel;
+        if (!line.seed) { // back from watching: the game goes on with new battles
+            config.seed = FreshSeed();
+            LogPlayedGameSeed(*config.seed, stderr);
+        }
     }
 }
 
@@ -319,10 +327,15 @@ int RunDesktop(const CommandLine& line, const Script* script, std::FILE* record,
         (void)Watch(viewer, window, audio, shot);
         return 0;
     }
-    if (script == nullptr && !line.autoplay && record == nullptr) {
-        return PlayWithReplays(ConfigOf(line), window, audio, shot, line);
+    GameConfig config = ConfigOf(line);
+    if (script == nullptr && !line.autoplay) { // played by hand: a new game each time
+        config.seed = PlayedGameSeed(line.seed);
+        LogPlayedGameSeed(*config.seed, stderr);
     }
-    GameApp game(ConfigOf(line));
+    if (script == nullptr && !line.autoplay && record == nullptr) {
+        return PlayWithReplays(config, window, audio, shot, line);
+    }
+    GameApp game(config);
     int status = 0;
     if (script != nullptr) {
         status = RunFixedStep(game, window, audio, shot, line, false,
@@ -336,7 +349,7 @@ int RunDesktop(const CommandLine& line, const Script* script, std::FILE* record,
         status = RunFixedStep(game, window, audio, shot, line, true, [&] {
             return RunRecordedPlay(
                 game, [&](engine::InputState& input) { return window.PollEvents(&input); }, recorder, stdout,
-                line.seed);
+                config.seed);
         });
     }
     game.Shutdown(); // the world goes while the sound and the window still exist
