@@ -5,6 +5,7 @@
 
 #ifdef BOSSFALL_HAVE_SDL
 #include "app/autoplay_run.h"
+#include "app/play_seed.h"
 #include "app/replay_run.h"
 #include "core/scene_names.h"
 #include "game/replay_viewer.h"
@@ -131,20 +132,16 @@ bool ShowFrame(platform::SdlPlatform& window, ScreenshotRequest& shot, engine::W
     return shown;
 }
 
-// A line said over the game for a few seconds (a refused replay), when no ad's notice is up.
-struct Notice {
-    std::string text;
-    double seconds = 0;
-};
-
 // The game played with the mouse, touches and keys at real frame times, until
 // it quits, or until the player chose a replay to watch (its code in `watch`).
 int Play(GameApp& game, platform::SdlPlatform& window, platform::SdlAudio& audio, ScreenshotRequest& shot,
-         const CommandLine& line, Notice& notice, std::string& watch) {
+         const CommandLine& line, std::string& watch) {
     engine::World& world = game.GetWorld();
     world.SetClock(nullptr); // the computer's UTC clock
     world.SetAudio(&audio);
     world.Input().platform = line.platform.value_or(engine::PlatformKind::Desktop);
+    // Another window or minimised: a running battle waits under its pause panel.
+    window.SetFocusListener([&world](bool focused) { world.SetApplicationPaused(!focused); });
     platform::SimulatedAdScreen adScreen;
     int status = 0;
     FrameStats stats;
@@ -157,10 +154,8 @@ int Play(GameApp& game, platform::SdlPlatform& window, platform::SdlAudio& audio
     };
     parts.ads = &game.Services().Ads();
     parts.adScreen = &adScreen;
-    parts.present = [&](engine::World& shown, const char* adNotice) {
-        const bool said = adNotice[0] == '\0' && notice.seconds > 0;
-        status = ShowFrame(window, shot, shown, said ? notice.text.c_str() : adNotice) ? status : 1;
-        notice.seconds -= shown.Time().UnscaledDeltaTime();
+    parts.present = [&](engine::World& shown, const char* notice) {
+        status = ShowFrame(window, shot, shown, notice) ? status : 1;
     };
     platform::FrameHost host(std::move(parts));
     while (!world.QuitRequested() && !shot.taken && host.RunFrame(world)) {
@@ -169,6 +164,7 @@ int Play(GameApp& game, platform::SdlPlatform& window, platform::SdlAudio& audio
             break;
         }
     }
+    window.SetFocusListener({});
     return status;
 }
 
@@ -207,13 +203,12 @@ int PlayWithReplays(GameConfig config, platform::SdlPlatform& window, platform::
                    ? std::string("Copied: bossfall --replay CODE plays it, or paste it in the page's link.")
                    : std::string("The replay could not be copied to the clipboard.");
     };
-    Notice notice;
     while (true) {
         std::string watch;
         int status = 0;
         {
             GameApp game(config);
-            status = Play(game, window, audio, shot, line, notice, watch);
+            status = Play(game, window, audio, shot, line, watch);
             game.Shutdown(); // the world goes while the sound and the window still exist
         }
         if (watch.empty()) {
@@ -226,9 +221,13 @@ int PlayWithReplays(GameConfig config, platform::SdlPlatform& window, platform::
                 return 0; // the window was closed while watching
             }
         } else {
-            notice = {prepared.message, 4};
+            window.ShowNote(prepared.message); // over the level select, in the game's style
         }
         config.firstScene = SceneNames::kSelectLevel;
+        if (!line.seed) { // back from watching: the game goes on with new battles
+            config.seed = FreshSeed();
+            LogPlayedGameSeed(*config.seed, stderr);
+        }
     }
 }
 
@@ -319,10 +318,15 @@ int RunDesktop(const CommandLine& line, const Script* script, std::FILE* record,
         (void)Watch(viewer, window, audio, shot);
         return 0;
     }
-    if (script == nullptr && !line.autoplay && record == nullptr) {
-        return PlayWithReplays(ConfigOf(line), window, audio, shot, line);
+    GameConfig config = ConfigOf(line);
+    if (script == nullptr && !line.autoplay) { // played by hand: a new game each time
+        config.seed = PlayedGameSeed(line.seed);
+        LogPlayedGameSeed(*config.seed, stderr);
     }
-    GameApp game(ConfigOf(line));
+    if (script == nullptr && !line.autoplay && record == nullptr) {
+        return PlayWithReplays(config, window, audio, shot, line);
+    }
+    GameApp game(config);
     int status = 0;
     if (script != nullptr) {
         status = RunFixedStep(game, window, audio, shot, line, false,
@@ -336,7 +340,7 @@ int RunDesktop(const CommandLine& line, const Script* script, std::FILE* record,
         status = RunFixedStep(game, window, audio, shot, line, true, [&] {
             return RunRecordedPlay(
                 game, [&](engine::InputState& input) { return window.PollEvents(&input); }, recorder, stdout,
-                line.seed);
+                config.seed);
         });
     }
     game.Shutdown(); // the world goes while the sound and the window still exist

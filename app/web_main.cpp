@@ -17,12 +17,14 @@
 // level select. A link ending in "#replay=CODE" opens straight into watching
 // that code; sharing copies such a link. A refused code says why over the game.
 #include "app/app_main.h"
+#include "app/play_seed.h"
 #include "core/prefs_keys.h"
 #include "core/scene_names.h"
 #include "game/clip_recipes.h"
 #include "game/data_folder_choice.h"
 #include "game/game_app.h"
 #include "game/replay_viewer.h"
+#include "harness/number_parse.h"
 #include "harness/script.h"
 #include "harness/script_runner.h"
 #include "platform/host/frame_host.h"
@@ -76,6 +78,7 @@ struct WebGame {
     bool pointerWasDown = false;
     std::string notice;                        // said over the game for a while (a refused replay)
     double noticeSeconds = 0;
+    std::optional<uint64_t> seed; // the next game's seed (the page's ?seed=N), then fresh ones
     std::unique_ptr<platform::WorkletAudio> worklet; // before the game: sources stop through it
     std::unique_ptr<platform::WebAudio> audio;       // where the page has no audio worklet
     std::unique_ptr<app::GameApp> game;
@@ -107,6 +110,10 @@ void StartGame(WebGame& web, const std::string& firstScene) {
                    ? std::string("The replay's link is copied: send it to a friend.")
                    : std::string("The replay's link could not be copied here.");
     };
+    // A new game on every load (unless ?seed=N) and after every watched replay; told on the console.
+    config.seed = app::PlayedGameSeed(web.seed);
+    web.seed.reset();
+    app::LogPlayedGameSeed(*config.seed, stdout);
     web.game = std::make_unique<app::GameApp>(config);
     engine::World& world = web.game->GetWorld();
     world.SetClock(nullptr); // the browser's UTC clock
@@ -231,7 +238,7 @@ platform::FrameParts PageFrameParts(WebGame& web) {
     return parts;
 }
 
-int Play() {
+int Play(std::optional<uint64_t> seed) {
     DataFolder::Use(app::ChooseDataFolder(std::nullopt)); // /data, in the module's package
     auto* web = new WebGame;                              // the page's whole life: never destroyed
     PrefsKeys::RegisterKnownKeys(web->prefs);
@@ -241,6 +248,13 @@ int Play() {
     } else if (const int rate = bossfall_page_audio_rate(); rate > 0) {
         web->audio = std::make_unique<platform::WebAudio>(rate, app::LookUpRecipe);
     }
+    web->seed = seed;
+    // Away (hidden, or a phone turned upright): a running battle waits under its pause panel.
+    platform::WebPlatform::Instance().SetVisibilityListener([web](bool visible) {
+        if (web->game) {
+            web->game->GetWorld().SetApplicationPaused(!visible);
+        }
+    });
     theGame = web;
     if (char* link = bossfall_page_replay_link()) {
         const std::string code = link;
@@ -419,8 +433,15 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--draw") {
         return RunDrawn(argv[2]);
     }
+    if (argc == 3 && std::string(argv[1]) == "--play-seed") { // the page's ?seed=N
+        uint64_t seed = 0;
+        if (app::ParseUint64(argv[2], seed)) {
+            return Play(seed);
+        }
+        return Play(std::nullopt);
+    }
     if (argc > 1) {
         return app::RunBossfall(argc, argv);
     }
-    return Play();
+    return Play(std::nullopt);
 }

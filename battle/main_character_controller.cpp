@@ -207,6 +207,12 @@ void MainCharacterController::TakeDamge(int32_t damge) {
 // --- items ----------------------------------------------------------------------
 
 void MainCharacterController::TakeItem(int32_t idItem) {
+    // A dying fighter takes nothing: the death routine deactivates it before any
+    // effect routine could end, and an armour routine cut short that way would
+    // leave isArmor set for good (the item itself still credits its coins).
+    if (isDie) {
+        return;
+    }
     switch (idItem) {
     case 0:
         ChangeHP(Saturated(static_cast<int64_t>(statHPMax) - statHP));
@@ -298,6 +304,13 @@ engine::Routine MainCharacterController::delay_Die() {
 void MainCharacterController::Revival() {
     SetEffect(kEffectDie, false);
     isDie = false;
+    // The deactivation ended every item routine before it hid its effect or, for
+    // armour, cleared isArmor: a revived fighter shows no item effect and has no
+    // armour that no running routine holds.
+    for (int e = kEffectHp; e <= kEffectArmor; ++e) {
+        SetEffect(e, false);
+    }
+    isArmor = false;
     // A fighter that died while a skill ran would otherwise never cast again:
     // the skill's routine ended with the deactivation before clearing its flag.
     isDoingSkill = false;

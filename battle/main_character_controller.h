@@ -112,10 +112,12 @@ public:
     void ChangeMana(int32_t valueMana);
     void RegenManaPerSecond(int32_t amount);
     void TakeDamge(int32_t damge);
+    // Starts the item's effect; refused while dying (isDie).
     void TakeItem(int32_t idItem);
     // The last boss died: the fighter's collider goes off for good.
     void BossDie();
     void Die();
+    // Full health and mana, a new regeneration routine, no item effects and no armour.
     void Revival();
 
     void Attack_Skill_0();

@@ -1,5 +1,6 @@
 #include "engine/animator.h"
 
+#include "engine/ui.h"
 #include "engine/world.h"
 
 #include <algorithm>
@@ -10,6 +11,24 @@ namespace {
 // The same tolerance as timed waits, so an event at t fires on the frame a wait of t resumes.
 constexpr double kTimeEpsilon = 1e-6;
 } // namespace
+
+float KeyValueAt(const std::vector<AnimationKey>& keys, float time) {
+    if (keys.empty()) {
+        return 0;
+    }
+    if (time <= keys.front().time) {
+        return keys.front().value;
+    }
+    for (size_t i = 1; i < keys.size(); ++i) {
+        const AnimationKey& a = keys[i - 1];
+        const AnimationKey& b = keys[i];
+        if (time < b.time) {
+            const float span = b.time - a.time;
+            return span > 0 ? a.value + (b.value - a.value) * (time - a.time) / span : b.value;
+        }
+    }
+    return keys.back().value;
+}
 
 void Animator::SetTrigger(const std::string& name) {
     lastTrigger = name;
@@ -27,6 +46,7 @@ void Animator::SetTrigger(const std::string& name) {
             startGameTime = GetWorld().Time().GameTime();
             stateTime = 0;
             firstUpdate = true;
+            ApplyKeys(clips[i], 0);
             return;
         }
     }
@@ -73,8 +93,19 @@ void Animator::Update() {
             return;
         }
     }
-    if (stateTime + kTimeEpsilon >= length) {
+    const bool ends = stateTime + kTimeEpsilon >= length;
+    ApplyKeys(clips[clip], ends ? length : stateTime);
+    if (ends) {
         Stop();
+    }
+}
+
+void Animator::ApplyKeys(const AnimationClip& clip, double time) {
+    if (clip.alpha.empty()) {
+        return;
+    }
+    if (auto* image = GetComponent<Image>()) {
+        image->color.a = std::clamp(KeyValueAt(clip.alpha, static_cast<float>(time)), 0.0f, 1.0f);
     }
 }
 

@@ -21,6 +21,11 @@
 //   up to the length fire, later ones never. Then the animator is idle.
 // - Deactivating the object or disabling the animator ends the playing clip;
 //   its remaining events never fire.
+// - A clip's alpha keys set the alpha of the Image on the animator's object
+//   (a fade): at the trigger the value at time 0, at every update the value at
+//   the clip's time, linear between keys and held before the first and after
+//   the last; the update that ends the clip sets the value at its length. A
+//   clip without keys leaves the image alone.
 //
 // Lifetime: a component; the clips are its own configured data.
 #pragma once
@@ -40,11 +45,20 @@ struct AnimationEvent {
     std::string handler; // a named handler of a component on the animator's object
 };
 
+struct AnimationKey {
+    float time = 0; // seconds from the start of the clip, in increasing order
+    float value = 0;
+};
+
 struct AnimationClip {
     std::string trigger;
     float length = 0; // seconds
     std::vector<AnimationEvent> events;
+    std::vector<AnimationKey> alpha{}; // the object's image's alpha over the clip
 };
+
+// The value of the keys at that time: linear between keys, held outside them (0 without keys).
+float KeyValueAt(const std::vector<AnimationKey>& keys, float time);
 
 class Animator : public Component {
 public:
@@ -68,6 +82,8 @@ public:
 
 private:
     void Stop();
+    // Sets the image's alpha to the clip's keys at that time.
+    void ApplyKeys(const AnimationClip& clip, double time);
     // Calls the handler on every component of this object; false when the play
     // was ended or replaced meanwhile.
     bool Fire(const std::string& handler, uint64_t play);

@@ -82,6 +82,9 @@ public:
     virtual void OnTriggerEnter2D(Object& /*other*/) {}
     // A new scene was loaded while this component's object survived.
     virtual void OnSceneLoaded() {}
+    // The player left the game (true: a hidden page, a phone turned upright, a
+    // window that lost the focus) or came back to it (false); World::SetApplicationPaused.
+    virtual void OnApplicationPause(bool /*paused*/) {}
 
 private:
     friend class Object;

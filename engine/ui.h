@@ -54,8 +54,9 @@
 // rectangle, grown to hitSize). A button clicks when the press that began on
 // it ends over it while it is still active, enabled and interactable; a
 // cancelled touch, or a finger that vanishes without ending, clicks nothing. A
-// pressed slider follows its finger along its width while the press lasts.
-// Fingers are handled in finger order within a frame.
+// pressed slider follows its finger along its width while the press lasts (a
+// press on its knob grabs it where it is). Fingers are handled in finger order
+// within a frame.
 //
 // Lifetime: widgets are components and go with their objects. A button keeps
 // its targets as handles: a destroyed target is skipped quietly. Main thread only.
@@ -194,6 +195,10 @@ public:
     Slider() { raycastTarget = true; }
 
     bool interactable = true;
+    // The knob's width in canvas units: a press that lands on the knob grabs it
+    // where it is (the value follows the finger's moves, it does not jump to the
+    // finger); a press elsewhere sets the value under the finger.
+    float knobWidth = 0;
 
     float Value() const { return value; }
     // Kept in 0..1 (NaN reads as 0). When the value changes, every listener is

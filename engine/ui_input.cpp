@@ -3,6 +3,7 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace engine::detail {
@@ -18,6 +19,7 @@ struct Press {
     int64_t pointer = 0;
     ComponentRef<Button> button;
     ComponentRef<Slider> slider;
+    float grabOffset = 0; // pixels from the finger to the knob's centre, when it grabbed the knob
     bool beganOverWidget = false;
     bool seen = false; // the pointer is still there in this frame
 };
@@ -97,13 +99,27 @@ void Drag(Press& press, Vec2 pixel) {
     }
     Rect r = ScreenRect(*slider);
     if (r.width > 0) {
-        slider->SetValue((pixel.x - r.x) / r.width);
+        slider->SetValue((pixel.x + press.grabOffset - r.x) / r.width);
     }
+}
+
+// Where on the knob the finger landed, or 0 when it landed beside the knob.
+float GrabOffset(const Slider& slider, Vec2 pixel) {
+    const Rect r = ScreenRect(slider);
+    const Vec2 size = LayoutSize(slider);
+    if (size.x == 0 || r.width <= 0) {
+        return 0;
+    }
+    const float knobCentre = r.x + r.width * slider.Value();
+    const float halfKnob = 0.5f * slider.knobWidth * r.width / std::fabs(size.x);
+    const float offset = knobCentre - pixel.x;
+    return std::fabs(offset) <= halfKnob ? offset : 0;
 }
 
 void Begin(World& world, Press& press, Vec2 pixel) {
     press.button = {};
     press.slider = {};
+    press.grabOffset = 0;
     press.beganOverWidget = TopmostWidgetAt(world, pixel) != nullptr;
     Component* target = PressTargetAt(world, pixel);
     if (auto* button = dynamic_cast<Button*>(target)) {
@@ -113,6 +129,7 @@ void Begin(World& world, Press& press, Vec2 pixel) {
     } else if (auto* slider = dynamic_cast<Slider*>(target)) {
         if (CanDrag(*slider)) {
             press.slider = slider;
+            press.grabOffset = GrabOffset(*slider, pixel);
             Drag(press, pixel);
         }
     }

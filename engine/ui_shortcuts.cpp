@@ -43,8 +43,11 @@ template <class Matches> void KeyShortcuts::ClickFirst(const Matches& matches) {
 
 void KeyShortcuts::Update() {
     const InputState& input = GetWorld().Input();
+    const bool android = input.platform == PlatformKind::Android;
     for (size_t k = 0; k < static_cast<size_t>(Key::Count); ++k) {
-        if (input.keysPressed[k]) {
+        // Android's back key acts when it is let go, as the quit confirmation reads it.
+        const bool backKey = android && static_cast<Key>(k) == Key::Escape;
+        if (backKey ? input.keysReleased[k] : input.keysPressed[k]) {
             const Key key = static_cast<Key>(k);
             ClickFirst([key](const KeyShortcut& s) {
                 return std::find(s.keys.begin(), s.keys.end(), key) != s.keys.end();

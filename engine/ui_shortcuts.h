@@ -13,8 +13,10 @@
 // button can be tapped clicks; the press is then spent. Buttons are found by
 // their object's name among the active widgets; of several of that name the
 // topmost that can be tapped wins. A shortcut with `onAndroid` false is
-// skipped while the platform is Android (there Escape is the back key, which
-// the game handles itself).
+// skipped while the platform is Android, where Escape is the phone's back key:
+// there a screen that handles it itself (the quit confirmation) keeps it, and
+// the others go back with it. On Android, Escape's shortcuts act when the key
+// is released (a back gesture may deliver only the release).
 //
 // Lifetime: a component; its shortcuts are its own configured data.
 #pragma once

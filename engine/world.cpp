@@ -501,6 +501,26 @@ void World::SetTimeScale(float scale) {
     }
 }
 
+void World::SetApplicationPaused(bool paused) {
+    if (paused == applicationPaused) {
+        return;
+    }
+    applicationPaused = paused;
+    // Index loops: a component told may create objects or add components.
+    for (size_t i = 0; i < slots.size(); ++i) {
+        Object* object = slots[i].object.get();
+        if (object == nullptr || !object->ActiveInHierarchy()) {
+            continue;
+        }
+        for (size_t c = 0; c < object->components.size(); ++c) {
+            Component& component = *object->components[c];
+            if (component.IsActiveAndEnabled()) {
+                component.OnApplicationPause(paused);
+            }
+        }
+    }
+}
+
 void World::Quit() {
     quitRequested = true;
     if (hooks.quitRequested) {

@@ -98,7 +98,8 @@ public:
 
     // Objects.
     [[nodiscard]] ObjectRef CreateObject(std::string name, Object* parent = nullptr);
-    [[nodiscard]] ObjectRef Instantiate(const Template& recipe, Vec3 position, Quat rotation, Object* parent = nullptr);
+    [[nodiscard]] ObjectRef Instantiate(const Template& recipe, Vec3 position, Quat rotation,
+                                        Object* parent = nullptr);
     void Destroy(ObjectRef object);
     Object* Resolve(uint32_t index, uint32_t serial) const;
     // First active object with that name, or nullptr.
@@ -167,6 +168,11 @@ public:
     WorldHooks& Hooks() { return hooks; }
 
     void Quit();
+    // The platform tells that the player left the game or came back (the page
+    // was hidden or shown, the window lost or got the focus): on a change, every
+    // active and enabled component hears OnApplicationPause, in object order.
+    void SetApplicationPaused(bool paused);
+    bool ApplicationPaused() const { return applicationPaused; }
     bool QuitRequested() const { return quitRequested; }
     // Releases assets nothing refers to; counted so tests can see the request.
     void UnloadUnusedAssets() { ++unloadRequests; }
@@ -259,6 +265,7 @@ private:
     ads::AdNetwork* adNetwork = nullptr;
     WorldHooks hooks;
     bool quitRequested = false;
+    bool applicationPaused = false;
     int unloadRequests = 0;
     World* previous = nullptr;
 };

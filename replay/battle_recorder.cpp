@@ -93,6 +93,7 @@ void BattleRecorder::BeforeStep(double delta) {
     frame.delta = delta;
     frame.input = world.Input();
     frame.adEnding = ending;
+    frame.away = world.ApplicationPaused();
     if (ending == AdEnding::Reward) {
         ++current.result.revivals;
     }

@@ -8,7 +8,8 @@
 // At the battle scene's load (before its objects are built) it notes what the
 // battle starts from: the random generator's place, the world's clocks and
 // the saved state. An ad that ended since the last frame (a revival's video)
-// is noted with the frame it came before. The frames of a battle that is left before its end panel
+// is noted with the frame it came before, and so is the player leaving the
+// game and coming back (World::ApplicationPaused). The frames of a battle that is left before its end panel
 // (to the menu, by a quit) are dropped.
 //
 // Lifetime: uses the world's sceneLoading, stepStarting and stepEnded hooks while it lives; the world and
@@ -47,7 +48,6 @@ private:
     bool recording = false;
     Replay current;
     double startRealTime = 0;
-    double endRealTime = 0;
     int lastHealth = -1;
     std::function<void(Replay)> onFinished;
 };

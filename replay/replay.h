@@ -30,6 +30,7 @@ struct ReplayFrame {
     double delta = 0;          // the real seconds handed to World::Step
     engine::InputState input;  // the input the world saw
     AdEnding adEnding = AdEnding::None;
+    bool away = false; // the player had left the game (a hidden page, a window without the focus)
 };
 
 struct ReplayResult {

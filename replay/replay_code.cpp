@@ -148,7 +148,7 @@ uint8_t ChangesOf(const ReplayFrame& frame, const ReplayFrame& before) {
         a.padStick.y != b.padStick.y)
         bits |= kPad;
     if (a.platform != b.platform || a.screenWidth != b.screenWidth || a.screenHeight != b.screenHeight ||
-        !(a.safeArea == b.safeArea))
+        !(a.safeArea == b.safeArea) || frame.away != before.away)
         bits |= kScreen;
     if (frame.adEnding != AdEnding::None) bits |= kAd;
     return bits;
@@ -198,7 +198,7 @@ void WriteFrame(ByteWriter& out, const ReplayFrame& frame, uint8_t bits, Positio
         out.Float(in.padStick.y);
     }
     if (bits & kScreen) {
-        out.Byte(static_cast<uint8_t>(in.platform));
+        out.Byte(static_cast<uint8_t>(in.platform) | (frame.away ? 0x80 : 0));
         out.Varint(static_cast<uint64_t>(in.screenWidth));
         out.Varint(static_cast<uint64_t>(in.screenHeight));
         out.Float(in.safeArea.left);
@@ -267,13 +267,14 @@ bool ReadFrame(ByteReader& in, uint8_t bits, ReplayFrame& frame, Positions& last
     if (bits & kScreen) {
         uint8_t platform = 0;
         uint64_t width = 0, height = 0;
-        if (!in.Byte(platform) || platform > static_cast<uint8_t>(engine::PlatformKind::Web) || !in.Varint(width) ||
+        if (!in.Byte(platform) || (platform & 0x7f) > static_cast<uint8_t>(engine::PlatformKind::Web) || !in.Varint(width) ||
             !in.Varint(height) || width == 0 || height == 0 || width > 1 << 16 || height > 1 << 16 ||
             !in.Float(input.safeArea.left) || !in.Float(input.safeArea.top) || !in.Float(input.safeArea.right) ||
             !in.Float(input.safeArea.bottom)) {
             return false;
         }
-        input.platform = static_cast<engine::PlatformKind>(platform);
+        frame.away = (platform & 0x80) != 0;
+        input.platform = static_cast<engine::PlatformKind>(platform & 0x7f);
         input.screenWidth = static_cast<int>(width);
         input.screenHeight = static_cast<int>(height);
     }

@@ -71,6 +71,7 @@ bool ReplayPlayer::StepFrame() {
     }
     const ReplayFrame& frame = replay.frames[next++];
     world.Input() = frame.input;
+    world.SetApplicationPaused(frame.away); // the player left and came back where they did
     if (frame.adEnding != AdEnding::None && ads.IsShowing()) {
         ads.FinishShownAd(frame.adEnding == AdEnding::Reward ? platform::ads::AdEnding::Reward
                                                              : platform::ads::AdEnding::Close);

@@ -157,11 +157,15 @@ PopupGameOver* BuildGameOver(engine::World& world, engine::Object& canvas,
     return popup;
 }
 
-void BuildWallet(engine::World& world, engine::Object& canvas, const GamePlayPopupsLayout& layout) {
+// The wallet's three pieces, to hide while an end panel is open.
+std::vector<engine::ObjectRef> BuildWallet(engine::World& world, engine::Object& canvas,
+                                           const GamePlayPopupsLayout& layout) {
     auto* wallet = world.CreateObject("CoinManager")->AddComponent<CoinManager>();
-    (void)w::AddPicture(world, canvas, "walletBackground", "coin_label_bg", layout.walletBackground);
-    (void)w::AddPicture(world, canvas, "walletIcon", "icon_coin", layout.walletIcon);
+    engine::Image* background =
+        w::AddPicture(world, canvas, "walletBackground", "coin_label_bg", layout.walletBackground);
+    engine::Image* icon = w::AddPicture(world, canvas, "walletIcon", "icon_coin", layout.walletIcon);
     wallet->txtCoin = p::AddText(world, canvas, "txtWallet", layout.walletLabel);
+    return {background->ObjectHandle(), icon->ObjectHandle(), wallet->txtCoin->ObjectHandle()};
 }
 
 } // namespace
@@ -173,11 +177,13 @@ void BuildGamePlayPopups(engine::World& world, engine::Object& canvas) {
         sound = BuildSoundManager(world, SceneNames::kGamePlay);
     }
 
-    BuildWallet(world, canvas, layout);
+    std::vector<engine::ObjectRef> walletPieces = BuildWallet(world, canvas, layout);
     auto* pause = world.CreateObject("PopupPause")->AddComponent<PopupPause>();
-    w::AddButton(world, canvas, "btnPause", "btn_pause", layout.btnPause, pause, "ClickBtnPause");
+    pause->btnPause =
+        w::AddButton(world, canvas, "btnPause", "btn_pause", layout.btnPause, pause, "ClickBtnPause");
 
     PopupGameOver* popup = BuildGameOver(world, canvas, layout);
+    popup->hiddenUnderEndPanels = std::move(walletPieces);
 
     engine::Object* shadowPause = p::AddShadow(world, canvas, "shadowPause", layout.shadow);
     engine::Object* pausePanel = p::AddPanel(world, canvas, "popupPause", layout.pausePanel, 1);

@@ -95,6 +95,9 @@ engine::Slider* AddSlider(engine::World& world, engine::Object& parent, const st
                           const SliderLayout& layout) {
     auto* slider = world.CreateObject(name, &parent)->AddComponent<engine::Slider>();
     w::Place(*slider, layout.placement);
+    // Its touch area (hitSize, from the layout) holds the whole knob at either end and a
+    // finger's reach around the track; a press on the knob grabs it where it is.
+    slider->knobWidth = layout.knobSize.x;
     slider->SetValue(1); // the default volume, so that a fresh start stores nothing
 
     engine::Object& object = slider->GetObject();

@@ -5,6 +5,8 @@
 #include "engine/world.h"
 #include "scenes/sprite_names.h"
 
+#include <vector>
+
 namespace scenes::widgets {
 
 namespace {
@@ -141,6 +143,22 @@ engine::Button* AddButton(engine::World& world, engine::Object& parent, const st
     return button;
 }
 
+namespace {
+
+// An alpha fade from `from` to `to` over the length, eased in and out (smoothstep, in eight steps).
+std::vector<engine::AnimationKey> FadeKeys(float length, float from, float to) {
+    constexpr int kSteps = 8;
+    std::vector<engine::AnimationKey> keys;
+    for (int i = 0; i <= kSteps; ++i) {
+        const float u = static_cast<float>(i) / kSteps;
+        const float eased = u * u * (3 - 2 * u);
+        keys.push_back({length * u, from + (to - from) * eased});
+    }
+    return keys;
+}
+
+} // namespace
+
 engine::Object* AddFadeLayer(engine::World& world, engine::Object& canvas, const std::string& name,
                              const FadeLayout& layout) {
     Placement screen;
@@ -149,8 +167,8 @@ engine::Object* AddFadeLayer(engine::World& world, engine::Object& canvas, const
     screen.ignoreSafeArea = true;
     engine::Image* image = AddPicture(world, canvas, name, "fade_black", screen);
     auto* animator = image->GetObject().AddComponent<engine::Animator>();
-    animator->clips.push_back({"hide", layout.hideLength, {}});
-    animator->clips.push_back({"show", layout.showLength, {}});
+    animator->clips.push_back({"hide", layout.hideLength, {}, FadeKeys(layout.hideLength, 1, 0)});
+    animator->clips.push_back({"show", layout.showLength, {}, FadeKeys(layout.showLength, 0, 1)});
     return &image->GetObject();
 }
 

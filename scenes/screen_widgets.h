@@ -91,7 +91,8 @@ engine::Button* AddButton(engine::World& world, engine::Object& parent, const st
 engine::Text* AddText(engine::World& world, engine::Object& parent, const std::string& name,
                       const TextLayout& layout);
 // A full-screen "fade_black" image with an Animator holding the clips "hide"
-// and "show"; active.
+// (the black fades out over hideLength) and "show" (it fades in over
+// showLength), both eased in and out; active and black until a clip plays.
 engine::Object* AddFadeLayer(engine::World& world, engine::Object& canvas, const std::string& name,
                              const FadeLayout& layout);
 

@@ -73,6 +73,7 @@ PopupGameOver::PopupGameOver() {
         if (engine::Object* lose = popup->popupLose.Get()) {
             lose->SetActive(active);
         }
+        popup->ShowWhatTheEndPanelsHide(); // the free coins land in a wallet one can see
     };
     RegisterHandler("ShowPopupWin", [this](int) { ShowPopupWin(); });
     RegisterHandler("ShowPopupLose", [this](int) { ShowPopupLose(); });
@@ -131,6 +132,19 @@ void PopupGameOver::LoadFadeAudio(const Sounds::Sound& music) {
 
 // --- end panels ------------------------------------------------------------------
 
+void PopupGameOver::Update() {
+    ShowWhatTheEndPanelsHide();
+}
+
+void PopupGameOver::ShowWhatTheEndPanelsHide() {
+    const bool panelOpen = IsActive(popupWin) || IsActive(popupLose);
+    for (const engine::ObjectRef& hidden : hiddenUnderEndPanels) {
+        if (engine::Object* o = hidden.Get(); o != nullptr && o->ActiveSelf() == panelOpen) {
+            o->SetActive(!panelOpen);
+        }
+    }
+}
+
 void PopupGameOver::ShowPopupWin() {
     if (IsActive(popupLose)) {
         return;
@@ -150,6 +164,7 @@ void PopupGameOver::ShowPopupWin() {
 engine::Routine PopupGameOver::LoadPopupWin() {
     SetActive(shadowPopup, true);
     SetActive(popupWin, true);
+    ShowWhatTheEndPanelsHide();
     GetWorld().Tweens().Scale(popupWin, {1, 1, 1}, kWinPanelOpenSeconds, engine::Ease::OutBack);
     idLevel = Levels::LevelAfterWin(idLevel);
     PrefsKeys::SetIdLevel(GetWorld().Prefs(), idLevel);
@@ -175,6 +190,7 @@ void PopupGameOver::ShowPopupLose() {
     SetText(txtTimeLife, std::to_string(timeLife) + "s");
     SetActive(shadowPopup, true);
     SetActive(popupLose, true);
+    ShowWhatTheEndPanelsHide();
     EventDispatcherExtension::PostEvent(this, EventID::OnChangeCoin, bonusCoin);
 }
 

@@ -37,6 +37,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class PopupGameOver : public Singleton<PopupGameOver> {
 public:
@@ -65,10 +66,14 @@ public:
     std::array<std::string, kBossNameCount> strNameBoss; // bossName of each entry of the boss table
     Observer::InforSound inforSound{};
     engine::ObjectRef txtThongBao; // the notice shown when no video can be shown
+    // Hidden while the win or the loss panel is open (the battle's wallet, which
+    // sits where the panels' crown and swords stand and would show through them).
+    std::vector<engine::ObjectRef> hiddenUnderEndPanels;
     static inline engine::ComponentRef<PopupGameOver> instance;
     bool check = false; // true while the notice is shown
 
     void Start() override;
+    void Update() override;
 
     void ShowPopupWin();
     void ShowPopupLose();
@@ -85,6 +90,8 @@ public:
     bool BossNameLine(int32_t level, std::string& line) const;
 
 private:
+    // The objects of hiddenUnderEndPanels shown exactly while neither end panel is open.
+    void ShowWhatTheEndPanelsHide();
     void SaveTime();
     void LoadTime();
     // Replaces the battle music at once (no fade): the win or the loss music.

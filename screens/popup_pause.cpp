@@ -4,6 +4,7 @@
 #include "core/scene_names.h"
 #include "core/sounds.h"
 #include "engine/tween.h"
+#include "engine/ui_shortcuts.h"
 #include "engine/world.h"
 #include "screens/popup_exit_controller.h"
 
@@ -21,9 +22,20 @@ void PopupPause::PostClick() {
 
 void PopupPause::ClickBtnPause() {
     PostClick();
+    Pause();
+}
+
+void PopupPause::Pause() {
     SetActive(popup, true);
     SetActive(shadow, true);
     GetWorld().SetTimeScale(0);
+}
+
+void PopupPause::OnApplicationPause(bool paused) {
+    engine::Button* button = btnPause.Get();
+    if (paused && button != nullptr && engine::CanBeTapped(GetWorld(), *button)) {
+        Pause();
+    }
 }
 
 void PopupPause::ClickBtnResume() {

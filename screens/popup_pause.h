@@ -10,6 +10,11 @@
 // once and stores nothing. The settings open over the still stopped world;
 // their close button starts it again (PopupSettingController).
 //
+// Leaving the game (a hidden page, a phone turned upright, the window's focus
+// lost) pauses the battle as the pause button would, silently, whenever that
+// button could be tapped just then: the player comes back to the pause panel,
+// not to a battle already running.
+//
 // Named handlers: "ClickBtnPause", "ClickBtnResume", "ClickBtnHome",
 // "ClickBtnSetting", "ClickBtnExit".
 //
@@ -19,6 +24,7 @@
 #include "core/event_id.h"
 #include "engine/component.h"
 #include "engine/object.h"
+#include "engine/ui.h"
 
 class PopupPause : public engine::Component {
 public:
@@ -30,6 +36,7 @@ public:
     engine::ObjectRef shadow;
     engine::ObjectRef popupSetting; // the panel PopupSettingController shows and closes
     engine::ObjectRef popupExit;    // authored; the confirmation is reached through PopupExitController
+    engine::ComponentRef<engine::Button> btnPause; // the battle's pause button
     Observer::InforSound inforSound{};
 
     void ClickBtnPause();
@@ -38,6 +45,9 @@ public:
     void ClickBtnSetting();
     void ClickBtnExit();
 
+    void OnApplicationPause(bool paused) override;
+
 private:
     void PostClick();
+    void Pause();
 };

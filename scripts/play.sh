@@ -7,6 +7,10 @@
 #
 #   scripts/play.sh
 #   BOSSFALL_BUILD_DIR=/tmp/b scripts/play.sh
+#   BOSSFALL_JOBS=3 scripts/play.sh     # the number of parallel build jobs (default: every core)
+#
+# build/ has the settings of test.sh's gcc stage (scripts/build-settings.sh), so
+# play.sh and test.sh share one build.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -16,8 +20,10 @@ build="${BOSSFALL_BUILD_DIR:-$root/build}"
 source "$root/scripts/install-deps.sh"
 bossfall_install_deps
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)" --target bossfall
+# shellcheck source=build-settings.sh
+source "$root/scripts/build-settings.sh"
+cmake -S "$root" -B "$build" "${BOSSFALL_GCC_SETTINGS[@]}" >/dev/null
+cmake --build "$build" -j "${BOSSFALL_JOBS:-$(nproc)}" --target bossfall
 
 if [[ $# -gt 0 ]]; then
     exec "$build/bossfall" "$@"

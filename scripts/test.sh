@@ -46,7 +46,8 @@ configure() { # folder, then cmake options
 }
 
 stage_gcc() {
-    configure "$build" -DCMAKE_CXX_COMPILER=g++
+    # The same settings as play.sh's, so that the two share build/.
+    cmake -S "$root" -B "$build" "${BOSSFALL_GCC_SETTINGS[@]}" >/dev/null
     cmake --build "$build" -j "$jobs"
     ctest --test-dir "$build" --output-on-failure -j "$jobs"
 }
@@ -159,6 +160,8 @@ measure_cpu() {
 # shellcheck source=install-deps.sh
 source "$root/scripts/install-deps.sh"
 bossfall_install_deps
+# shellcheck source=build-settings.sh
+source "$root/scripts/build-settings.sh"
 
 summary=()
 for stage in "${stages[@]}"; do

@@ -4,6 +4,12 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <string>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace platform {
 
@@ -25,12 +31,59 @@ SdlAudio::~SdlAudio() {
     Close();
 }
 
+namespace {
+
+// Standard error goes to /dev/null while it lives. Sound libraries under SDL
+// (ALSA's above all) print lines of their own on a machine without a sound
+// card; SDL's error, printed after, says what matters in one line.
+class QuietStandardError {
+public:
+    QuietStandardError() {
+#if defined(__unix__) || defined(__APPLE__)
+        std::fflush(stderr);
+        saved = ::dup(2);
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (saved >= 0 && null >= 0) {
+            ::dup2(null, 2);
+        }
+        if (null >= 0) {
+            ::close(null);
+        }
+#endif
+    }
+    ~QuietStandardError() {
+#if defined(__unix__) || defined(__APPLE__)
+        std::fflush(stderr);
+        if (saved >= 0) {
+            ::dup2(saved, 2);
+            ::close(saved);
+        }
+#endif
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved = -1;
+};
+
+} // namespace
+
 bool SdlAudio::Open() {
     if (device != 0) {
         return true;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (!OpenQuietly()) {
         std::fprintf(stderr, "bossfall: no sound (%s)\n", SDL_GetError());
+        return false;
+    }
+    SDL_PauseAudioDevice(device, 0);
+    return true;
+}
+
+bool SdlAudio::OpenQuietly() {
+    const QuietStandardError quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return false;
     }
     SDL_AudioSpec want{};
@@ -43,11 +96,11 @@ bool SdlAudio::Open() {
     // The exact format asked for: SDL converts for the device when it differs.
     device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (device == 0) {
-        std::fprintf(stderr, "bossfall: no sound (%s)\n", SDL_GetError());
+        const std::string error = SDL_GetError(); // quitting the subsystem may reset it
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        SDL_SetError("%s", error.c_str());
         return false;
     }
-    SDL_PauseAudioDevice(device, 0);
     return true;
 }
 

@@ -48,6 +48,8 @@ public:
     void SetVolume(const engine::AudioSource& source, float volume) override;
 
 private:
+    // Opens the device with standard error silenced; false with SDL's error set.
+    bool OpenQuietly();
     void Close();
 
     Mixer mixer;

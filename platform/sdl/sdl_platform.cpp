@@ -291,6 +291,10 @@ void SdlPlatform::HandleEvent(const SDL_Event& e, engine::InputState* input) {
             pointers.CancelAll();
             ReleaseAllKeys(input);
         }
+        if (focusListener &&
+            (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)) {
+            focusListener(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+        }
         break;
     case SDL_CONTROLLERDEVICEADDED:
         OpenController(e.cdevice.which);

@@ -23,7 +23,8 @@
 // press). A game controller (SDL's game-controller API; plugged in before or
 // while the game runs) gives its buttons by position (South is A on most pads)
 // and its left stick, with a dead zone, as padStick. Losing the window's focus
-// cancels the pointers and lets go of every key. Without an InputState only the
+// (another window, or minimised) cancels the pointers and lets go of every key;
+// the focus listener hears it leave and come back. Without an InputState only the
 // window's own events are handled (a script feeds the input).
 //
 // Drawing (Present): the world at its own screen size, see
@@ -46,6 +47,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +97,9 @@ public:
     // is printed on standard error), shows it and waits for the next refresh.
     // False when the screenshot could not be written.
     bool Present(engine::World& world, const std::string& screenshotPath);
+    // Called from PollEvents with false when the window loses the focus and with
+    // true when it gets it back (the played game pauses the battle on leaving).
+    void SetFocusListener(std::function<void(bool focused)> listener) { focusListener = std::move(listener); }
     // A notice drawn over the world, dimming it, until set to "" (an ad on the screen).
     void SetOverlayText(std::string text) { overlayText = std::move(text); }
     // A short note for the player, shown at the top of the screen (see above).
@@ -142,6 +147,7 @@ private:
     std::array<bool, static_cast<size_t>(engine::PadButton::Count)> padHeld{};
     std::vector<_SDL_GameController*> controllers;
     std::string overlayText;
+    std::function<void(bool)> focusListener;
     std::string dataDir;
     std::vector<std::string> notes; // the first is on the screen
     uint64_t noteShownAt = 0;        // performance counter when it appeared; 0: not yet

@@ -42,7 +42,11 @@ void WebPlatform::SetVisible(bool shown) {
     if (!visible && shown) {
         lastFrameMs = -1;
     }
+    const bool changed = visible != shown;
     visible = shown;
+    if (changed && visibilityListener) {
+        visibilityListener(shown);
+    }
 }
 
 void WebPlatform::FillInput(engine::InputState& input) {

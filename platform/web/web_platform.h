@@ -27,6 +27,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 namespace platform {
 
@@ -44,7 +45,11 @@ public:
     void KeyDown(engine::Key key);
     void KeyUp(engine::Key key);
     void SetScreen(int width, int height, engine::SafeAreaInsets insets);
+    // A hidden page (or a phone held upright) is away; the listener hears every change.
     void SetVisible(bool visible);
+    void SetVisibilityListener(std::function<void(bool visible)> listener) {
+        visibilityListener = std::move(listener);
+    }
     void SetPlatformKind(engine::PlatformKind kind) { platformKind = kind; }
 
     bool Visible() const { return visible; }
@@ -68,6 +73,7 @@ private:
     int screenHeight = 1080;
     engine::SafeAreaInsets safeArea;
     bool visible = true;
+    std::function<void(bool)> visibilityListener;
     double lastFrameMs = -1;
 };
 

@@ -305,6 +305,66 @@ TEST_F(ScriptEndToEnd, CommandLineMistakesAndTheDesktopWithoutAWindow) {
     EXPECT_FALSE(fs::exists(SaveDir())); // none of them touched a save
 }
 
+// A game played by hand in the window (under a virtual display, ended by a
+// screenshot after half a second): without --seed each game has a new seed,
+// told on standard error and written into its recording, which replays
+// headless; with --seed it is that one.
+TEST_F(ScriptEndToEnd, AGamePlayedInTheWindowHasANewSeedThatItsRecordingKeeps) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "no xvfb-run to give the window a display";
+    }
+    auto play = [&](const std::string& name, const std::vector<std::string>& extra) {
+        const fs::path recording = folder.Path() / (name + ".script");
+        // Under AddressSanitizer the window's system libraries (D-Bus through SDL) leave
+        // allocations that the leak check cannot tell from the game's: not this test's matter.
+        std::string command = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy BOSSFALL_SCREENSHOT=" +
+                              apptest::ShellQuote((folder.Path() / (name + ".png")).string()) +
+                              " BOSSFALL_SCREENSHOT_SECONDS=0.5 xvfb-run -a -s '-screen 0 640x360x24' " +
+                              apptest::ShellQuote(BOSSFALL_BINARY) + " --record " +
+                              apptest::ShellQuote(recording.string()) + " --save-dir " +
+                              apptest::ShellQuote(SaveDir());
+        for (const std::string& arg : extra) {
+            command += " " + apptest::ShellQuote(arg);
+        }
+        const fs::path err = folder.Path() / (name + ".err");
+        command += " </dev/null >/dev/null 2>" + apptest::ShellQuote(err.string());
+        const int raw = std::system(command.c_str());
+        RunResult result;
+        result.status = raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        result.err = ReadText(err);
+        result.out = ReadText(recording);
+        return result;
+    };
+    auto seedOf = [](const std::string& err) {
+        const std::string said = "this game's random seed is ";
+        const size_t at = err.find(said);
+        return at == std::string::npos
+                   ? std::string()
+                   : err.substr(at + said.size(), err.find(' ', at + said.size()) - at - said.size());
+    };
+    const RunResult first = play("first", {});
+    if (first.err.find("no desktop window in this build") != std::string::npos) {
+        GTEST_SKIP() << "a build without the desktop window";
+    }
+    ASSERT_EQ(first.status, 0) << first.err;
+    const RunResult second = play("second", {});
+    ASSERT_EQ(second.status, 0) << second.err;
+    const RunResult given = play("given", {"--seed", "42"});
+    ASSERT_EQ(given.status, 0) << given.err;
+
+    const std::string seed1 = seedOf(first.err);
+    ASSERT_FALSE(seed1.empty()) << first.err;
+    EXPECT_NE(seed1, seedOf(second.err)) << "each game its own seed";
+    EXPECT_EQ(seedOf(given.err), "42");
+    EXPECT_NE(first.out.find("\nseed " + seed1 + "\n"), std::string::npos) << first.out;
+    EXPECT_NE(given.out.find("\nseed 42\n"), std::string::npos) << given.out;
+
+    const RunResult replay = Bossfall({"--headless", "--script", (folder.Path() / "first.script").string(),
+                                       "--save-dir", (folder.Path() / "replay").string()});
+    EXPECT_EQ(replay.status, 0) << replay.err;
+    EXPECT_EQ(seedOf(replay.err), "") << "a script run keeps the seed it is given";
+}
+
 // Scripts and recordings at their limits: an endless script stops at 4 MB, a recording
 // never empties the script it runs, every write of a recording is checked, and a run's
 // frames are bounded whatever its waits and step multiply to.

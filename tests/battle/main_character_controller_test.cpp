@@ -341,6 +341,55 @@ TEST(MainCharacterRevival, BringsTheFighterBackFullWithFlagsClearedAndRegenerati
     EXPECT_EQ(mc->statHP, 170);
 }
 
+// An armour item touched while dying once left the fighter armoured for good: the
+// death routine's deactivation ended the armour routine before it cleared the flag.
+TEST(MainCharacterRevival, AnArmourItemTouchedWhileDyingLeavesNoArmourAfterRevival) {
+    FighterWorld w;
+    MainCharacterController* mc = w.Spawn(0);
+    FighterWorld::Post(EventID::OnSkillBoss, 500);
+    w.Run(1.0);
+    FighterWorld::Post(EventID::OnPickItem, 4);
+    FighterWorld::Post(EventID::OnPickItem, 0);
+    EXPECT_FALSE(mc->isArmor) << "a dying fighter takes no item";
+    EXPECT_FALSE(mctest::IsEffectShown(*mc, MainCharacterController::kEffectArmor));
+    EXPECT_EQ(HpValues(w), (std::vector<int32_t>{-300})) << "nor heals";
+    w.Run(3.0);
+    ASSERT_FALSE(mc->GetObject().ActiveSelf());
+
+    mc->GetObject().SetActive(true);
+    mc->Revival();
+    FighterWorld::Post(EventID::OnSkillBoss, 30);
+    EXPECT_EQ(mc->statHP, 170) << "the revived fighter takes damage";
+    w.Run(15.0);
+    FighterWorld::Post(EventID::OnPickItem, 4);
+    EXPECT_TRUE(mc->isArmor) << "alive again, it takes items as before";
+    w.Run(10.0);
+    EXPECT_FALSE(mc->isArmor);
+}
+
+// Effects whose routines the deactivation cut short, and an armour flag no routine
+// holds any more, are gone after revival.
+TEST(MainCharacterRevival, ClearsTheEffectsAndTheArmourThatCutRoutinesLeft) {
+    FighterWorld w;
+    MainCharacterController* mc = w.Spawn(0);
+    FighterWorld::Post(EventID::OnPickItem, 0);
+    FighterWorld::Post(EventID::OnPickItem, 3);
+    FighterWorld::Post(EventID::OnSkillBoss, 500);
+    w.Run(3.0);
+    ASSERT_FALSE(mc->GetObject().ActiveSelf());
+    mc->isArmor = true; // as an armour routine ended by the deactivation left it
+
+    mc->GetObject().SetActive(true);
+    ASSERT_TRUE(mctest::IsEffectShown(*mc, MainCharacterController::kEffectHp));
+    mc->Revival();
+    for (int e = 0; e < MainCharacterController::kEffectCount; ++e) {
+        EXPECT_FALSE(mctest::IsEffectShown(*mc, e)) << "effect " << e;
+    }
+    EXPECT_FALSE(mc->isArmor);
+    FighterWorld::Post(EventID::OnSkillBoss, 30);
+    EXPECT_EQ(mc->statHP, 170);
+}
+
 // --- touch following ------------------------------------------------------------
 
 struct MoveCase {

@@ -1,6 +1,7 @@
 // Animators: triggers, clip events at authored moments in game time, and the
 // handlers they call on the animator's own object.
 #include "engine/animator.h"
+#include "engine/ui.h"
 #include "engine/world.h"
 #include "tests/engine/engine_test_support.h"
 
@@ -193,6 +194,43 @@ TEST_F(AnimatorTest, AHandlerThatDeactivatesItsObjectEndsThePlay) {
     EXPECT_EQ(animator->PlayingTrigger(), "");
     ASSERT_EQ(called.size(), 2u) << "Start0 and the first component's delay_Skill_0";
     EXPECT_EQ(secondLog.size(), 1u) << "Start0 only";
+}
+
+// Alpha keys: linear between keys, held outside them; the image follows the
+// clip's game time from the trigger to the clip's end, and a clip without keys
+// leaves it alone.
+TEST(AnimatorAlphaKeys, TheImageFollowsTheKeysOverTheClip) {
+    const std::vector<AnimationKey> keys{{0, 1}, {0.5f, 0.25f}, {1, 0}};
+    const struct {
+        float time, value;
+    } values[] = {{-1, 1}, {0, 1}, {0.25f, 0.625f}, {0.5f, 0.25f}, {0.75f, 0.125f}, {1, 0}, {2, 0}};
+    for (const auto& v : values) {
+        EXPECT_FLOAT_EQ(KeyValueAt(keys, v.time), v.value) << v.time;
+    }
+    EXPECT_FLOAT_EQ(KeyValueAt({}, 0.5f), 0);
+
+    World world;
+    ObjectRef fade = world.CreateObject("fade");
+    auto* image = fade->AddComponent<Image>();
+    auto* animator = fade->AddComponent<Animator>();
+    animator->clips.push_back({"hide", 1.0f, {}, keys});
+    animator->clips.push_back({"still", 1.0f, {}});
+    world.Step(kStep);
+    image->color.a = 0.5f;
+    animator->SetTrigger("hide");
+    EXPECT_FLOAT_EQ(image->color.a, 1) << "the value at time 0 at once";
+    StepFrames(world, 15); // a quarter of a second
+    EXPECT_NEAR(image->color.a, 0.625f, 0.03f);
+    world.SetTimeScale(0);
+    StepFrames(world, 30);
+    EXPECT_NEAR(image->color.a, 0.625f, 0.03f) << "game time: stands still at scale 0";
+    world.SetTimeScale(1);
+    StepFrames(world, 60);
+    EXPECT_FLOAT_EQ(image->color.a, 0) << "the last key when the clip ends";
+    EXPECT_FALSE(animator->IsPlaying());
+    animator->SetTrigger("still");
+    StepFrames(world, 70);
+    EXPECT_FLOAT_EQ(image->color.a, 0) << "a clip without keys leaves the alpha";
 }
 
 } // namespace

@@ -434,4 +434,33 @@ TEST(LifecycleTest, FrameRunsItsStepsInTheDocumentedOrder) {
                                              "destroy", "scene", "loaded Next", "prefs"}));
 }
 
+// Hears when the player leaves the game and comes back.
+class PauseListener : public Component {
+public:
+    BOSSFALL_COMPONENT(PauseListener)
+    std::vector<std::string>* log = nullptr;
+    void OnApplicationPause(bool paused) override {
+        log->push_back(GetObject().Name() + (paused ? ":away" : ":back"));
+    }
+};
+
+TEST(LifecycleTest, LeavingAndComingBackIsHeardByActiveEnabledComponentsOncePerChange) {
+    World world;
+    std::vector<std::string> log;
+    for (const char* name : {"A", "Inactive", "Disabled", "B"}) {
+        ObjectRef o = world.CreateObject(name);
+        o->AddComponent<PauseListener>()->log = &log;
+    }
+    world.Find("Inactive")->SetActive(false);
+    world.Find("Disabled")->GetComponent<PauseListener>()->SetEnabled(false);
+    world.Step(kStep);
+
+    world.SetApplicationPaused(false); // no change
+    world.SetApplicationPaused(true);
+    world.SetApplicationPaused(true);
+    EXPECT_TRUE(world.ApplicationPaused());
+    world.SetApplicationPaused(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"A:away", "B:away", "A:back", "B:back"}));
+}
+
 } // namespace

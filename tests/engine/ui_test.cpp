@@ -428,4 +428,33 @@ TEST_F(UiTest, PressedSliderFollowsThePointerAlongItsWidth) {
     EXPECT_FLOAT_EQ(slider->Value(), 0.0f);
 }
 
+// A knob 40 wide: a press on it grabs it where it is; the touch area takes
+// presses around the track (the slider spans pixels 760..1160, 520..560).
+TEST_F(UiTest, SliderGrabsItsKnobWithoutAJumpAndTakesPressesWithinItsReach) {
+    auto* slider = Add<Slider>("sliderMusic", nullptr, {}, {400, 40});
+    slider->knobWidth = 40;
+    slider->hitSize = {440, 100};
+    slider->SetValue(0.5f); // the knob's centre at 960
+
+    TouchFrame(TouchPhase::Began, {975, 540}); // on the knob, right of its centre
+    EXPECT_FLOAT_EQ(slider->Value(), 0.5f) << "grabbed where it is";
+    TouchFrame(TouchPhase::Moved, {1015, 540});
+    EXPECT_FLOAT_EQ(slider->Value(), 0.6f);
+    TouchFrame(TouchPhase::Ended, {1015, 540});
+
+    TouchFrame(TouchPhase::Began, {860, 505}); // beside the knob, 15 above the track
+    EXPECT_FLOAT_EQ(slider->Value(), 0.25f) << "the value jumps under the finger";
+    TouchFrame(TouchPhase::Ended, {860, 505});
+
+    TouchFrame(TouchPhase::Began, {1175, 585}); // past the right end and below the track
+    EXPECT_FLOAT_EQ(slider->Value(), 1.0f);
+    TouchFrame(TouchPhase::Ended, {1175, 585});
+
+    EXPECT_EQ(TopmostWidgetAt(world, {960, 489}), nullptr) << "out of reach above";
+    EXPECT_EQ(TopmostWidgetAt(world, {1181, 540}), nullptr) << "out of reach on the right";
+    const Rect area = HitRect(*slider);
+    EXPECT_FLOAT_EQ(area.x, 740);
+    EXPECT_FLOAT_EQ(area.height, 100);
+}
+
 } // namespace

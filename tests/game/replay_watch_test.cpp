@@ -5,6 +5,7 @@
 #include "app/autoplay_run.h"
 #include "game/game_app.h"
 #include "game/replay_viewer.h"
+#include "core/scene_names.h"
 #include "game/rules_id.h"
 #include "replay/replay_code.h"
 #include "tests/app/app_test_support.h"
@@ -54,6 +55,53 @@ TEST(ReplayWatch, EveryKeptBattlePlaysToTheSameEndFromItsCodeAlone) {
             << " revivals=" << watching.Player()->Result().revivals << " end shown=" << watching.Player()->EndShown();
     }
     EXPECT_EQ(apptest::ReadText(folder.Path() / "prefs.json"), saveBefore) << "watching never writes the save";
+}
+
+TEST(ReplayWatch, APlayerWhoLeftAndCameBackIsWatchedLeavingAndComingBack) {
+    apptest::TempFolder folder("replay-away");
+    std::string code;
+    {
+        app::GameConfig config;
+        config.saveDir = folder.Path();
+        config.seed = 9;
+        app::GameApp game(config);
+        // The player leaves for two seconds in the middle of the battle; back, they find its
+        // pause panel and tap its resume button (with a finger the autoplay player does not use).
+        int frame = 0;
+        game.Scripted().SetHostEvents([&] {
+            engine::World& world = game.GetWorld();
+            const bool inBattle = world.ActiveSceneName() == SceneNames::kGamePlay;
+            frame = inBattle ? frame + 1 : 0;
+            world.SetApplicationPaused(inBattle && frame > 600 && frame < 720);
+            const engine::Object* resume = world.Find("btnResume");
+            if ((frame == 740 || frame == 742) && resume != nullptr) {
+                const engine::Vec2 at = engine::ScreenRect(*resume->GetComponent<engine::RectWidget>()).Center();
+                game.Scripted().QueueTouch(frame == 740 ? engine::TouchPhase::Began : engine::TouchPhase::Ended, at, 5);
+            }
+            return true;
+        });
+        app::AutoplayRequest request;
+        request.firstLevel = request.lastLevel = 0;
+        std::FILE* quiet = std::fopen("/dev/null", "w");
+        autoplay::RunAutoplay(game, request, 9, nullptr, quiet);
+        std::fclose(quiet);
+        ASSERT_FALSE(game.Shelf()->List().empty());
+        code = game.Shelf()->Code(game.Shelf()->List().back().id);
+    }
+    const replay::Decoded decoded = replay::DecodeText(code, app::RulesId());
+    ASSERT_TRUE(decoded.ok) << decoded.message;
+    size_t away = 0;
+    for (const replay::ReplayFrame& f : decoded.replay.frames) {
+        away += f.away ? 1 : 0;
+    }
+    EXPECT_EQ(away, 119u) << "the frames away are kept";
+    const app::PreparedReplay prepared = app::PrepareReplay(code);
+    EXPECT_TRUE(prepared.ok) << prepared.message;
+    replay::Replay forgetful = decoded.replay; // as if the leaving had not been kept
+    for (replay::ReplayFrame& f : forgetful.frames) {
+        f.away = false;
+    }
+    EXPECT_FALSE(app::PrepareReplay(replay::EncodeText(forgetful)).ok) << "without it the battle goes otherwise";
 }
 
 // What the end panel of a watched battle says: victory, defeat or none yet.

@@ -1,7 +1,8 @@
 // The key map of the real scenes: keys and controller buttons cast the five
 // skills through their buttons, P and Escape pause and resume the battle,
-// Escape goes back on the other screens but stays the back key on Android,
-// and a key taps only what a finger could tap.
+// Escape goes back on the level select and the shop (on Android too, where it
+// is the back key), asks whether to quit on Android's menu and battle, and a
+// key taps only what a finger could tap.
 #include "core/prefs_keys.h"
 #include "core/scene_names.h"
 #include "engine/ui.h"
@@ -169,13 +170,20 @@ TEST_F(KeyMapTest, EscapeGoesBackFromTheLevelSelectAndTheShop) {
     } cases[] = {
         {SceneNames::kSelectLevel, engine::PlatformKind::Desktop, true},
         {SceneNames::kShop, engine::PlatformKind::Desktop, true},
-        {SceneNames::kShop, engine::PlatformKind::Android, false},
+        {SceneNames::kSelectLevel, engine::PlatformKind::Android, true},
+        {SceneNames::kShop, engine::PlatformKind::Android, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scene);
         world.Input().platform = c.platform;
         Load(c.scene);
-        Tap(Key::Escape);
+        if (c.platform == engine::PlatformKind::Android) {
+            // The phone's back key: a release without a press.
+            world.Input().keysReleased[static_cast<size_t>(Key::Escape)] = true;
+            world.Step(kStep);
+        } else {
+            Tap(Key::Escape);
+        }
         Frames(150); // the screen fades out before it leaves
         const bool wentToMenu = !loads.empty() && loads.front() == SceneNames::kMenu;
         EXPECT_EQ(wentToMenu, c.back);

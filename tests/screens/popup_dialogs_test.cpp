@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -140,6 +142,50 @@ TEST(PopupPause, QuitFromThePauseHidesItAndDecliningBringsItBackStillStopped) {
     EXPECT_EQ(s.TimeScale(), 1.0f);
 }
 
+// Leaving the game (a hidden page, a phone turned upright, a window without the
+// focus) during a running battle: the player comes back to the pause panel.
+// Where the pause button could not be tapped (a dialog is open), nothing changes.
+TEST(PopupPause, LeavingTheRunningBattleOpensThePausePanelForTheReturn) {
+    const struct {
+        const char* name;
+        bool pausedFirst;    // the pause button was pressed before leaving
+        bool quitDialogOpen; // the quit confirmation was open
+        bool pauses;
+    } cases[] = {
+        {"the battle runs", false, false, true},
+        {"already paused", true, false, false},
+        {"the quit confirmation is open", false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogScene s(true);
+        if (c.pausedFirst) {
+            s.Press("btnPause");
+        }
+        if (c.quitDialogOpen) {
+            PopupExitController::Instance()->ClickBtnExit();
+        }
+        const float scaleBefore = s.TimeScale();
+        const bool pausedBefore = s.Shown("popupPause");
+        const int clicks = s.Clicks();
+        s.w.world.SetApplicationPaused(true);
+        s.w.Run(2.0); // the desktop window goes on stepping while away
+        s.w.world.SetApplicationPaused(false);
+        s.w.Step();
+        EXPECT_EQ(s.Clicks(), clicks) << "silently";
+        if (c.pauses) {
+            EXPECT_TRUE(s.Shown("popupPause"));
+            EXPECT_TRUE(s.Shown("shadowPause"));
+            EXPECT_EQ(s.TimeScale(), 0.0f) << "the battle waits for resume";
+            s.Press("btnResume");
+            EXPECT_EQ(s.TimeScale(), 1.0f);
+        } else {
+            EXPECT_EQ(s.Shown("popupPause"), pausedBefore);
+            EXPECT_EQ(s.TimeScale(), scaleBefore);
+        }
+    }
+}
+
 // --- settings --------------------------------------------------------------------------
 
 TEST(PopupSetting, OpensWithAHalfSecondOutBackOnRealTimeAndClosesAtOnce) {
@@ -180,6 +226,62 @@ TEST(PopupSetting, ItsControlsAreTheSoundManagersAndStartAtTheDefaultVolume) {
     music->SetValue(0.35f);
     EXPECT_FLOAT_EQ(s.w.world.Prefs().GetFloat(PrefsKeys::kNumberMusic, 1), 0.35f);
 }
+
+// At full volume the knob sits on the track's right end, half of it past the
+// track; the track is 11.6 px tall on an 844 x 390 phone. A drag that starts on
+// the knob, or within a finger's reach of the track, moves the volume.
+struct SliderGrabCase {
+    const char* name;
+    float dx, dy; // the press, in pixels from the track's right end, at its middle
+    bool takes;   // the slider takes the press
+    bool onKnob;  // it grabs the knob (no jump); beside it, the value jumps under the finger
+    friend void PrintTo(const SliderGrabCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SliderGrab : public ::testing::TestWithParam<SliderGrabCase> {};
+
+TEST_P(SliderGrab, AtFullVolumeADragFromTheKnobOrNearTheTrackMovesIt) {
+    const SliderGrabCase& c = GetParam();
+    DialogScene s(false);
+    s.w.world.Input().screenWidth = 844;
+    s.w.world.Input().screenHeight = 390;
+    s.Press("btnSetting");
+    s.w.Run(0.5); // the panel has opened
+    auto* music = s.Get("sliderMusic")->GetComponent<engine::Slider>();
+    const engine::Rect track = engine::ScreenRect(*music);
+    ASSERT_NEAR(track.height, 11.6f, 0.1f);
+    const engine::Vec2 at{track.x + track.width + c.dx, track.y + track.height * 0.5f + c.dy};
+    const float drag = track.width * 0.25f;
+    auto touch = [&](engine::TouchPhase phase, engine::Vec2 pixel) {
+        s.w.world.Input().touches = {engine::Touch{0, pixel, phase}};
+        s.w.Step();
+        s.w.world.Input().touches.clear();
+    };
+    touch(engine::TouchPhase::Began, at);
+    const float afterPress = music->Value();
+    touch(engine::TouchPhase::Moved, {at.x - drag, at.y});
+    touch(engine::TouchPhase::Ended, {at.x - drag, at.y});
+    if (!c.takes) {
+        EXPECT_FLOAT_EQ(music->Value(), 1.0f);
+        return;
+    }
+    const float pressed = c.onKnob ? 1.0f : (at.x - track.x) / track.width;
+    EXPECT_NEAR(afterPress, pressed, 1e-4);
+    EXPECT_NEAR(music->Value(), std::max(pressed - 0.25f, 0.0f), 1e-4);
+    EXPECT_NEAR(s.w.world.Prefs().GetFloat(PrefsKeys::kNumberMusic, 1), music->Value(), 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(PopupSetting, SliderGrab,
+                         ::testing::Values(SliderGrabCase{"knobCentre", 0, 0, true, true},
+                                           SliderGrabCase{"knobRightHalf", 9, 0, true, true},
+                                           SliderGrabCase{"knobTopRight", 9, -9, true, true},
+                                           SliderGrabCase{"aFingerAboveTheKnob", 0, -20, true, true},
+                                           SliderGrabCase{"aFingerBelowTheTrack", -100, 20, true, false},
+                                           SliderGrabCase{"tooFarAbove", 0, -30, false, false},
+                                           SliderGrabCase{"tooFarRight", 20, 0, false, false}),
+                         [](const ::testing::TestParamInfo<SliderGrabCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 // --- quit confirmation -----------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 // death, a revival by rewarded video and a second death.
 #include "battle/main_character_controller.h"
 #include "battle/ui_gameplay_manager.h"
+#include "core/game_over_hooks.h"
 #include "core/prefs_keys.h"
 #include "engine/physics.h"
 #include "engine/ui.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -117,6 +119,38 @@ TEST_F(PopupGameOverScene, ARevivalBringsTheFighterBackAndTheBossCanBeHitAgain) 
     Press(w.world.Find("btnReplay"));
     w.Run(2.0);
     EXPECT_EQ(w.LoadedScenes().back(), "SelectLevel");
+}
+
+// The wallet sits where the end panels' crown and swords stand: it is hidden
+// while a panel is open and back while the free-coins popup hides the loss panel.
+TEST_F(PopupGameOverScene, TheWalletIsHiddenWhileAnEndPanelIsOpen) {
+    std::vector<engine::ObjectRef> pieces;
+    for (const char* name : {"walletBackground", "walletIcon", "txtWallet"}) {
+        pieces.push_back(w.world.Find(name)->Handle());
+    }
+    auto walletShown = [&] {
+        int shown = 0;
+        for (const engine::ObjectRef& piece : pieces) {
+            shown += piece->ActiveInHierarchy() ? 1 : 0;
+        }
+        return shown;
+    };
+    EXPECT_EQ(walletShown(), 3) << "in the battle";
+    popup->ShowPopupLose();
+    EXPECT_EQ(walletShown(), 0) << "the loss panel's swords stand there";
+    GameOverHooks::setLosePanelActive(false); // the free-coins popup opens
+    EXPECT_EQ(walletShown(), 3) << "the free coins land in a wallet one can see";
+    GameOverHooks::setLosePanelActive(true);
+    w.Step();
+    EXPECT_EQ(walletShown(), 0);
+}
+
+TEST_F(PopupGameOverScene, TheWalletIsHiddenUnderTheWinPanel) {
+    const engine::ObjectRef label = w.world.Find("txtWallet")->Handle();
+    popup->ShowPopupWin();
+    EXPECT_FALSE(label->ActiveInHierarchy());
+    w.Run(1.0);
+    EXPECT_FALSE(label->ActiveInHierarchy());
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 // go through the DevTools protocol: Playwright's touchscreen only taps); the
 // save survives a reload; with the network cut after the first load a reload
 // still reaches the menu (offline worker); portrait shows the turn-the-phone
-// notice; bossfallRunScript replays a scenario; and no page has an error.
+// notice; each load logs a seed of its own (?seed=N sets it); without
+// JavaScript a clean message shows; bossfallRunScript replays a scenario; and
+// no page has an error.
 // The phone runs at its full ratio of 3 with the dynamic render resolution on
 // (`?dpr=auto`), where frame costs injected through window.bossfallResolution
 // step the resolution down to ratio 1 and up again (a screenshot at each
@@ -466,6 +468,19 @@ async function main() {
     await page.waitForTimeout(800);
     check((await inspect(page, 'btnResume')).timeScale > 0, 'the battle did not go on');
   });
+  await step('phone: turned upright during the battle and back, the pause panel waits', async () => {
+    check((await inspect(page, 'btnResume')).timeScale > 0, 'the battle is not running');
+    await page.setViewportSize({ width: 390, height: 844 });
+    await page.waitForTimeout(500);
+    await page.setViewportSize({ width: 844, height: 390 });
+    await page.waitForTimeout(500);
+    check((await inspect(page, 'btnResume')).active, 'no pause popup on the return');
+    check((await inspect(page, 'btnResume')).timeScale === 0, 'the battle went on at once');
+    await shot(page, 'phone-pause-on-return');
+    await tap(page, 'btnResume');
+    await page.waitForTimeout(500);
+    check((await inspect(page, 'btnResume')).timeScale > 0, 'resume did not go on');
+  });
   await step('phone: the save survives a reload', async () => {
     const key = 'bossfall.prefs';
     const saved = JSON.parse(await page.evaluate((k) => localStorage.getItem(k), key));
@@ -554,6 +569,42 @@ async function main() {
     noErrors(portrait);
   });
   await upright.close();
+
+  // Each load plays with a new random seed, told on the console; ?seed=N plays with that one.
+  await step('phone: every load has its own seed, and ?seed=N plays with a given one', async () => {
+    const seeds = [];
+    for (const query of ['', '', '?seed=42']) {
+      const context = await browser.newContext(PHONE);
+      const page = await context.newPage();
+      let seed = null;
+      page.on('console', (m) => {
+        const found = /this game's random seed is ([0-9]+)/.exec(m.text());
+        if (found) seed = found[1];
+      });
+      await page.goto(url + query);
+      await firstFrame(page);
+      seeds.push(seed);
+      await context.close();
+    }
+    check(seeds[0] !== null && seeds[1] !== null, 'no seed on the console: ' + seeds);
+    check(seeds[0] !== seeds[1], 'two loads played with the same seed ' + seeds[0]);
+    check(seeds[2] === '42', '?seed=42 played with ' + seeds[2]);
+  });
+
+  // Without JavaScript: one clean message, no loading bar and no "Loading...".
+  for (const [name, device] of [['phone 844x390', PHONE], ['small phone 740x360', { ...PHONE, viewport: { width: 740, height: 360 } }]]) {
+    const context = await browser.newContext({ ...device, javaScriptEnabled: false });
+    const page = await context.newPage();
+    await step(`${name} without JavaScript: a clean message`, async () => {
+      await page.goto(url);
+      check(await page.isVisible('#noscript'), 'no message');
+      check(/needs JavaScript/.test(await page.textContent('#noscript')), 'the message does not say what is missing');
+      check(!(await page.isVisible('#loading')) && !(await page.isVisible('#progress')), 'the loading bar shows');
+      check(!(await page.isVisible('text=Loading...')), '"Loading..." shows');
+      await page.screenshot({ path: path.join(shots, `noscript-${device.viewport.width}x${device.viewport.height}.png`) });
+    });
+    await context.close();
+  }
 
   // Replays: kept from a battle of the page, listed, watched under their controls, opened from
   // links, refused, and shared.

@@ -553,7 +553,9 @@
     progress.data = 1;
     screenChanged();
     module._bossfall_web_platform(touchDevice ? 1 : 0);
-    module.callMain([]);
+    // ?seed=N plays a game with the seed another one logged (a bug report's); without it each load is new.
+    const seed = new URLSearchParams(location.search).get('seed');
+    module.callMain(seed && /^[0-9]{1,20}$/.test(seed) ? ['--play-seed', seed] : []);
     screenChanged(); // the clips sent for synthesis hold the game until they are made
   }
   start().catch((error) => {
