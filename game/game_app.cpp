@@ -65,7 +65,9 @@ void GameApp::InstallReplayHooks(std::function<std::string(const std::string&)> 
     ReplayHooks::list = [this] {
         std::vector<ReplayHooks::Entry> entries;
         for (const replay::ShelfEntry& e : shelf->List()) {
-            entries.push_back({e.id, e.level, e.won, e.milliseconds});
+            if (e.rules == RulesId()) { // another version's replays cannot be played here
+                entries.push_back({e.id, e.level, e.won, e.milliseconds});
+            }
         }
         return entries;
     };

@@ -27,8 +27,13 @@ void SortNewestFirst(std::vector<ShelfEntry>& entries) {
               [](const ShelfEntry& a, const ShelfEntry& b) { return a.serial > b.serial; });
 }
 
-std::vector<ShelfEntry> EntriesToKeep(const std::vector<ShelfEntry>& entries) {
-    std::vector<ShelfEntry> sorted = entries;
+std::vector<ShelfEntry> EntriesToKeep(const std::vector<ShelfEntry>& entries, uint32_t rules) {
+    std::vector<ShelfEntry> sorted;
+    for (const ShelfEntry& e : entries) {
+        if (e.rules == rules) {
+            sorted.push_back(e);
+        }
+    }
     SortNewestFirst(sorted);
     std::map<int, const ShelfEntry*> bestWin;
     for (const ShelfEntry& e : sorted) {
@@ -55,8 +60,8 @@ std::vector<ShelfEntry> EntriesToKeep(const std::vector<ShelfEntry>& entries) {
 
 std::string EntryName(const ShelfEntry& e) {
     char name[128];
-    std::snprintf(name, sizeof name, "%08" PRIu64 "-level%02d-%s-%" PRId64 "ms-%" PRId64 "%s", e.serial, e.level,
-                  e.won ? "won" : "lost", e.milliseconds, e.recorded, kSuffix);
+    std::snprintf(name, sizeof name, "%08" PRIu64 "-level%02d-%s-%" PRId64 "ms-%" PRId64 "-r%08" PRIx32 "%s", e.serial,
+                  e.level, e.won ? "won" : "lost", e.milliseconds, e.recorded, e.rules, kSuffix);
     return name;
 }
 
@@ -65,9 +70,10 @@ bool ParseEntryName(const std::string& name, ShelfEntry& e) {
     int level = 0;
     char outcome[8] = {};
     int64_t ms = 0, recorded = 0;
+    uint32_t rules = 0;
     int used = 0;
-    if (std::sscanf(name.c_str(), "%8" SCNu64 "-level%2d-%4[a-z]-%" SCNd64 "ms-%" SCNd64 ".bfr%n", &serial, &level,
-                    outcome, &ms, &recorded, &used) != 5 ||
+    if (std::sscanf(name.c_str(), "%8" SCNu64 "-level%2d-%4[a-z]-%" SCNd64 "ms-%" SCNd64 "-r%8" SCNx32 ".bfr%n", &serial,
+                    &level, outcome, &ms, &recorded, &rules, &used) != 6 ||
         static_cast<size_t>(used) != name.size()) {
         return false;
     }
@@ -81,6 +87,7 @@ bool ParseEntryName(const std::string& name, ShelfEntry& e) {
     e.won = result == "won";
     e.milliseconds = ms;
     e.recorded = recorded;
+    e.rules = rules;
     return EntryName(e) == name; // one spelling per entry
 }
 
@@ -93,6 +100,7 @@ ShelfEntry EntryOf(const Replay& r, const std::vector<ShelfEntry>& kept) {
     e.won = r.result.won;
     e.milliseconds = static_cast<int64_t>(std::llround(std::max(0.0, r.result.seconds) * 1000));
     e.recorded = r.recordedUnixSeconds;
+    e.rules = r.rulesId;
     e.id = EntryName(e);
     return e;
 }
@@ -148,7 +156,7 @@ bool FolderShelf::Keep(const Replay& r) {
         return false;
     }
     entries.push_back(entry);
-    const std::vector<ShelfEntry> kept = EntriesToKeep(entries);
+    const std::vector<ShelfEntry> kept = EntriesToKeep(entries, r.rulesId);
     for (const ShelfEntry& e : entries) {
         const bool keep = std::any_of(kept.begin(), kept.end(), [&](const ShelfEntry& k) { return k.id == e.id; });
         if (!keep) {
@@ -191,7 +199,7 @@ bool KeyValueShelf::Keep(const Replay& r) {
         return false;
     }
     entries.push_back(entry);
-    const std::vector<ShelfEntry> kept = EntriesToKeep(entries);
+    const std::vector<ShelfEntry> kept = EntriesToKeep(entries, r.rulesId);
     std::string index;
     for (const ShelfEntry& e : kept) {
         index += e.id + "\n";

@@ -30,10 +30,12 @@ struct ShelfEntry {
     int64_t milliseconds = 0;  // the battle's time
     int64_t recorded = 0;      // when it was played (Unix seconds)
     uint64_t serial = 0;       // the order it was kept in
+    uint32_t rules = 0;        // the rules it was played under (replay::Replay::rulesId)
 };
 
-// Which entries the rule keeps: the newest kKeptRecentBattles, and the shortest win of each level.
-std::vector<ShelfEntry> EntriesToKeep(const std::vector<ShelfEntry>& entries);
+// Which entries the rule keeps: of those played under `rules` (a game of other
+// rules cannot play them), the newest kKeptRecentBattles and the shortest win of each level.
+std::vector<ShelfEntry> EntriesToKeep(const std::vector<ShelfEntry>& entries, uint32_t rules);
 
 // The entry's name as a shelf stores it, and back (false for a name of anything else).
 std::string EntryName(const ShelfEntry& entry);
@@ -45,7 +47,8 @@ public:
     // Newest first.
     virtual std::vector<ShelfEntry> List() const = 0;
     virtual std::string Code(const std::string& id) const = 0;
-    // Keeps the replay (as its code) and lets go of what the rule no longer keeps; false when it could not be written.
+    // Keeps the replay (as its code) and lets go of what the rule no longer keeps
+// (replays of other rules among them); false when it could not be written.
     virtual bool Keep(const Replay& replay) = 0;
 };
 

@@ -60,10 +60,15 @@ void LoadReplayListData() {
     (void)Layout();
 }
 
-void BuildReplayList(engine::World& world, engine::Object& canvas) {
-    const ReplayListLayout& layout = Layout();
+ReplayList* BuildReplayButton(engine::World& world, engine::Object& canvas) {
     auto* list = canvas.AddComponent<ReplayList>();
-    w::AddButton(world, canvas, "btnReplays", "btn_replays", layout.button, list, "ClickBtnOpen");
+    w::AddButton(world, canvas, "btnReplays", "btn_replays", Layout().button, list, "ClickBtnOpen");
+    return list;
+}
+
+void BuildReplayList(engine::World& world, engine::Object& canvas, ReplayList& listRef) {
+    const ReplayListLayout& layout = Layout();
+    ReplayList* list = &listRef;
     engine::Object* shadow = popups::AddShadow(world, canvas, "shadowReplays", layout.shadow);
     engine::Object* panel = popups::AddPanel(world, canvas, "popupReplays", layout.panel);
     list->shadow = shadow->Handle();

@@ -1,7 +1,10 @@
 // The level select's replay button and its list of kept replays
 // (screens/replay_list.h), laid out from data/scenes/replays.json.
 //
-//   scenes::BuildReplayList(world, *canvas);   // before the fade layer, which stays on top
+//   ReplayList* list = scenes::BuildReplayButton(world, *canvas);   // under the fade layer
+//   ...the fade layer...
+//   scenes::BuildReplayList(world, *canvas, *list);                  // over it: the list stays
+//                                                                    // clear while the map fades
 //
 // Objects (under the canvas):
 //   btnReplays                 beside the shop button; opens the list
@@ -18,9 +21,12 @@ class World;
 class Object;
 } // namespace engine
 
+class ReplayList;
+
 namespace scenes {
 
-void BuildReplayList(engine::World& world, engine::Object& canvas);
+ReplayList* BuildReplayButton(engine::World& world, engine::Object& canvas);
+void BuildReplayList(engine::World& world, engine::Object& canvas, ReplayList& list);
 // Reads and checks data/scenes/replays.json (at start, with the level select's data).
 void LoadReplayListData();
 

@@ -18,9 +18,10 @@
 //     effectPick1, effectPick           the two highlight effects, inactive
 //   Canvas                 Canvas
 //     btnBack, btnShop                  bound to SelectManager's OnBtnBack / OnBtnShop
-//     btnReplays, popupReplays ...      the kept replays (scenes/replay_list_popup.h)
+//     btnReplays                        opens the kept replays (scenes/replay_list_popup.h)
 //     frameMC0..frameMC5                the chosen fighter's frame, all inactive
-//     shadowGame                        fade layer (Animator "hide"/"show"), on top
+//     shadowGame                        fade layer (Animator "hide"/"show"), on top of the map
+//     shadowReplays, popupReplays       the replay list over it, inactive
 #include "core/data_folder.h"
 #include "core/data_table.h"
 #include "core/scene_names.h"
@@ -202,8 +203,9 @@ void BuildCanvas(engine::World& world, const SelectLevelLayout& layout, SelectMa
         frame->GetObject().SetActive(false);
         select.listFrameMC.push_back(frame->ObjectHandle());
     }
-    BuildReplayList(world, *canvas);
+    ReplayList* replays = BuildReplayButton(world, *canvas);
     select.shadowGame = w::AddFadeLayer(world, *canvas, "shadowGame", layout.fade)->Handle();
+    BuildReplayList(world, *canvas, *replays);
 }
 
 } // namespace

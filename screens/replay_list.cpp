@@ -37,6 +37,8 @@ void ReplayList::ClickBtnOpen() {
     Show();
     SetActive(shadow, true);
     SetActive(panel, true);
+    // The map waits while the list is open: its march into the next battle runs on game time.
+    GetWorld().SetTimeScale(0);
     GetWorld().Tweens().Scale(panel, {1, 1, 1}, 0.25f, engine::Ease::OutBack, engine::Clock::Real);
 }
 
@@ -44,6 +46,7 @@ void ReplayList::ClickBtnClose() {
     PostClick();
     SetActive(shadow, false);
     SetActive(panel, false);
+    GetWorld().SetTimeScale(1);
 }
 
 void ReplayList::ClickBtnPrev() {
@@ -80,6 +83,7 @@ void ReplayList::ClickBtnWatch(int row) {
     PostClick();
     const size_t at = page * rows.size() + static_cast<size_t>(row);
     if (row >= 0 && at < entries.size() && ReplayHooks::watch) {
+        GetWorld().SetTimeScale(1); // the game is left for the replay and opened again later
         ReplayHooks::watch(entries[at].id);
     }
 }

@@ -7,7 +7,9 @@
 //   replaysButton->Bind(list, "ClickBtnOpen");
 //
 // A row reads "Level 8: won in 1:23" (or "lost after"). With nothing kept the panel says so.
-// Every button first requests the click (channel 1, clip 1).
+// Every button first requests the click (channel 1, clip 1). While the list is
+// open the world's time stands still (time scale 0), so the level select's march
+// into the next battle waits for the player; closing it starts the time again.
 //
 // Named handlers: "ClickBtnOpen", "ClickBtnClose", "ClickBtnPrev", "ClickBtnNext",
 // "ClickBtnWatch" and "ClickBtnShare" (the row's index on the page).

@@ -11,8 +11,9 @@
 
 namespace {
 
-replay::ShelfEntry Entry(uint64_t serial, int level, bool won, int64_t ms) {
+replay::ShelfEntry Entry(uint64_t serial, int level, bool won, int64_t ms, uint32_t rules = 7) {
     replay::ShelfEntry e;
+    e.rules = rules;
     e.serial = serial;
     e.level = level;
     e.won = won;
@@ -40,7 +41,8 @@ TEST(ReplayShelfRule, KeepsTheLastTenAndTheShortestWinOfEachLevel) {
     for (uint64_t s = 4; s < 14; ++s) {
         entries.push_back(Entry(s, 7, s == 9, 60000 + static_cast<int64_t>(s))); // the last ten
     }
-    EXPECT_EQ(Serials(replay::EntriesToKeep(entries)),
+    entries.push_back(Entry(14, 3, true, 1000, 6)); // the quickest win, but of rules no game plays now
+    EXPECT_EQ(Serials(replay::EntriesToKeep(entries, 7)),
               (std::vector<uint64_t>{0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
 }
 
@@ -52,8 +54,10 @@ TEST(ReplayShelfRule, NamesReadBackAndNothingElseReadsAsAnEntry) {
     EXPECT_EQ(back.level, 21);
     EXPECT_TRUE(back.won);
     EXPECT_EQ(back.milliseconds, 291400);
-    for (const char* other : {"prefs.json", "../prefs.json", "00000042-level21-won-291400ms-1.bfr.tmp",
-                              ".keeping-00000001-level01-won-1ms-1.bfr", "00000042-level21-tie-1ms-1.bfr"}) {
+    EXPECT_EQ(back.rules, 7u);
+    for (const char* other : {"prefs.json", "../prefs.json", "00000042-level21-won-291400ms-1-r00000007.bfr.tmp",
+                              ".keeping-00000001-level01-won-1ms-1-r00000007.bfr",
+                              "00000042-level21-tie-1ms-1-r00000007.bfr", "00000042-level21-won-1ms-1.bfr"}) {
         EXPECT_FALSE(replay::ParseEntryName(other, back)) << other;
     }
 }
