@@ -636,7 +636,7 @@ async function replayChecks(browser, url) {
       await page.waitForTimeout(150);
     }
     const names = (await kept()).trim().split('\n');
-    check(names.length === 1 && /^00000000-level00-won-\d+ms-\d+\.bfr$/.test(names[0]), 'the index: ' + names);
+    check(names.length === 1 && /^00000000-level00-won-\d+ms-\d+-r[0-9a-f]{8}\.bfr$/.test(names[0]), 'the index: ' + names);
     const stored = await page.evaluate((n) => localStorage.getItem('bossfall.replay.' + n), names[0]);
     check(/^BFR1[A-Za-z0-9_-]+$/.test(stored), 'not a code: ' + String(stored).slice(0, 40));
     console.log(`     kept ${names[0]}: ${stored.length} characters`);
