@@ -100,6 +100,9 @@ void GameApp::Shutdown() {
         ReplayHooks::watch = nullptr;
         ReplayHooks::share = nullptr;
     }
+    if (recorder) {
+        recorder->Flush(); // a battle whose end panel shows is kept, even if the game closes at once
+    }
     recorder.reset();
     player.reset();
     scripted.Detach();

@@ -56,6 +56,9 @@ BattleRecorder::~BattleRecorder() {
 }
 
 void BattleRecorder::OnSceneLoading(const std::string& scene) {
+    if (ending) {
+        Finish(); // the player left the end panel before its tail was over
+    }
     recording = scene == SceneNames::kGamePlay;
     if (!recording) {
         return; // a battle left before its end is not kept
@@ -81,10 +84,10 @@ void BattleRecorder::OnSceneLoading(const std::string& scene) {
 
 void BattleRecorder::BeforeStep(double delta) {
     const platform::ads::SimulatedAdNetwork::Endings endings = ads.EndingsSoFar();
-    AdEnding ending = AdEnding::None;
+    AdEnding adEnding = AdEnding::None;
     if (endings.count != adEndingsSeen) {
         adEndingsSeen = endings.count;
-        ending = endings.last == platform::ads::AdEnding::Reward ? AdEnding::Reward : AdEnding::Close;
+        adEnding = endings.last == platform::ads::AdEnding::Reward ? AdEnding::Reward : AdEnding::Close;
     }
     if (!recording) {
         return;
@@ -92,16 +95,32 @@ void BattleRecorder::BeforeStep(double delta) {
     ReplayFrame frame;
     frame.delta = delta;
     frame.input = world.Input();
-    frame.adEnding = ending;
     frame.away = world.ApplicationPaused();
-    if (ending == AdEnding::Reward) {
-        ++current.result.revivals;
+    if (ending) {
+        // After the end panel the watcher only looks at it: nothing of the player's is played.
+        const engine::InputState& live = frame.input;
+        frame.input = engine::InputState{};
+        frame.input.platform = live.platform;
+        frame.input.screenWidth = live.screenWidth;
+        frame.input.screenHeight = live.screenHeight;
+        frame.input.safeArea = live.safeArea;
+    } else {
+        frame.adEnding = adEnding;
+        if (adEnding == AdEnding::Reward) {
+            ++current.result.revivals;
+        }
     }
     current.frames.push_back(std::move(frame));
 }
 
 void BattleRecorder::AfterStep() {
     if (!recording) {
+        return;
+    }
+    if (ending) {
+        if (world.Time().RealTime() - endedAt >= kTailSeconds) {
+            Finish();
+        }
         return;
     }
     const int health = FighterHealth(world);
@@ -114,12 +133,24 @@ void BattleRecorder::AfterStep() {
     if (const std::optional<bool> won = BattleEndShown(world)) {
         current.result.won = *won;
         current.result.seconds = world.Time().RealTime() - startRealTime;
-        recording = false;
-        Replay done = std::move(current);
-        current = Replay{};
-        if (onFinished) {
-            onFinished(std::move(done));
-        }
+        ending = true;
+        endedAt = world.Time().RealTime();
+    }
+}
+
+void BattleRecorder::Flush() {
+    if (ending) {
+        Finish();
+    }
+}
+
+void BattleRecorder::Finish() {
+    recording = false;
+    ending = false;
+    Replay done = std::move(current);
+    current = Replay{};
+    if (onFinished) {
+        onFinished(std::move(done));
     }
 }
 

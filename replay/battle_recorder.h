@@ -1,5 +1,7 @@
 // Keeps the replay of every battle the world plays: from the moment the
-// battle scene loads to the frame its end panel (victory or defeat) shows.
+// battle scene loads to the frame its end panel (victory or defeat) shows,
+// and a tail of kTailSeconds after it with none of the player's input, so a
+// watcher sees the panel open; the battle's result is taken at the panel.
 //
 //   replay::BattleRecorder recorder(world, ads, rulesId);   // hooks into the world's steps
 //   recorder.SetFinishedHandler([&](replay::Replay r) { shelf.Keep(r); });
@@ -35,8 +37,13 @@ public:
     // Called with each battle that reached its end panel, right after that frame.
     void SetFinishedHandler(std::function<void(Replay)> handler) { onFinished = std::move(handler); }
     bool Recording() const { return recording; }
+    // Keeps a battle whose end panel shows now, its tail cut short (the game is closing).
+    void Flush();
+
+    static constexpr double kTailSeconds = 3;
 
 private:
+    void Finish();
     void OnSceneLoading(const std::string& scene);
     void BeforeStep(double delta);
     void AfterStep();
@@ -46,6 +53,8 @@ private:
     uint32_t rulesId;
     uint64_t adEndingsSeen = 0;
     bool recording = false;
+    bool ending = false; // the end panel shows: the tail is being kept
+    double endedAt = 0;
     Replay current;
     double startRealTime = 0;
     int lastHealth = -1;

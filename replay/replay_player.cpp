@@ -85,6 +85,9 @@ bool ReplayPlayer::StepFrame() {
     if (world.ActiveSceneName() != SceneNames::kGamePlay) {
         return true; // the battle has been left (a recording never does)
     }
+    if (endShown) {
+        return true; // the tail after the end panel: the result stands
+    }
     const int health = FighterHealth(world);
     if (lastHealth >= 0 && health >= 0 && health < lastHealth) {
         result.damage += lastHealth - health;
@@ -92,12 +95,10 @@ bool ReplayPlayer::StepFrame() {
     if (health >= 0) {
         lastHealth = health;
     }
-    if (!endShown) {
-        if (const std::optional<bool> won = BattleEndShown(world)) {
-            endShown = true;
-            result.won = *won;
-            result.seconds = world.Time().RealTime() - startRealTime;
-        }
+    if (const std::optional<bool> won = BattleEndShown(world)) {
+        endShown = true;
+        result.won = *won;
+        result.seconds = world.Time().RealTime() - startRealTime;
     }
     return true;
 }

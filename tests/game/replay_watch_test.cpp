@@ -28,6 +28,7 @@ std::vector<std::string> KeptCodes(const apptest::TempFolder& folder, int firstL
     std::FILE* quiet = std::fopen("/dev/null", "w");
     autoplay::RunAutoplay(game, request, seed, nullptr, quiet);
     std::fclose(quiet);
+    game.Shutdown(); // the last battle's end panel may still be in its tail: closing keeps it
     std::vector<std::string> codes;
     for (const replay::ShelfEntry& e : game.Shelf()->List()) {
         codes.push_back(game.Shelf()->Code(e.id));
@@ -85,6 +86,7 @@ TEST(ReplayWatch, APlayerWhoLeftAndCameBackIsWatchedLeavingAndComingBack) {
         std::FILE* quiet = std::fopen("/dev/null", "w");
         autoplay::RunAutoplay(game, request, 9, nullptr, quiet);
         std::fclose(quiet);
+        game.Shutdown();
         ASSERT_FALSE(game.Shelf()->List().empty());
         code = game.Shelf()->Code(game.Shelf()->List().back().id);
     }
@@ -113,8 +115,10 @@ std::string EndPanel(engine::World& world) {
 TEST(ReplayWatch, AViewerWatchesAtOneAndFourTimesToTheSameEndPanel) {
     apptest::TempFolder folder("replay-viewer");
     const std::vector<std::string> codes = KeptCodes(folder, 0, 1, 5);
-    ASSERT_FALSE(codes.empty());
-    const app::PreparedReplay prepared = app::PrepareReplay(codes.front());
+    ASSERT_EQ(codes.size(), 2u);
+    // The older battle: the player looked at its end panel before going on (the last one's
+    // tail ends when the run does).
+    const app::PreparedReplay prepared = app::PrepareReplay(codes.back());
     ASSERT_TRUE(prepared.ok) << prepared.message;
     const std::string expected = prepared.replay.result.won ? "won" : "lost";
     for (int speed : {1, 4}) {
@@ -127,6 +131,9 @@ TEST(ReplayWatch, AViewerWatchesAtOneAndFourTimesToTheSameEndPanel) {
         }
         ASSERT_TRUE(viewer.Ended()) << speed << "x";
         EXPECT_EQ(EndPanel(viewer.GetWorld()), expected) << speed << "x";
+        const engine::Object* panel = viewer.GetWorld().Find(expected == "won" ? "popupWin" : "popupLose");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_GT(panel->GetTransform().LocalScale().x, 0.9f) << "the watcher sees the end panel open";
         EXPECT_EQ(viewer.Game().Player()->Result(), prepared.replay.result) << speed << "x";
         const double frames = static_cast<double>(prepared.replay.frames.size());
         EXPECT_NEAR(ticks, frames / speed, frames / speed * 0.02 + 2) << "the watcher's time runs " << speed << " times";
