@@ -42,14 +42,18 @@ function makeSecondBuild(from) {
   fs.writeFileSync(path.join(to, 'bossfall.wasm'), wasmB);
   const digestA = sha256(wasmA);
   const digestB = sha256(wasmB);
+  let cacheB = null; // the new worker's cache: the old one's name and a "b"
   for (const file of ['bossfall.js', 'sw.js']) {
     const text = fs.readFileSync(path.join(to, file), 'utf8');
     check(text.includes(digestA), `${file} does not name the wasm's digest`);
     let stamped = text.split(digestA).join(digestB);
-    if (file === 'sw.js') stamped = stamped.replace(/bossfall-([0-9a-f]+)/, 'bossfall-$1b');
+    if (file === 'sw.js') {
+      cacheB = /bossfall-[0-9a-f]+/.exec(stamped)[0] + 'b';
+      stamped = stamped.replace(/bossfall-([0-9a-f]+)/, 'bossfall-$1b');
+    }
     fs.writeFileSync(path.join(to, file), stamped);
   }
-  return { dir: to, wasmA: digestA, wasmB: digestB };
+  return { dir: to, wasmA: digestA, wasmB: digestB, cacheB };
 }
 
 // One server whose site, cache times and per-file overrides the steps change as they go.
@@ -156,13 +160,14 @@ async function main() {
       while (!registration.waiting && Date.now() < deadline) await new Promise((r) => setTimeout(r, 100));
     });
     await first.waitForTimeout(1000);
-    const cached = await first.evaluate(async () => {
-      const names = (await caches.keys()).filter((n) => n.endsWith('b'));
+    // By its whole name: the first build's own name may end in "b" too (it is a hash).
+    const cached = await first.evaluate(async (cacheB) => {
+      const names = (await caches.keys()).filter((n) => n === cacheB);
       if (names.length !== 1) return 'no cache of the new version: ' + (await caches.keys()).join(', ');
       const wasm = await (await caches.open(names[0])).match('bossfall.wasm');
       const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', await wasm.arrayBuffer()));
       return Array.from(digest, (x) => x.toString(16).padStart(2, '0')).join('');
-    });
+    }, b.cacheB);
     check(cached === b.wasmB, 'the new cache holds another wasm: ' + cached);
     check(!(await first.evaluate(() => window.switched)), 'the running page was switched to the new worker');
     check((await first.evaluate(() => window.bossfallScene)) === 'Menu', 'the running page stopped');
