@@ -27,6 +27,7 @@
 #include "harness/number_parse.h"
 #include "harness/script.h"
 #include "harness/script_runner.h"
+#include "platform/common/letterbox.h"
 #include "platform/host/frame_host.h"
 #include "platform/sim/simulated_ad_screen.h"
 #include "platform/web/canvas_renderer.h"
@@ -306,12 +307,11 @@ engine::Rect OnPage(engine::World& world, engine::Rect r) {
     if (screen.screenWidth <= 0 || screen.screenHeight <= 0) {
         return r;
     }
-    const float width = static_cast<float>(screen.screenWidth);
-    const float height = static_cast<float>(screen.screenHeight);
-    const float scale = std::min(static_cast<float>(page.ScreenWidth()) / width,
-                                 static_cast<float>(page.ScreenHeight()) / height);
-    const float dx = (static_cast<float>(page.ScreenWidth()) - width * scale) / 2;
-    const float dy = (static_cast<float>(page.ScreenHeight()) - height * scale) / 2;
+    const platform::Box box =
+        platform::Letterbox(screen.screenWidth, screen.screenHeight, page.ScreenWidth(), page.ScreenHeight());
+    const float scale = static_cast<float>(box.width) / static_cast<float>(screen.screenWidth);
+    const float dx = static_cast<float>(box.x);
+    const float dy = static_cast<float>(box.y);
     return {dx + r.x * scale, dy + r.y * scale, r.width * scale, r.height * scale};
 }
 

@@ -348,26 +348,32 @@ Vec2 LayoutSize(const RectWidget& widget) {
     return frame.size;
 }
 
-Rect ScreenRect(const RectWidget& widget) {
-    const Canvas* canvas = nullptr;
-    LayoutFrame frame;
+namespace {
+
+// The widget's frame as the screen sees it (a canvas is never scaled), and its canvas; false without one.
+bool ScreenFrameOf(const RectWidget& widget, LayoutFrame& frame, const Canvas*& canvas) {
     if (!FrameOf(widget.GetObject(), frame, nullptr, canvas)) {
-        return {};
+        return false;
     }
     if (widget.GetObject().GetComponent<Canvas>()) {
         frame.scale = {1, 1};
     }
-    return FrameOnScreen(frame, *canvas, frame.size);
+    return true;
+}
+
+} // namespace
+
+Rect ScreenRect(const RectWidget& widget) {
+    const Canvas* canvas = nullptr;
+    LayoutFrame frame;
+    return ScreenFrameOf(widget, frame, canvas) ? FrameOnScreen(frame, *canvas, frame.size) : Rect{};
 }
 
 Rect HitRect(const RectWidget& widget) {
     const Canvas* canvas = nullptr;
     LayoutFrame frame;
-    if (!FrameOf(widget.GetObject(), frame, nullptr, canvas)) {
+    if (!ScreenFrameOf(widget, frame, canvas)) {
         return {};
-    }
-    if (widget.GetObject().GetComponent<Canvas>()) {
-        frame.scale = {1, 1};
     }
     const Vec2 size{std::max(frame.size.x, widget.hitSize.x), std::max(frame.size.y, widget.hitSize.y)};
     return FrameOnScreen(frame, *canvas, size);

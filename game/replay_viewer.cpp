@@ -3,6 +3,7 @@
 #include "game/rules_id.h"
 #include "engine/assets.h"
 #include "engine/log.h"
+#include "platform/common/letterbox.h"
 #include "replay/replay_code.h"
 
 #include <algorithm>
@@ -17,14 +18,6 @@ GameConfig WatchConfig(const replay::Replay& r) {
     config.watch = &r;
     config.keepReplays = false;
     return config;
-}
-
-// The rectangle a world of width x height fills in the window, as the hosts letterbox it.
-engine::Rect Letterbox(int width, int height, int windowWidth, int windowHeight) {
-    const double scale = std::min(static_cast<double>(windowWidth) / width, static_cast<double>(windowHeight) / height);
-    const float w = static_cast<float>(static_cast<int>(width * scale));
-    const float h = static_cast<float>(static_cast<int>(height * scale));
-    return {(static_cast<float>(windowWidth) - w) / 2, (static_cast<float>(windowHeight) - h) / 2, w, h};
 }
 
 std::string TitleOf(const replay::Replay& r) {
@@ -114,12 +107,14 @@ void ReplayViewer::TogglePause() {
 
 void ReplayViewer::Press(engine::Vec2 windowPixel, int windowWidth, int windowHeight) {
     const engine::InputState& world = game.GetWorld().Input();
-    const engine::Rect box = Letterbox(world.screenWidth, world.screenHeight, windowWidth, windowHeight);
+    const platform::Box box = platform::Letterbox(world.screenWidth, world.screenHeight, windowWidth, windowHeight);
     if (box.width <= 0 || box.height <= 0) {
         return;
     }
-    const engine::Vec2 at{(windowPixel.x - box.x) * static_cast<float>(world.screenWidth) / box.width,
-                          (windowPixel.y - box.y) * static_cast<float>(world.screenHeight) / box.height};
+    const engine::Vec2 at{(windowPixel.x - static_cast<float>(box.x)) * static_cast<float>(world.screenWidth) /
+                              static_cast<float>(box.width),
+                          (windowPixel.y - static_cast<float>(box.y)) * static_cast<float>(world.screenHeight) /
+                              static_cast<float>(box.height)};
     auto hit = [&](const engine::ComponentRef<engine::Image>& image) {
         return image && engine::ScreenRect(*image.Get()).Contains(at);
     };

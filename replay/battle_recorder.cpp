@@ -41,7 +41,7 @@ int FighterHealth(const engine::World& world) {
 }
 
 BattleRecorder::BattleRecorder(engine::World& w, const platform::ads::SimulatedAdNetwork& network, uint32_t rules)
-    : world(w), ads(network), rulesId(rules), adEndingsSeen(network.EndingsSoFar().count) {
+    : world(w), ads(network), rulesId(rules) {
     engine::WorldHooks& hooks = world.Hooks();
     hooks.sceneLoading = [this](const std::string& scene) { OnSceneLoading(scene); };
     hooks.stepStarting = [this](double delta) { BeforeStep(delta); };
@@ -79,18 +79,19 @@ void BattleRecorder::OnSceneLoading(const std::string& scene) {
     current.timeScale = time.TimeScale();
     current.prefs = world.Prefs().All();
     startRealTime = time.RealTime();
-    lastHealth = -1;
+    damage = DamageTally{};
+    adEndingsSeen = ads.EndingsSoFar().count; // only the battle's own ad endings count
 }
 
 void BattleRecorder::BeforeStep(double delta) {
+    if (!recording) {
+        return;
+    }
     const platform::ads::SimulatedAdNetwork::Endings endings = ads.EndingsSoFar();
     AdEnding adEnding = AdEnding::None;
     if (endings.count != adEndingsSeen) {
         adEndingsSeen = endings.count;
         adEnding = endings.last == platform::ads::AdEnding::Reward ? AdEnding::Reward : AdEnding::Close;
-    }
-    if (!recording) {
-        return;
     }
     ReplayFrame frame;
     frame.delta = delta;
@@ -123,13 +124,8 @@ void BattleRecorder::AfterStep() {
         }
         return;
     }
-    const int health = FighterHealth(world);
-    if (lastHealth >= 0 && health >= 0 && health < lastHealth) {
-        current.result.damage += lastHealth - health;
-    }
-    if (health >= 0) {
-        lastHealth = health;
-    }
+    damage.Observe(FighterHealth(world));
+    current.result.damage = damage.total;
     if (const std::optional<bool> won = BattleEndShown(world)) {
         current.result.won = *won;
         current.result.seconds = world.Time().RealTime() - startRealTime;

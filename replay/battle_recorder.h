@@ -27,6 +27,23 @@
 
 namespace replay {
 
+// The health the fighter has lost so far, told the fighter's health after each frame
+// (a revival's refill is no loss, and frames without a fighter tell nothing).
+struct DamageTally {
+    int total = 0;
+    void Observe(int health) {
+        if (last >= 0 && health >= 0 && health < last) {
+            total += last - health;
+        }
+        if (health >= 0) {
+            last = health;
+        }
+    }
+
+private:
+    int last = -1;
+};
+
 class BattleRecorder {
 public:
     BattleRecorder(engine::World& world, const platform::ads::SimulatedAdNetwork& ads, uint32_t rulesId);
@@ -57,7 +74,7 @@ private:
     double endedAt = 0;
     Replay current;
     double startRealTime = 0;
-    int lastHealth = -1;
+    DamageTally damage;
     std::function<void(Replay)> onFinished;
 };
 

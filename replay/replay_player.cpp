@@ -88,13 +88,8 @@ bool ReplayPlayer::StepFrame() {
     if (endShown) {
         return true; // the tail after the end panel: the result stands
     }
-    const int health = FighterHealth(world);
-    if (lastHealth >= 0 && health >= 0 && health < lastHealth) {
-        result.damage += lastHealth - health;
-    }
-    if (health >= 0) {
-        lastHealth = health;
-    }
+    damage.Observe(FighterHealth(world));
+    result.damage = damage.total;
     if (const std::optional<bool> won = BattleEndShown(world)) {
         endShown = true;
         result.won = *won;

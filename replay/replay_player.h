@@ -19,6 +19,7 @@
 #include "engine/world.h"
 #include "platform/sim/simulated_ad_network.h"
 #include "platform/sim/scripted_utc_clock.h"
+#include "replay/battle_recorder.h"
 #include "replay/replay.h"
 
 #include <cstddef>
@@ -57,7 +58,7 @@ private:
     size_t next = 0;
     bool loaded = false;
     double startRealTime = 0;
-    int lastHealth = -1;
+    DamageTally damage;
     bool endShown = false;
     ReplayResult result;
 };

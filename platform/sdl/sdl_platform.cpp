@@ -1,6 +1,8 @@
 // The desktop window: SDL set-up, events, frame pacing, drawing and screenshots.
 #include "platform/sdl/sdl_platform.h"
 
+#include "platform/common/letterbox.h"
+
 #include "engine/assets.h"
 #include "platform/sdl/text_renderer.h"
 #include "platform/sdl/texture_cache.h"
@@ -131,14 +133,6 @@ engine::Vec2 LeftStick(SDL_GameController* controller) {
 }
 
 // The largest rectangle of the frame's proportions centred in the window.
-SDL_Rect Letterbox(int frameWidth, int frameHeight, int outWidth, int outHeight) {
-    const double scale =
-        std::min(static_cast<double>(outWidth) / frameWidth, static_cast<double>(outHeight) / frameHeight);
-    const int w = static_cast<int>(frameWidth * scale);
-    const int h = static_cast<int>(frameHeight * scale);
-    return {(outWidth - w) / 2, (outHeight - h) / 2, w, h};
-}
-
 } // namespace
 
 SdlPlatform::SdlPlatform() = default;
@@ -501,7 +495,8 @@ bool SdlPlatform::Present(engine::World& world, const std::string& screenshotPat
         SDL_SetRenderTarget(renderer, nullptr);
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
-        const SDL_Rect box = Letterbox(worldWidth, worldHeight, outWidth, outHeight);
+        const platform::Box fit = platform::Letterbox(worldWidth, worldHeight, outWidth, outHeight);
+        const SDL_Rect box{fit.x, fit.y, fit.width, fit.height};
         SDL_RenderCopy(renderer, frame, nullptr, &box);
     }
     SDL_RenderPresent(renderer);

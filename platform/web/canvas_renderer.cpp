@@ -3,6 +3,7 @@
 
 #include "engine/sprite_renderer.h"
 #include "engine/ui.h"
+#include "platform/common/letterbox.h"
 #include "platform/common/raster_size.h"
 #include "platform/common/sprite_geometry.h"
 #include "platform/common/widget_drawing.h"
@@ -54,10 +55,10 @@ void CanvasRenderer::FitInto(int width, int height, int toWidth, int toHeight) {
     if (width <= 0 || height <= 0 || (width == toWidth && height == toHeight)) {
         return;
     }
-    const float scale = std::min(static_cast<float>(toWidth) / static_cast<float>(width),
-                                 static_cast<float>(toHeight) / static_cast<float>(height));
-    const float dx = (static_cast<float>(toWidth) - static_cast<float>(width) * scale) / 2;
-    const float dy = (static_cast<float>(toHeight) - static_cast<float>(height) * scale) / 2;
+    const Box box = Letterbox(width, height, toWidth, toHeight);
+    const float scale = static_cast<float>(box.width) / static_cast<float>(width);
+    const float dx = static_cast<float>(box.x);
+    const float dy = static_cast<float>(box.y);
     for (size_t at = 0; at < commands.size(); at += kRecordFloats) {
         float* c = &commands[at];
         const int op = static_cast<int>(c[0]);
